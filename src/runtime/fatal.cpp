@@ -1,0 +1,13 @@
+#include "runtime/fatal.h"
+
+#include "runtime/values.h"
+
+namespace km {
+
+void showFatalError(Console& console, const RuntimeError& error) {
+  console.setTextColour(7, 0);
+  console.writeLineEnd();
+  console.writeUnchecked("Error" + printForm(error.code) + " at pgm-ctr:" + printForm(error.counter));
+}
+
+}  // namespace km

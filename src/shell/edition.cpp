@@ -1,0 +1,16 @@
+#include "shell/edition.h"
+
+namespace km {
+
+Edition savedGameEdition() { return {"SAVE", "1.1v", "Savefile", "v"}; }
+Edition scenarioEdition() { return {"SCEN", "1.1s", "Scenario", "s"}; }
+Edition emailEdition() { return {"EMAIL", "1.1e", "E-mail", "e"}; }
+
+std::optional<Edition> editionNamed(const std::string& name) {
+  if (name == "savefile") return savedGameEdition();
+  if (name == "scenario") return scenarioEdition();
+  if (name == "email") return emailEdition();
+  return std::nullopt;
+}
+
+}  // namespace km

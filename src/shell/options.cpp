@@ -1,0 +1,131 @@
+// Command-line parsing.
+#include "shell/options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace km {
+
+namespace {
+
+bool parseNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 4) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+// "all", or numbers and ranges separated by commas: "7", "1-20,42".
+std::string parseSlots(const std::string& text, Options& options, int slotCount) {
+  if (text == "all") {
+    options.allSlots = true;
+    return {};
+  }
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t dash = item.find('-');
+    int first = 0;
+    int last = 0;
+    bool ok = dash == std::string::npos
+                  ? parseNumber(item, first) && (last = first, true)
+                  : parseNumber(item.substr(0, dash), first) && parseNumber(item.substr(dash + 1), last);
+    if (!ok || first > last) return "'" + item + "' is not a slot number or range";
+    if (first < 1 || last > slotCount)
+      return "slot '" + item + "' is out of range: this edition has slots 1 to " + std::to_string(slotCount);
+    for (int slot = first; slot <= last; ++slot)
+      if (std::find(options.slots.begin(), options.slots.end(), slot) == options.slots.end())
+        options.slots.push_back(slot);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
+  ParsedOptions parsed;
+  Options& options = parsed.options;
+  std::string slotText;
+  bool haveSlots = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    std::string value;
+    bool inlineValue = false;
+    if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+      value = argument.substr(argument.find('=') + 1);
+      argument = argument.substr(0, argument.find('='));
+      inlineValue = true;
+    }
+    auto takeValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= arguments.size()) return false;
+      value = arguments[++i];
+      return true;
+    };
+    if (argument == "--help" || argument == "-h") {
+      options.command = Options::Command::help;
+      return parsed;
+    }
+    if (argument == "--version") {
+      options.command = Options::Command::version;
+      return parsed;
+    }
+    if (argument == "--edition") {
+      if (!takeValue()) return {options, "--edition needs a value"};
+      std::optional<Edition> edition = editionNamed(value);
+      if (!edition) return {options, "unknown edition '" + value + "' (savefile, scenario or email)"};
+      options.edition = *edition;
+    } else if (argument == "--dir") {
+      if (!takeValue() || value.empty()) return {options, "--dir needs a folder"};
+      options.folder = value;
+    } else if (argument == "--report") {
+      if (!takeValue() || value.empty()) return {options, "--report needs slots (all, or e.g. 1-20,42)"};
+      if (options.command == Options::Command::list) return {options, "--report and --list go apart"};
+      options.command = Options::Command::report;
+      slotText = value;
+      haveSlots = true;
+    } else if (argument == "--list") {
+      if (options.command == Options::Command::report) return {options, "--report and --list go apart"};
+      options.command = Options::Command::list;
+    } else {
+      return {options, "unknown argument '" + arguments[i] + "'"};
+    }
+  }
+  if (haveSlots) {
+    int slotCount = options.edition.editionLabel == "E-mail" ? 2 : 200;
+    std::string error = parseSlots(slotText, options, slotCount);
+    if (!error.empty()) return {options, error};
+  }
+  return parsed;
+}
+
+std::string usageText() {
+  return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
+         "       kestrelmark --report SLOTS [--edition E] [--dir DIR]\n"
+         "       kestrelmark --list [--edition E] [--dir DIR]\n"
+         "       kestrelmark --help | --version\n";
+}
+
+std::string helpText() {
+  return "kestrelmark - saved-game slots, force reports and leader rosters for Steel Panthers\n\n" +
+         usageText() +
+         "\n"
+         "With no command it shows the saved-game slots of the folder on the terminal:\n"
+         "  Up/Down move, PgUp/PgDn turn the page, Enter writes frc_<e><n>.txt and\n"
+         "  ros_<e><n>.txt, C shows the commanders, V the units, H or F1 the title\n"
+         "  screen, Esc or Q quits. Ctrl+C is the break key.\n\n"
+         "options:\n"
+         "  --edition E     savefile (SAVEnnn files, the default), scenario (SCENnnn)\n"
+         "                  or email (EMAILn, two slots)\n"
+         "  --dir DIR       work in DIR instead of the current folder\n"
+         "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
+         "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
+         "  --list          print each non-empty slot: number, TAB, title\n"
+         "  --help          this text\n"
+         "  --version       the version\n\n"
+         "exit status: 0 done, 1 a run-time error, 2 a usage error, 130 the break key\n";
+}
+
+}  // namespace km

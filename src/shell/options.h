@@ -1,0 +1,33 @@
+// The command line: which edition, which folder, and whether to run the
+// interactive program or one of the batch commands.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/edition.h"
+
+namespace km {
+
+struct Options {
+  enum class Command { interactive, report, list, help, version };
+  Command command = Command::interactive;
+  Edition edition = savedGameEdition();
+  std::filesystem::path folder = ".";
+  bool allSlots = false;   // --report all
+  std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // non-empty: a usage error, to be shown with the usage
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+
+// The short usage shown on errors and the full text of --help.
+std::string usageText();
+std::string helpText();
+
+}  // namespace km

@@ -1,0 +1,47 @@
+// The one program state: edition, lookup tables, catalogue and navigation.
+// Owned by main (or a test) and handed by reference to every routine.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "runtime/console.h"
+#include "shell/edition.h"
+
+namespace km {
+
+constexpr int maxSlots = 200;
+
+struct Program {
+  Program(Console& console, std::filesystem::path folder, Edition edition)
+      : console(console), folder(std::move(folder)), edition(std::move(edition)) {}
+
+  Console& console;
+  std::filesystem::path folder;  // where slot files are read and reports written
+  Edition edition;
+
+  // Entries 1..13 and 1..10; entry 0 unused.
+  std::array<std::string, 14> statusWords;
+  std::array<std::string, 11> rankAbbreviations;
+
+  // Catalogue, entries 1..200 (1..2 in the e-mail edition).
+  std::array<std::string, maxSlots + 1> slotFileNames;
+  std::array<std::string, maxSlots + 1> slotTitles;
+
+  // Navigation.
+  int cursorSlot = 1;
+  int previousSlot = 2;
+  int currentPage = 1;
+  int titleWidth = 35;
+  int reportMode = 0;  // 1 report, 2 commanders view, 3 units view, 99 stopped
+  std::string lastKey;
+
+  // Lines shown on the current screen page of a list.
+  int pageLineCount = 0;
+
+  bool isEmailEdition() const;
+  int slotCount() const { return isEmailEdition() ? 2 : maxSlots; }
+};
+
+}  // namespace km

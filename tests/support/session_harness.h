@@ -1,0 +1,40 @@
+// Runs the whole interactive program on the scripted back end in a temporary
+// folder: script the keys, run until the program ends or waits for a key the
+// script does not hold, then inspect the screen and the folder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runtime/console.h"
+#include "runtime/scripted_terminal.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "support/temp_folder.h"
+
+namespace km::test {
+
+struct SessionHarness {
+  explicit SessionHarness(Edition edition = savedGameEdition())
+      : console(terminal), program(console, folder.path(), std::move(edition)) {}
+
+  // The session's end, or nothing when it is still waiting for a key.
+  std::optional<SessionEnd> run();
+
+  // Screen row (1..25) as text, and its attribute bytes.
+  std::string row(int r) const { return console.screen().rowText(r - 1); }
+  int attributeAt(int r, int c) const { return console.screen().at(r - 1, c - 1).attribute; }
+  // 1-based cursor.
+  int cursorRow() const { return console.screen().cursorRow + 1; }
+  int cursorColumn() const { return console.screen().cursorColumn + 1; }
+
+  TempFolder folder;
+  ScriptedTerminal terminal;
+  Console console;
+  Program program;
+};
+
+// Writes a comment file holding title followed by a 0 byte, padded to 200 bytes.
+void writeComment(const TempFolder& folder, const std::string& name, const std::string& title);
+
+}  // namespace km::test
