@@ -1,9 +1,11 @@
 // A back end for tests: keys are scripted, the presented screen and the
 // beeps can be inspected, and the program is stopped (ScriptExhausted) when
-// it waits for a key the script does not hold.
+// it waits for a key the script does not hold. A checkpoint in the script
+// runs when the program has dealt with every key before it and waits again.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "runtime/terminal.h"
@@ -18,8 +20,9 @@ class ScriptedTerminal : public Terminal {
   void typeAhead(const std::string& key) { typed_.push_back({key, false}); }
   void breakAhead() { typed_.push_back({"", true}); }
   // Typed the next time the program waits for input (a person typing).
-  void press(const std::string& key) { script_.push_back({key, false}); }
-  void pressBreak() { script_.push_back({"", true}); }
+  void press(const std::string& key) { script_.push_back({{key, false}, {}}); }
+  void pressBreak() { script_.push_back({{"", true}, {}}); }
+  void checkpoint(std::function<void()> check) { script_.push_back({{}, std::move(check)}); }
   void pressAll(std::initializer_list<std::string> keys) {
     for (const std::string& key : keys) press(key);
   }
@@ -35,8 +38,13 @@ class ScriptedTerminal : public Terminal {
   void waitForInput(int) override {
     ++waits_;
     if (!typed_.empty()) return;
+    while (!script_.empty() && script_.front().check) {
+      std::function<void()> check = std::move(script_.front().check);
+      script_.pop_front();
+      check();
+    }
     if (script_.empty()) throw ScriptExhausted{};
-    typed_.push_back(std::move(script_.front()));
+    typed_.push_back(std::move(script_.front().event));
     script_.pop_front();
   }
   void beep() override { ++beeps_; }
@@ -48,8 +56,12 @@ class ScriptedTerminal : public Terminal {
   size_t keysLeft() const { return typed_.size() + script_.size(); }
 
  private:
+  struct Step {
+    InputEvent event;
+    std::function<void()> check;
+  };
   std::deque<InputEvent> typed_;
-  std::deque<InputEvent> script_;
+  std::deque<Step> script_;
   Screen shown_;
   int presentCount_ = 0;
   int beeps_ = 0;

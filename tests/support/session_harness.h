@@ -18,7 +18,9 @@ struct SessionHarness {
   explicit SessionHarness(Edition edition = savedGameEdition())
       : console(terminal), program(console, folder.path(), std::move(edition)) {}
 
-  // The session's end, or nothing when it is still waiting for a key.
+  // Runs the whole program once, from start-up, on the scripted keys: the
+  // session's end, or nothing when it waits for a key the script does not
+  // hold. To look at the screen between keys, script terminal.checkpoint(...).
   std::optional<SessionEnd> run();
 
   // Screen row (1..25) as text, and its attribute bytes.

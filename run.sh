@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds Kestrelmark if needed and runs it.
+#   ./run.sh                 on a fresh copy of the bundled demo saves
+#   ./run.sh DIR [options]   on the saved games in DIR
+#   ./run.sh --option ...    options only: on a fresh copy of the demo saves
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build="$here/build"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+if ! log=$(cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" 2>&1); then
+  printf '%s\n' "$log" >&2
+  exit 1
+fi
+
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  dir=$1
+  shift
+  exec "$build/kestrelmark" --dir "$dir" "$@"
+fi
+
+demo="$build/demo-saves"
+if [ ! -d "$demo" ]; then
+  exec "$build/kestrelmark" "$@"
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelmark-demo-XXXXXX")
+cp -p "$demo"/* "$work"/
+status=0
+"$build/kestrelmark" --dir "$work" "$@" || status=$?
+echo "The demo folder, with any report files written, is $work"
+exit "$status"

@@ -1,0 +1,148 @@
+// The catalogue of slots, built in temporary folders.
+#include "shell/catalogue.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "runtime/runtime_error.h"
+#include "runtime/scripted_terminal.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+namespace km::test {
+namespace {
+
+struct CatalogueTest : ::testing::Test {
+  TempFolder folder;
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  Program program{console, folder.path(), savedGameEdition()};
+};
+
+TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
+  struct Case {
+    int slot;
+    std::string bytes;
+    std::string title;
+  } cases[] = {
+      {1, std::string("Twelve chars\0rest", 17), "Twelve chars"},
+      {2, std::string("Twelve chars\x01rest"), "Twelve chars"},
+      {3, std::string(40, 'x'), std::string(35, 'x')},
+      {4, "ten bytes!", "ten bytes!"},
+      {5, std::string("\0Hidden", 7), ""},
+      {6, std::string("\x01Hidden"), ""},
+      {7, std::string("\x02\x7f\x80\xdb\xff" "end", 8), std::string("\x02\x7f\x80\xdb\xff" "end", 8)},
+      {8, std::string(34, 'y') + "\x01" + "z", std::string(34, 'y')},
+      {9, std::string(300, 'q'), std::string(35, 'q')},
+  };
+  for (const Case& c : cases) folder.write(commentFileName(program, c.slot), c.bytes);
+  buildCatalogue(program);
+  for (const Case& c : cases) {
+    EXPECT_EQ(program.slotTitles[c.slot], c.title) << "slot " << c.slot;
+    EXPECT_EQ(program.slotFileNames[c.slot], savedGameFileName(program, c.slot));
+  }
+}
+
+TEST_F(CatalogueTest, MissingAndEmptyCommentsMarkTheSlotEmptyAndLeaveNoFile) {
+  folder.write("SAVE003.CMT", "");
+  folder.write("SAVE003.DAT", "a saved game without a comment");
+  buildCatalogue(program);
+  for (int slot = 1; slot <= 200; ++slot) {
+    EXPECT_EQ(program.slotFileNames[slot], "empty");
+    EXPECT_EQ(program.slotTitles[slot], "");
+  }
+  auto files = folder.snapshot();
+  EXPECT_EQ(files.size(), 1u);  // the empty comment is gone, nothing was created
+  EXPECT_TRUE(files.count("SAVE003.DAT"));
+}
+
+TEST_F(CatalogueTest, FileNamesOfEveryEdition) {
+  struct Case {
+    Edition edition;
+    int slot;
+    const char* savedGame;
+    const char* comment;
+  } cases[] = {
+      {savedGameEdition(), 7, "SAVE007.DAT", "SAVE007.CMT"},
+      {savedGameEdition(), 9, "SAVE009.DAT", "SAVE009.CMT"},
+      {savedGameEdition(), 10, "SAVE010.DAT", "SAVE010.CMT"},
+      {savedGameEdition(), 99, "SAVE099.DAT", "SAVE099.CMT"},
+      {savedGameEdition(), 100, "SAVE100.DAT", "SAVE100.CMT"},
+      {savedGameEdition(), 200, "SAVE200.DAT", "SAVE200.CMT"},
+      {scenarioEdition(), 42, "SCEN042.DAT", "SCEN042.CMT"},
+      {emailEdition(), 2, "EMAIL2.DAT", "EMAIL2.CMT"},
+  };
+  for (const Case& c : cases) {
+    Program p{console, folder.path(), c.edition};
+    EXPECT_EQ(savedGameFileName(p, c.slot), c.savedGame);
+    EXPECT_EQ(commentFileName(p, c.slot), c.comment);
+  }
+}
+
+TEST_F(CatalogueTest, EmailEditionTriesExactlyTwoComments) {
+  Program email{console, folder.path(), emailEdition()};
+  folder.write("EMAIL1.CMT", std::string("One\0", 4));
+  folder.write("EMAIL3.CMT", std::string("Three\0", 6));
+  buildCatalogue(email);
+  EXPECT_EQ(email.slotTitles[1], "One");
+  EXPECT_EQ(email.slotFileNames[2], "empty");
+  EXPECT_EQ(email.slotFileNames[3], "");  // never looked at
+  EXPECT_EQ(email.slotTitles[3], "");
+}
+
+TEST_F(CatalogueTest, NamesMatchWithoutRegardToCaseExactCaseFirst) {
+  folder.write("save007.cmt", std::string("lower\0", 6));
+  folder.write("SAVE008.CMT", std::string("upper\0", 6));
+  folder.write("save008.cmt", std::string("lower\0", 6));
+  folder.write("Save009.Cmt", "");  // empty: the file actually found is deleted
+  buildCatalogue(program);
+  EXPECT_EQ(program.slotTitles[7], "lower");
+  EXPECT_EQ(program.slotFileNames[7], "SAVE007.DAT");  // names the program forms
+  EXPECT_EQ(program.slotTitles[8], "upper");
+  EXPECT_EQ(program.slotFileNames[9], "empty");
+  EXPECT_FALSE(folder.has("Save009.Cmt"));
+}
+
+TEST_F(CatalogueTest, DirectoryNamedLikeACommentIsNoComment) {
+  std::filesystem::create_directory(folder.path() / "SAVE004.CMT");
+  buildCatalogue(program);
+  EXPECT_EQ(program.slotFileNames[4], "empty");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "SAVE004.CMT"));
+}
+
+TEST_F(CatalogueTest, ReadOnlyFolderAndFilesDoNotStopTheProgram) {
+  folder.write("SAVE001.CMT", std::string("Read only\0", 10));
+  folder.write("SAVE002.CMT", "");
+  ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
+  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0444);
+  ::chmod(folder.path().c_str(), 0555);
+  int status = runUnprivileged([&] {
+    buildCatalogue(program);
+    if (program.slotTitles[1] != "Read only") return 1;
+    if (program.slotFileNames[2] != "empty") return 2;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(folder.has("SAVE002.CMT"));  // the refused delete left it
+}
+
+TEST_F(CatalogueTest, UnreadableCommentIsAnAccessError) {
+  folder.write("SAVE005.CMT", "secret");
+  ::chmod((folder.path() / "SAVE005.CMT").c_str(), 0);
+  ::chmod(folder.path().c_str(), 0755);
+  int status = runUnprivileged([&] {
+    try {
+      buildCatalogue(program);
+    } catch (const RuntimeError& error) {
+      bool named = std::string(error.what()).find("SAVE005.CMT") != std::string::npos;
+      return error.code == errPathAccess && named ? 0 : 1;
+    }
+    return 2;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,120 @@
+#include "support/saved_game_writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+namespace km::test {
+
+namespace {
+
+struct Place {
+  size_t side1;
+  size_t side2;
+  size_t stride;
+};
+
+// The saved game's tables: side 1's entries, then side 2's.
+constexpr Place unitName{13515, 15015, 15};
+constexpr Place idLetter{17101, 17201, 1};
+constexpr Place idNumber{17301, 17401, 1};
+constexpr Place experience{26501, 26601, 1};
+constexpr Place morale{26701, 26801, 1};
+constexpr Place status{26901, 27001, 1};
+constexpr Place damage{27101, 27201, 1};
+constexpr Place leaderName{15, 3765, 15};
+constexpr Place rank{8501, 8751, 1};
+constexpr Place ral{9001, 9251, 1};
+constexpr Place inf{9503, 10253, 3};
+constexpr Place art{9504, 10254, 3};
+constexpr Place amr{9505, 10255, 3};
+constexpr Place kills{12502, 13002, 2};
+
+constexpr int unitsPerSide = 100;
+constexpr int leadersPerSide = 250;
+
+size_t offsetOf(const Place& place, int side, int index, int entries) {
+  if (side != 1 && side != 2) throw std::invalid_argument("side must be 1 or 2");
+  if (index < 1 || index > entries) throw std::invalid_argument("entry index out of range");
+  return (side == 1 ? place.side1 : place.side2) + place.stride * static_cast<size_t>(index - 1);
+}
+
+size_t unitAt(const Place& place, int side, int index) {
+  return offsetOf(place, side, index, unitsPerSide);
+}
+size_t leaderAt(const Place& place, int side, int index) {
+  return offsetOf(place, side, index, leadersPerSide);
+}
+
+}  // namespace
+
+SavedGameWriter::SavedGameWriter() : image_(fullSize, 0) {}
+
+SavedGameWriter& SavedGameWriter::setUnit(int side, int index, const UnitEntry& unit) {
+  putName(unitAt(unitName, side, index), unit.name);
+  setByte(unitAt(status, side, index), unit.status);
+  setByte(unitAt(idLetter, side, index), unit.idLetter);
+  setByte(unitAt(idNumber, side, index), unit.idNumber);
+  setByte(unitAt(damage, side, index), unit.damage);
+  setByte(unitAt(experience, side, index), unit.experience);
+  setByte(unitAt(morale, side, index), unit.morale);
+  return *this;
+}
+
+SavedGameWriter& SavedGameWriter::setLeader(int side, int index, const LeaderEntry& leader) {
+  putName(leaderAt(leaderName, side, index), leader.name);
+  setByte(leaderAt(rank, side, index), leader.rank);
+  setByte(leaderAt(inf, side, index), leader.inf);
+  setByte(leaderAt(art, side, index), leader.art);
+  setByte(leaderAt(amr, side, index), leader.amr);
+  setByte(leaderAt(ral, side, index), leader.ral);
+  setByte(leaderAt(kills, side, index), leader.kills);
+  setByte(leaderAt(kills, side, index) + 1, leader.killsSecondByte);
+  return *this;
+}
+
+SavedGameWriter& SavedGameWriter::setUnitNameField(int side, int index, const std::string& bytes) {
+  putName(unitAt(unitName, side, index), bytes);
+  return *this;
+}
+
+SavedGameWriter& SavedGameWriter::setLeaderNameField(int side, int index,
+                                                     const std::string& bytes) {
+  putName(leaderAt(leaderName, side, index), bytes);
+  return *this;
+}
+
+SavedGameWriter& SavedGameWriter::setByte(size_t offset, int value) {
+  if (offset >= image_.size()) throw std::invalid_argument("offset beyond the saved game");
+  if (value < 0 || value > 255) throw std::invalid_argument("a byte holds 0..255");
+  image_[offset] = static_cast<unsigned char>(value);
+  return *this;
+}
+
+void SavedGameWriter::putName(size_t offset, const std::string& bytes) {
+  if (bytes.size() > 15) throw std::invalid_argument("a name field holds 15 bytes");
+  for (size_t k = 0; k < 15; ++k)
+    image_[offset + k] = k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0;
+}
+
+std::string SavedGameWriter::bytes(size_t size) const {
+  std::string out(image_.begin(), image_.begin() + static_cast<long>(std::min(size, image_.size())));
+  out.resize(size, '\0');
+  return out;
+}
+
+void SavedGameWriter::writeTo(const std::filesystem::path& path, size_t size) const {
+  std::string data = bytes(size);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+size_t SavedGameWriter::unitNameOffset(int side, int index) { return unitAt(unitName, side, index); }
+size_t SavedGameWriter::leaderNameOffset(int side, int index) {
+  return leaderAt(leaderName, side, index);
+}
+size_t SavedGameWriter::statusOffset(int side, int index) { return unitAt(status, side, index); }
+size_t SavedGameWriter::rankOffset(int side, int index) { return leaderAt(rank, side, index); }
+
+}  // namespace km::test

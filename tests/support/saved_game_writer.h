@@ -1,0 +1,64 @@
+// Builds saved-game files for tests and demo folders: unit and leader
+// entries placed at the game's own offsets for either side, every other byte
+// zero. The offsets are written out here on their own, not taken from the
+// reader, so a wrong offset in the reader shows up as a wrong report.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace km::test {
+
+struct UnitEntry {
+  std::string name;  // up to 15 bytes, written as given; the rest of the field is NUL
+  int status = 1;
+  int idLetter = 1;  // the raw byte: side 2's letters start at 21
+  int idNumber = 0;
+  int damage = 0;
+  int experience = 0;
+  int morale = 0;
+};
+
+struct LeaderEntry {
+  std::string name;  // up to 15 bytes, as for units
+  int rank = 1;
+  int inf = 0;
+  int art = 0;
+  int amr = 0;
+  int ral = 0;
+  int kills = 0;
+  int killsSecondByte = 0;  // the unread second byte of the two-byte kills entry
+};
+
+class SavedGameWriter {
+ public:
+  // Enough bytes for every field the program reads (the last is at 27300).
+  static constexpr size_t fullSize = 27301;
+
+  SavedGameWriter();
+
+  // side 1 or 2, index 1..100 (leaders: 1..250, of which the program reads 100).
+  SavedGameWriter& setUnit(int side, int index, const UnitEntry& unit);
+  SavedGameWriter& setLeader(int side, int index, const LeaderEntry& leader);
+  // A raw 15-byte name field (bytes beyond the text are NUL), or one byte.
+  SavedGameWriter& setUnitNameField(int side, int index, const std::string& bytes);
+  SavedGameWriter& setLeaderNameField(int side, int index, const std::string& bytes);
+  SavedGameWriter& setByte(size_t offset, int value);
+
+  // The file's bytes, cut or zero-padded to size.
+  std::string bytes(size_t size = fullSize) const;
+  void writeTo(const std::filesystem::path& path, size_t size = fullSize) const;
+
+  // Offsets of the fields, for tests that place bytes by hand.
+  static size_t unitNameOffset(int side, int index);
+  static size_t leaderNameOffset(int side, int index);
+  static size_t statusOffset(int side, int index);
+  static size_t rankOffset(int side, int index);
+
+ private:
+  void putName(size_t offset, const std::string& bytes);
+  std::vector<unsigned char> image_;
+};
+
+}  // namespace km::test
