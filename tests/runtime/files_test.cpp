@@ -1,0 +1,113 @@
+// File services in a temporary folder, and the fatal-error report.
+#include "runtime/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "runtime/fatal.h"
+#include "runtime/runtime_error.h"
+#include "runtime/scripted_terminal.h"
+#include "support/temp_folder.h"
+
+namespace km {
+namespace {
+
+using test::TempFolder;
+
+TEST(Files, MissingInputReadsAsEmptyAndIsNeverCreated) {
+  TempFolder folder;
+  FileStart start = readFileStart(folder.path() / "SAVE007.DAT", 27301, 0);
+  EXPECT_FALSE(start.exists);
+  EXPECT_EQ(start.length, 0);
+  ByteFile file = ByteFile::open(folder.path() / "SAVE007.DAT", 27301, 0);
+  EXPECT_EQ(file.length(), 0);
+  EXPECT_EQ(file.readBytes(0, 1), "");
+  EXPECT_TRUE(folder.snapshot().empty());
+}
+
+TEST(Files, ByteReadsStopAtTheEndOfTheFile) {
+  TempFolder folder;
+  folder.write("game.dat", "0123456789abcdefghij");  // 20 bytes
+  ByteFile file = ByteFile::open(folder.path() / "game.dat", 100, 0);
+  EXPECT_EQ(file.length(), 20);
+  EXPECT_EQ(file.readBytes(0, 1), "0");
+  EXPECT_EQ(file.readBytes(10, 15), "abcdefghij");  // 10 bytes before the end
+  EXPECT_EQ(file.readBytes(20, 1), "");               // at the end
+  EXPECT_EQ(file.readBytes(5000, 1), "");             // beyond it
+}
+
+TEST(Files, ByteFileReadsOnlyWhatItNeedsButKnowsTheWholeLength) {
+  TempFolder folder;
+  folder.write("big.dat", std::string(40000, 'b'));
+  ByteFile file = ByteFile::open(folder.path() / "big.dat", 27301, 0);
+  EXPECT_EQ(file.length(), 40000);
+  EXPECT_EQ(file.readBytes(27300, 1), "b");
+}
+
+TEST(Files, ShortRecordIsPaddedWithZeroBytes) {
+  TempFolder folder;
+  folder.write("SAVE001.CMT", "twelve bytes");
+  FileStart start = readFileStart(folder.path() / "SAVE001.CMT", 200, 0);
+  EXPECT_EQ(start.length, 12);
+  EXPECT_EQ(firstRecord(start, 200), "twelve bytes" + std::string(188, '\0'));
+  FileStart empty;
+  EXPECT_EQ(firstRecord(empty, 200), std::string(200, '\0'));
+}
+
+TEST(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
+  TempFolder folder;
+  folder.write("frc_v7.txt", "an older, longer report");
+  {
+    TextOutput out = TextOutput::create(folder.path() / "frc_v7.txt");
+    out.writeLine("abc");
+    // Written through: the line is in the file before the file is closed.
+    EXPECT_EQ(folder.read("frc_v7.txt"), "abc\r\n");
+    out.writeLine(std::string("\0\xff", 2));
+  }
+  EXPECT_EQ(folder.read("frc_v7.txt"), std::string("abc\r\n\0\xff\r\n", 9));
+}
+
+TEST(Files, ReportThatCannotBeCreatedIsAPathError) {
+  TempFolder folder;
+  try {
+    TextOutput::create(folder.path() / "missing-folder" / "frc_v1.txt");
+    FAIL() << "created a file in a missing folder";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, errFileNotFound);
+    EXPECT_NE(std::string(error.what()).find("frc_v1.txt"), std::string::npos);
+  }
+}
+
+TEST(Files, DeleteRemovesOneFileByItsExactName) {
+  TempFolder folder;
+  folder.write("SAVE001.CMT", "");
+  folder.write("SAVE0*.CMT", "");
+  EXPECT_TRUE(deleteFile(folder.path() / "SAVE0*.CMT"));  // no patterns: just that name
+  EXPECT_TRUE(folder.has("SAVE001.CMT"));
+  EXPECT_FALSE(deleteFile(folder.path() / "SAVE0*.CMT"));
+}
+
+TEST(Files, OperatingSystemErrorsMapOntoErrorNumbers) {
+  struct Case {
+    int osError;
+    int code;
+  } cases[] = {{ENOENT, 53}, {EACCES, 75}, {EPERM, 75}, {ENOTDIR, 76}, {ENOSPC, 61},
+               {EROFS, 70},  {EIO, 57},    {EMFILE, 67}, {EINVAL, 51}};
+  for (const Case& c : cases) EXPECT_EQ(errorCodeFor(c.osError), c.code) << c.osError;
+}
+
+TEST(FatalReport, ErrorNumberAndCounterAfterALineEndInLightGrey) {
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  console.setTextColour(14, 13);
+  console.setCursor(5, 40);
+  showFatalError(console, RuntimeError(53, 21, "SAVE001.CMT: gone"));
+  EXPECT_EQ(console.screen().rowText(5).substr(0, 24), "Error 53  at pgm-ctr: 21");
+  EXPECT_EQ(console.screen().rowText(5).substr(24, 2), "  ");
+  EXPECT_EQ(console.screen().at(5, 0).attribute, 7);
+  EXPECT_EQ(console.screen().cursorColumn, 25);
+}
+
+}  // namespace
+}  // namespace km
