@@ -9,7 +9,8 @@ namespace km {
 std::string formatDashNumber(int value) {
   if (value == 0) return "---";
   std::string digits = digitsOf(value);
-  return std::string(3 - std::min<size_t>(3, digits.size()), '-') + digits;
+  if (digits.size() >= 3) return digits;
+  return std::string(3 - digits.size(), '-') + digits;
 }
 
 void emitLeaderLine(Program& program, RunState& run, const std::string& leaderName) {
@@ -27,8 +28,8 @@ void emitLeaderLine(Program& program, RunState& run, const std::string& leaderNa
   std::string ral = formatDashNumber(readByteField(game, layout.ral.offset(i)));
   std::string kills = formatDashNumber(readByteField(game, layout.kills.offset(i)));
 
-  std::string line = " " + inf + " " + art + " " + amr + " " + ral + " " + kills + "  " +
-                     rankText + ". " + leaderName;
+  std::string line = " " + inf + " " + art + " " + amr + " " + ral + " " + kills + "  " + rankText +
+                     ". " + leaderName;
   if (program.reportMode == 2) showListLine(program, run, line, ListKind::leaders);
   if (program.reportMode == 1) run.roster->writeLine(line);
 }

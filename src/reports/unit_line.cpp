@@ -48,7 +48,8 @@ void emitUnitLine(Program& program, RunState& run, const std::string& unitName) 
   int status = readByteField(game, layout.status.offset(i));
   if (status < 1 || status > 13) return;
   const std::string& statusWord = program.statusWords[status];
-  std::string letter = formatIdLetter(readByteField(game, layout.idLetter.offset(i)), layout.letterBias);
+  std::string letter =
+      formatIdLetter(readByteField(game, layout.idLetter.offset(i)), layout.letterBias);
   std::string id = formatUnitId(letter, readByteField(game, layout.idNumber.offset(i)));
   std::string damage = formatDamageText(readByteField(game, layout.damage.offset(i)));
   int experience = readByteField(game, layout.experience.offset(i));

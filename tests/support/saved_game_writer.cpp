@@ -1,3 +1,4 @@
+// Places unit and leader entries into a saved-game image at the game's offsets.
 #include "support/saved_game_writer.h"
 
 #include <algorithm>
@@ -98,7 +99,8 @@ void SavedGameWriter::putName(size_t offset, const std::string& bytes) {
 }
 
 std::string SavedGameWriter::bytes(size_t size) const {
-  std::string out(image_.begin(), image_.begin() + static_cast<long>(std::min(size, image_.size())));
+  std::string out(image_.begin(),
+                  image_.begin() + static_cast<long>(std::min(size, image_.size())));
   out.resize(size, '\0');
   return out;
 }
@@ -110,7 +112,9 @@ void SavedGameWriter::writeTo(const std::filesystem::path& path, size_t size) co
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-size_t SavedGameWriter::unitNameOffset(int side, int index) { return unitAt(unitName, side, index); }
+size_t SavedGameWriter::unitNameOffset(int side, int index) {
+  return unitAt(unitName, side, index);
+}
 size_t SavedGameWriter::leaderNameOffset(int side, int index) {
   return leaderAt(leaderName, side, index);
 }
