@@ -58,11 +58,8 @@ void pagePause(Program& program, RunState& run) {
   Console& console = program.console;
   console.setTextColour(15, 0);
   console.writeText("press ANY key to continue");
-  // A key typed while the page was drawn answers at once; otherwise sleep
-  // until input arrives rather than spin.
-  for (program.lastKey = console.readKeyNoWait(); program.lastKey.empty();
-       program.lastKey = console.readKeyNoWait())
-    console.waitForKey();
+  // A key typed while the page was drawn answers at once.
+  program.lastKey = console.readKeyWaiting();
   if (isAbortKey(program.lastKey)) {
     run.unitIndex = entriesPerSide;
     run.side = 2;

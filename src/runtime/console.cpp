@@ -154,6 +154,15 @@ void Console::waitForKey() {
   terminal_.waitForInput(idleWaitMs);
 }
 
+std::string Console::readKeyWaiting() {
+  std::string key = readKeyNoWait();
+  while (key.empty()) {
+    waitForKey();
+    key = readKeyNoWait();
+  }
+  return key;
+}
+
 void Console::show() {
   if (presentedOnce_ && presented_ == screen_) return;
   terminal_.present(screen_);

@@ -35,6 +35,9 @@ class Console {
   // Idle wait between polls: shows the screen, then sleeps until input may
   // be there. Visible behaviour is that of a polling loop.
   void waitForKey();
+  // Polls readKeyNoWait until a key comes, sleeping between polls: a key
+  // already waiting is taken at once.
+  std::string readKeyWaiting();
   // Presents the screen if it changed since it was last presented.
   void show();
 

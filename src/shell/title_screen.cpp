@@ -55,9 +55,7 @@ void waitAnyKey(Program& program) {
   Console& console = program.console;
   console.setTextColour(15, 0);
   console.writeText("press ANY key to continue");
-  for (program.lastKey = console.readKeyNoWait(); program.lastKey.empty();
-       program.lastKey = console.readKeyNoWait())
-    console.waitForKey();
+  program.lastKey = console.readKeyWaiting();
   program.lastKey = " ";
 }
 
