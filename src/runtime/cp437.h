@@ -1,0 +1,26 @@
+// The PC character set (code page 437) for terminals: which glyph each byte
+// 0..255 shows as, in Unicode and in UTF-8, and a plain ASCII look-alike for
+// terminals whose locale cannot show those glyphs, so that no byte vanishes.
+#pragma once
+
+#include <string>
+
+namespace km {
+
+// The Unicode code point of the glyph for byte. Bytes 0 and 255 look empty on
+// a PC and come back as a blank (U+0020); 1..31 are the PC's control glyphs
+// (U+263A, U+263B, U+2665, ...) and 127 is U+2302.
+char32_t cp437CodePoint(unsigned char byte);
+
+// A printable ASCII character resembling the glyph ('#' for a full block,
+// '-' and '|' for single lines, '+' for corners, 'e' for an e with accent).
+// Bytes 0, 32 and 255 give a blank; every other byte gives a visible mark.
+char cp437Ascii(unsigned char byte);
+
+// The UTF-8 bytes of cp437CodePoint(byte).
+std::string cp437Utf8(unsigned char byte);
+
+// The UTF-8 bytes of one code point.
+std::string utf8Of(char32_t codePoint);
+
+}  // namespace km

@@ -1,0 +1,270 @@
+// The ncursesw back end.
+#include "runtime/curses_terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "runtime/cp437.h"
+#include "runtime/key_decoder.h"
+#include "runtime/runtime_error.h"
+#include "runtime/screen_dump.h"
+
+namespace km {
+
+namespace {
+
+// Whether curses holds the terminal, for restoreTerminalIfActive.
+bool cursesActive = false;
+
+constexpr int escapeDelayMs = 25;
+// poll() says there is input yet getch finds none this many times in a row:
+// the terminal is gone (end of file), whatever the kernel says.
+constexpr int lostAfterEmptyReads = 100;
+// At most this many codes are read per call, so endless input cannot hold
+// the program inside one call.
+constexpr int maxCodesPerDrain = 4096;
+constexpr short inputEvents = POLLIN;
+constexpr short lostEvents = POLLHUP | POLLERR | POLLNVAL;
+
+attr_t cursesAttributes(const CellLook& look) {
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  for (int byte = 0; byte < 256; ++byte)
+    glyphs_[byte] = utf8_ ? static_cast<wchar_t>(cp437CodePoint(static_cast<unsigned char>(byte)))
+                          : static_cast<wchar_t>(cp437Ascii(static_cast<unsigned char>(byte)));
+
+  curses_ = newterm(nullptr, stdout, stdin);
+  if (curses_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
+  }
+  cursesActive = true;
+  set_term(curses_);
+  raw();  // Ctrl+C arrives as the byte 3, the break key, not as SIGINT
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escapeDelayMs);
+  curs_set(1);
+  setUpColours();
+  tooSmall_ = LINES < screenRows || COLS < screenColumns;
+  if (tooSmall_) showEnlargeRequest();
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (finished_) return;
+  endCurses();
+  signals_.release();
+  // A signal that came after the last input call still ends the program.
+  if (int sig = signals_.pending()) reraiseSignal(sig);
+}
+
+void CursesTerminal::setUpColours() {
+  if (!has_colors() || start_color() != OK) return;
+  // Pair 0 becomes light grey on black, the PC's own default; the terminal's
+  // default colours (use_default_colors) would give a PC screen the wrong
+  // background.
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  depth_ = colourDepthFor(COLORS, COLOR_PAIRS);
+  for (int pair = 1; pair < colourPairsNeeded(depth_); ++pair) {
+    PairColours colours = coloursOfPair(pair);
+    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+              static_cast<short>(colours.background));
+  }
+}
+
+void CursesTerminal::present(const Screen& screen) {
+  wanted_ = screen;
+  haveModel_ = true;
+  if (tooSmall_) return;  // drawn in full once the terminal is large enough
+  draw();
+}
+
+void CursesTerminal::draw() {
+  for (int row = 0; row < screenRows; ++row) {
+    int column = 0;
+    while (column < screenColumns) {
+      if (drawn_ && wanted_.at(row, column) == shown_.at(row, column)) {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end < screenColumns && !(drawn_ && wanted_.at(row, end) == shown_.at(row, end))) ++end;
+      drawRun(row, column, end);
+      column = end;
+    }
+  }
+  shown_ = wanted_;
+  drawn_ = true;
+  wmove(stdscr, wanted_.cursorRow, wanted_.cursorColumn);
+  wrefresh(stdscr);
+}
+
+void CursesTerminal::drawRun(int row, int from, int to) {
+  cchar_t cells[screenColumns];
+  for (int column = from; column < to; ++column) {
+    const Cell& cell = wanted_.at(row, column);
+    CellLook look = cellLookOf(cell.attribute, depth_);
+    wchar_t text[2] = {glyphs_[cell.character], L'\0'};
+    setcchar(&cells[column - from], text, cursesAttributes(look), static_cast<short>(look.pair), nullptr);
+  }
+  // Neither moves the cursor nor wraps, so the bottom-right cell is drawn
+  // like any other.
+  mvwadd_wchnstr(stdscr, row, from, cells, to - from);
+}
+
+void CursesTerminal::showEnlargeRequest() {
+  werase(stdscr);
+  std::string request = "Please enlarge the terminal to at least " + std::to_string(screenColumns) + "x" +
+                        std::to_string(screenRows) + " (now " + std::to_string(COLS) + "x" +
+                        std::to_string(LINES) + ")";
+  int width = COLS > 0 ? COLS : 1;
+  mvwaddnstr(stdscr, 0, 0, request.c_str(), width);
+  wmove(stdscr, 0, std::min<int>(static_cast<int>(request.size()), width - 1));
+  wrefresh(stdscr);
+}
+
+void CursesTerminal::followResize() {
+  // curses has already taken the new size. Whatever the terminal kept of the
+  // old picture is repainted from scratch.
+  tooSmall_ = LINES < screenRows || COLS < screenColumns;
+  drawn_ = false;
+  clearok(curscr, TRUE);
+  if (tooSmall_) {
+    showEnlargeRequest();
+    return;
+  }
+  werase(stdscr);
+  if (haveModel_)
+    draw();
+  else
+    wrefresh(stdscr);
+}
+
+int CursesTerminal::drainInput(std::vector<InputEvent>& typed) {
+  int codes = 0;
+  while (codes < maxCodesPerDrain) {
+    int code = wgetch(stdscr);
+    if (code == ERR) {
+      cursesMayHaveInput_ = false;
+      return codes;
+    }
+    ++codes;
+    if (code == KEY_RESIZE) {
+      followResize();
+      continue;
+    }
+    std::optional<InputEvent> event = decodeKey(code);
+    if (!event) continue;
+    // While the screen is not in view, keys are not passed on: nothing the
+    // user cannot see may change. The break key still is.
+    if (tooSmall_ && !event->isBreak) continue;
+    typed.push_back(std::move(*event));
+  }
+  cursesMayHaveInput_ = true;
+  return codes;
+}
+
+void CursesTerminal::collectInput(std::vector<InputEvent>& typed) {
+  endOnSignal();
+  for (InputEvent& event : pending_) typed.push_back(std::move(event));
+  pending_.clear();
+
+  pollfd terminal = {STDIN_FILENO, inputEvents, 0};
+  int ready = poll(&terminal, 1, 0);
+  if (ready < 0) {
+    if (errno != EINTR) endOnLostTerminal();
+    cursesMayHaveInput_ = true;
+  }
+  bool readable = ready > 0 && (terminal.revents & inputEvents) != 0;
+  bool lost = ready > 0 && (terminal.revents & lostEvents) != 0;
+  if (!readable && !lost && !cursesMayHaveInput_) return;
+
+  int codes = drainInput(typed);
+  if (codes > 0) {
+    emptyReads_ = 0;
+  } else if (lost || (readable && ++emptyReads_ >= lostAfterEmptyReads)) {
+    endOnLostTerminal();
+  }
+  endOnSignal();
+}
+
+void CursesTerminal::waitForInput(int timeoutMs) {
+  endOnSignal();
+  // A resize may have been noted by curses while the program was busy; it
+  // shows up only through getch, so look once before sleeping.
+  int codes = drainInput(pending_);
+  if (!pending_.empty()) return;
+
+  pollfd watched[2] = {{STDIN_FILENO, inputEvents, 0}, {signals_.wakeFd(), POLLIN, 0}};
+  int ready = poll(watched, 2, timeoutMs < 0 ? 0 : timeoutMs);
+  if (ready < 0) {
+    if (errno != EINTR) endOnLostTerminal();
+    cursesMayHaveInput_ = true;  // SIGWINCH, most likely
+  }
+  endOnSignal();
+  if (ready > 0 && codes == 0 && (watched[0].revents & lostEvents) != 0) endOnLostTerminal();
+}
+
+void CursesTerminal::beep() { ::beep(); }
+
+void CursesTerminal::endOnSignal() {
+  if (signals_.pending() == 0) return;
+  int sig = signals_.take();
+  if (sig != 0) throw ProgramEnd{128 + sig, sig};
+}
+
+void CursesTerminal::endOnLostTerminal() { throw ProgramEnd{128 + SIGHUP, SIGHUP}; }
+
+void CursesTerminal::endCurses() {
+  if (curses_ == nullptr) return;
+  endwin();
+  cursesActive = false;
+  delscreen(curses_);
+  curses_ = nullptr;
+}
+
+void CursesTerminal::finish(const Screen& finalScreen) {
+  if (finished_) return;
+  finished_ = true;
+  endCurses();
+  std::string dump = dumpScreen(finalScreen, depth_, utf8_);
+  std::fwrite(dump.data(), 1, dump.size(), stdout);
+  std::fflush(stdout);
+  signals_.release();
+  if (int sig = signals_.pending()) reraiseSignal(sig);
+}
+
+void restoreTerminalIfActive() noexcept {
+  if (!cursesActive) return;
+  cursesActive = false;
+  endwin();
+}
+
+}  // namespace km
