@@ -9,7 +9,8 @@ namespace km {
 namespace {
 constexpr int lastRow = screenRows - 1;        // row 25
 constexpr int lastScrollRow = screenRows - 2;  // row 24
-constexpr int idleWaitMs = 1000;
+// Input, signals and resizes all wake the wait; the timeout is only a backstop.
+constexpr int idleWaitMs = 10000;
 }  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {}

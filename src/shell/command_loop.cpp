@@ -100,7 +100,8 @@ void runCommandLoop(Program& program) {
     program.console.setTextColour(7, 0);
     program.lastKey = program.console.readKeyNoWait();
     if (program.lastKey.empty()) {
-      program.console.waitForKey();
+      // With the break key pressed, the next turn's key bar ends the program.
+      if (!program.console.breakRequested()) program.console.waitForKey();
       continue;
     }
     dispatch(program);
