@@ -1,1 +1,94 @@
-int main() { return 0; }
+// Kestrelmark's entry point: reads the command line and wires the program
+// state, the console and the terminal back end together.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "reports/batch_report.h"
+#include "runtime/console.h"
+#include "runtime/curses_terminal.h"
+#include "runtime/end_signals.h"
+#include "shell/options.h"
+#include "shell/program.h"
+#include "shell/session.h"
+#include "shell/slot_listing.h"
+
+namespace {
+
+int runInteractive(const km::Options& options) {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    std::cerr << "kestrelmark: the interactive program needs a terminal"
+                 " (--report and --list work without one)\n";
+    return 2;
+  }
+  std::set_terminate([] {
+    km::restoreTerminalIfActive();
+    std::abort();
+  });
+  km::SessionEnd end;
+  try {
+    km::CursesTerminal terminal;
+    km::Console console(terminal);
+    km::Program program(console, options.folder, options.edition);
+    end = km::runSession(program);
+    terminal.finish(console.screen());
+  } catch (const std::runtime_error& error) {
+    std::cerr << "kestrelmark: " << error.what() << "\n";
+    return 1;
+  }
+  if (!end.message.empty()) std::cerr << "kestrelmark: " << end.message << "\n";
+  if (end.signal) km::reraiseSignal(end.signal);
+  return end.status;
+}
+
+// A batch command's status, made 1 when its output could not all be written
+// (a full disk, say): a listing cut short is no success.
+int withOutputChecked(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "kestrelmark: cannot write to the standard output\n";
+  return status == 0 ? 1 : status;
+}
+
+bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  km::ParsedOptions parsed = km::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
+    return 2;
+  }
+  const km::Options& options = parsed.options;
+  switch (options.command) {
+    case km::Options::Command::help:
+      std::cout << km::helpText();
+      return 0;
+    case km::Options::Command::version:
+      std::cout << "kestrelmark " << KESTREL_VERSION << "\n";
+      return 0;
+    default:
+      break;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.folder, error)) {
+    std::cerr << "kestrelmark: " << options.folder.string() << ": no such folder\n";
+    return 2;
+  }
+  switch (options.command) {
+    case km::Options::Command::report:
+      return withOutputChecked(km::runBatchReport(options, std::cout, std::cerr));
+    case km::Options::Command::list:
+      return withOutputChecked(km::runSlotListing(options, localeIsUtf8(), std::cout, std::cerr));
+    default:
+      return runInteractive(options);
+  }
+}

@@ -123,9 +123,10 @@ std::string helpText() {
          "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
          "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
-         "  --help          this text\n"
+         "  --help, -h      this text\n"
          "  --version       the version\n\n"
-         "exit status: 0 done, 1 a run-time error, 2 a usage error, 130 the break key\n";
+         "exit status: 0 done, 1 a run-time error or a slot --report could not write,\n"
+         "  2 a usage error, 130 the break key. More in the manual: man kestrelmark\n";
 }
 
 }  // namespace km

@@ -1,0 +1,28 @@
+// --report SLOTS: writes the two report files of each chosen slot, the very
+// files Enter writes, with no screen and no keyboard, and says on stdout
+// which files were written.
+#pragma once
+
+#include <ostream>
+
+#include "shell/options.h"
+
+namespace km {
+
+// Builds the catalogue of options.folder as the start-up does, then, for
+// each slot of options.slots in order (every slot when options.allSlots),
+// writes its force report and roster files and prints
+// "frc_v7.txt & ros_v7.txt generated" on out.
+//
+// An empty slot (no title, or its saved game missing or empty) is passed
+// over without a word under allSlots, and with a line on err when it was
+// named. A saved game that stops the report (a field beyond its end) leaves
+// its files with the lines written before the fault, gets a line on err
+// naming the slot and what failed, and the batch goes on with the next slot.
+//
+// Returns the exit status: 0 when every requested slot was written, 1 when a
+// named slot was empty or a slot failed (or the catalogue could not be
+// read), 2 when a slot is not one of the edition's (nothing is touched).
+int runBatchReport(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace km

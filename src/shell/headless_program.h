@@ -1,0 +1,34 @@
+// The program state for the batch commands (--report, --list): the same
+// tables and catalogue the start-up makes, on a console that no terminal
+// shows, so they run with stdin and stdout being anything at all.
+#pragma once
+
+#include <filesystem>
+
+#include "runtime/console.h"
+#include "runtime/headless_terminal.h"
+#include "shell/catalogue.h"
+#include "shell/command_loop.h"
+#include "shell/program.h"
+
+namespace km {
+
+struct HeadlessProgram {
+  // Fills the lookup tables and builds the catalogue of folder as the
+  // start-up does, empty-slot rules included: an empty comment file is
+  // deleted where the folder allows it. A failing file service throws
+  // RuntimeError, as it would stop the interactive program.
+  HeadlessProgram(const std::filesystem::path& folder, const Edition& edition)
+      : console(terminal), program(console, folder, edition) {
+    fillLookupTables(program);
+    buildCatalogue(program);
+  }
+  HeadlessProgram(const HeadlessProgram&) = delete;
+  HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+  HeadlessTerminal terminal;
+  Console console;
+  Program program;
+};
+
+}  // namespace km

@@ -1,0 +1,28 @@
+// --list: the non-empty slots of a folder, one line each, slot number, TAB,
+// title, for scripts and for a look without starting the screen.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "shell/options.h"
+#include "shell/program.h"
+
+namespace km {
+
+// A title as a listing line shows it. Printable ASCII stays as it is. With
+// utf8, every other byte becomes its code page 437 character in UTF-8, as
+// the screen shows it; without, its ASCII look-alike. Either way no control
+// byte reaches the output, so a title can neither end its line early nor
+// send the terminal an escape sequence.
+std::string listingTitle(const std::string& title, bool utf8);
+
+// One "7\tTitle\n" line for every slot of the catalogue not marked empty.
+std::string slotListing(const Program& program, bool utf8);
+
+// Builds the catalogue of options.folder as the start-up does and prints its
+// listing on out. Returns the exit status: 0, or 1 when a comment file could
+// not be read (said on err).
+int runSlotListing(const Options& options, bool utf8, std::ostream& out, std::ostream& err);
+
+}  // namespace km

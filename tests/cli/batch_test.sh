@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The batch commands of the built program as cron or a pipe runs them, on a
+# fresh demo folder: --list, --report with every kind of slot and their exit
+# statuses, and the interactive program refusing to start without a terminal.
+# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
+kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+make_demo=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+demo=$CLI_WORK/demo
+run "$make_demo" "$demo"
+expect_status "make_demo_saves" 0
+
+listing='1	Kharkov counterstroke, March 1943
+2	Hedgerows before Saint-Lô
+3	Desert patrol south of Gazala
+7	Winter line at Ortona
+12	Rhine crossing (save lost)
+25	Forest road ambush, Suomussalmi
+'
+LC_ALL=C.UTF-8 run "$kestrelmark" --list --dir "$demo"
+expect_status "--list" 0
+expect_equal "--list in a UTF-8 locale" "$OUT" "$listing"
+LC_ALL=C run "$kestrelmark" --list --dir "$demo"
+expect_equal "--list in the C locale" "$OUT" "${listing/Saint-Lô/Saint-Lo}"
+(cd "$demo" && LC_ALL=C.UTF-8 run "$kestrelmark" --list && [ "$OUT" = "$listing" ]) ||
+  fail "--list in the current folder"
+
+before=$(ls "$demo")
+run "$kestrelmark" --report 201 --dir "$demo"
+expect_status "--report 201" 2
+expect_contains "--report 201" "$ERR" "out of range"
+run "$kestrelmark" --report 1-3 --edition email --dir "$demo"
+expect_status "--report 1-3 --edition email" 2
+expect_equal "a usage error writes nothing" "$(ls "$demo")" "$before"
+
+run "$kestrelmark" --report all --dir "$demo"
+expect_status "--report all" 0
+expect_equal "--report all" "$OUT" 'frc_v1.txt & ros_v1.txt generated
+frc_v2.txt & ros_v2.txt generated
+frc_v3.txt & ros_v3.txt generated
+frc_v7.txt & ros_v7.txt generated
+frc_v25.txt & ros_v25.txt generated
+'
+expect_equal "--report all: stderr" "$ERR" ""
+for n in 1 2 3 7 25; do
+  [ -s "$demo/frc_v$n.txt" ] && [ -s "$demo/ros_v$n.txt" ] || fail "report files of slot $n"
+done
+
+run "$kestrelmark" --report 12,1,5 --dir "$demo"
+expect_status "--report 12,1,5" 1
+expect_equal "--report 12,1,5" "$OUT" 'frc_v1.txt & ros_v1.txt generated
+'
+expect_contains "--report 12,1,5" "$ERR" "slot 12 is empty"
+expect_contains "--report 12,1,5" "$ERR" "slot 5 is empty"
+
+# A saved game cut short: its files keep what was written, the batch goes on.
+head -c 27150 "$demo/SAVE003.DAT" >"$CLI_WORK/cut" && mv "$CLI_WORK/cut" "$demo/SAVE003.DAT"
+run "$kestrelmark" --report 3,7 --dir "$demo"
+expect_status "--report of a cut saved game" 1
+expect_equal "--report of a cut saved game" "$OUT" 'frc_v7.txt & ros_v7.txt generated
+'
+expect_contains "--report of a cut saved game" "$ERR" "slot 3: SAVE003.DAT"
+expect_contains "--report of a cut saved game" "$ERR" "offset 27201"
+expect_contains "--report of a cut saved game" "$ERR" "27150-byte"
+[ "$(wc -l <"$demo/ros_v3.txt")" -gt 6 ] || fail "the roster of the cut saved game keeps its lines"
+
+run "$kestrelmark" --dir "$demo"
+expect_status "the interactive program without a terminal" 2
+expect_equal "no screen output without a terminal" "$OUT" ""
+expect_contains "the interactive program without a terminal" "$ERR" "needs a terminal"
+
+for bad in "--report" "--report x" "--list --report 1" "--frobnicate" "--edition nine"; do
+  # shellcheck disable=SC2086
+  run "$kestrelmark" $bad
+  expect_status "$bad" 2
+  expect_contains "$bad" "$ERR" "usage:"
+done
+run "$kestrelmark" --list --dir "$CLI_WORK/nowhere"
+expect_status "--list in a missing folder" 2
+
+cli_finish

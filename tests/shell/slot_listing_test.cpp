@@ -1,0 +1,108 @@
+// The slot listing (--list): which slots it shows, how titles come out in
+// and outside a UTF-8 locale, and the catalogue rules it shares with the
+// start-up.
+#include "shell/slot_listing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "support/session_harness.h"
+#include "support/temp_folder.h"
+#include "support/unprivileged.h"
+
+namespace km::test {
+namespace {
+
+struct Listed {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Listed list(const TempFolder& folder, const Edition& edition, bool utf8) {
+  Options options;
+  options.command = Options::Command::list;
+  options.folder = folder.path();
+  options.edition = edition;
+  std::ostringstream out, err;
+  int status = runSlotListing(options, utf8, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
+  TempFolder folder;
+  writeComment(folder, "SAVE001.CMT", "Kharkov");
+  writeComment(folder, "save010.cmt", "Lower-case names");
+  folder.write("SAVE011.CMT", std::string("\0untitled", 9));  // a slot with an empty title
+  writeComment(folder, "SAVE012.CMT", "No saved game, still listed");
+  folder.write("SAVE013.CMT", "");  // empty: not listed, and deleted as at start-up
+  folder.write("SAVE014.DAT", "a saved game without a comment");
+  folder.write("SAVE200.CMT", std::string(40, 'x'));
+  Listed listed = list(folder, savedGameEdition(), true);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out,
+            "1\tKharkov\n"
+            "10\tLower-case names\n"
+            "11\t\n"
+            "12\tNo saved game, still listed\n"
+            "200\t" + std::string(35, 'x') + "\n");
+  EXPECT_EQ(listed.err, "");
+  EXPECT_FALSE(folder.has("SAVE013.CMT"));
+  EXPECT_EQ(folder.snapshot().size(), 6u);  // nothing created
+}
+
+TEST(SlotListing, EachEditionListsItsOwnSlots) {
+  TempFolder folder;
+  writeComment(folder, "SAVE002.CMT", "saved game");
+  writeComment(folder, "SCEN002.CMT", "scenario");
+  writeComment(folder, "EMAIL2.CMT", "e-mail");
+  writeComment(folder, "EMAIL3.CMT", "beyond the two e-mail slots");
+  EXPECT_EQ(list(folder, savedGameEdition(), true).out, "2\tsaved game\n");
+  EXPECT_EQ(list(folder, scenarioEdition(), true).out, "2\tscenario\n");
+  EXPECT_EQ(list(folder, emailEdition(), true).out, "2\te-mail\n");
+}
+
+TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
+  struct Case {
+    std::string title;
+    std::string utf8;
+    std::string ascii;
+  } cases[] = {
+      {"Plain ASCII ~!", "Plain ASCII ~!", "Plain ASCII ~!"},
+      {"Caf\x82 \x93", "Caf\xc3\xa9 \xc3\xb4", "Cafe o"},
+      {"\xdb\xc4\xb3", "\xe2\x96\x88\xe2\x94\x80\xe2\x94\x82", "#-|"},
+      // Control bytes never reach the output: a TAB or a line end would
+      // break the line apart, an ESC start a terminal sequence.
+      {"a\tb\nc\x1b[2Jd\x7f", "a\xe2\x97\x8b" "b\xe2\x97\x99" "c\xe2\x86\x90[2Jd\xe2\x8c\x82",
+       "aob#c<[2Jd^"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(listingTitle(c.title, true), c.utf8);
+    EXPECT_EQ(listingTitle(c.title, false), c.ascii);
+    for (char ch : listingTitle(c.title, false)) {
+      EXPECT_GE(static_cast<unsigned char>(ch), 32);
+      EXPECT_LT(static_cast<unsigned char>(ch), 127);
+    }
+  }
+}
+
+TEST(SlotListing, UnreadableCommentIsAnErrorWithoutAListing) {
+  TempFolder folder;
+  writeComment(folder, "SAVE001.CMT", "Readable");
+  writeComment(folder, "SAVE002.CMT", "Locked");
+  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0);
+  ::chmod(folder.path().c_str(), 0755);  // the folder itself stays readable
+  int status = runUnprivileged([&] {
+    Listed listed = list(folder, savedGameEdition(), true);
+    if (listed.status != 1) return 1;
+    if (!listed.out.empty()) return 2;
+    if (listed.err.find("SAVE002.CMT") == std::string::npos) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,136 @@
+// The bundled demo saves: a folder the program lists and reports on, whose
+// reports show what the program does (a side that pages, the statuses and
+// ranks), the same through Enter as through --report.
+#include "demo_games.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "reports/batch_report.h"
+#include "runtime/keys.h"
+#include "shell/slot_listing.h"
+#include "support/session_harness.h"
+#include "support/temp_folder.h"
+
+namespace km::test {
+namespace {
+
+Options optionsFor(const TempFolder& folder, Options::Command command) {
+  Options options;
+  options.command = command;
+  options.folder = folder.path();
+  options.allSlots = true;
+  return options;
+}
+
+// The body lines of each side of a report file: the lines between one
+// header block and the next.
+std::vector<std::vector<std::string>> sidesOf(const std::string& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+  std::vector<std::vector<std::string>> sides;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == std::string(47, '-') && i + 2 < lines.size() &&
+        lines[i + 2] == std::string(47, '-')) {
+      sides.emplace_back();
+      i += 2;
+    } else if (!sides.empty()) {
+      sides.back().push_back(lines[i]);
+    }
+  }
+  return sides;
+}
+
+TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
+  TempFolder folder;
+  demo::writeDemoSaves(folder.path());
+  std::ostringstream out, err;
+  EXPECT_EQ(runSlotListing(optionsFor(folder, Options::Command::list), true, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "1\tKharkov counterstroke, March 1943\n"
+            "2\tHedgerows before Saint-L\xc3\xb4\n"
+            "3\tDesert patrol south of Gazala\n"
+            "7\tWinter line at Ortona\n"
+            "12\tRhine crossing (save lost)\n"
+            "25\tForest road ambush, Suomussalmi\n");
+
+  std::ostringstream reportOut, reportErr;
+  EXPECT_EQ(runBatchReport(optionsFor(folder, Options::Command::report), reportOut, reportErr), 0);
+  EXPECT_EQ(reportOut.str(),
+            "frc_v1.txt & ros_v1.txt generated\n"
+            "frc_v2.txt & ros_v2.txt generated\n"
+            "frc_v3.txt & ros_v3.txt generated\n"
+            "frc_v7.txt & ros_v7.txt generated\n"
+            "frc_v25.txt & ros_v25.txt generated\n");
+  EXPECT_EQ(reportErr.str(), "");
+  EXPECT_TRUE(folder.has("SAVE012.CMT"));
+  EXPECT_FALSE(folder.has("SAVE012.DAT"));  // the slot whose saved game is lost
+}
+
+TEST(DemoSaves, ReportsShowPagingStatusesAndRanks) {
+  TempFolder folder;
+  demo::writeDemoSaves(folder.path());
+  std::ostringstream out, err;
+  runBatchReport(optionsFor(folder, Options::Command::report), out, err);
+  size_t longestUnits = 0;
+  size_t longestLeaders = 0;
+  std::set<std::string> statuses;
+  std::set<std::string> ranks;
+  for (int slot : {1, 2, 3, 7, 25}) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    auto units = sidesOf(folder.read("frc_v" + std::to_string(slot) + ".txt"));
+    auto leaders = sidesOf(folder.read("ros_v" + std::to_string(slot) + ".txt"));
+    ASSERT_EQ(units.size(), 2u);
+    ASSERT_EQ(leaders.size(), 2u);
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_GE(units[side].size(), 8u) << "side " << side + 1;
+      EXPECT_EQ(leaders[side].size(), units[side].size()) << "a leader for every unit";
+      longestUnits = std::max(longestUnits, units[side].size());
+      longestLeaders = std::max(longestLeaders, leaders[side].size());
+      // After the 11-column experience block and the damage text (no blanks in it).
+      for (const std::string& line : units[side])
+        statuses.insert(line.substr(line.find(' ', 11) + 1, 4));
+      for (const std::string& line : leaders[side]) ranks.insert(line.substr(22, 3));
+    }
+  }
+  EXPECT_GT(longestUnits, 20u) << "a side long enough to page";
+  EXPECT_GT(longestLeaders, 20u);
+  EXPECT_EQ(statuses, (std::set<std::string>{"----", "retr", "rout", "offm", "-AB-", "-KO-", "psgr"}));
+  EXPECT_GE(ranks.size(), 6u);
+}
+
+TEST(DemoSaves, EnterOnEachDemoSlotWritesTheBatchFiles) {
+  TempFolder batchFolder;
+  demo::writeDemoSaves(batchFolder.path());
+  std::ostringstream out, err;
+  runBatchReport(optionsFor(batchFolder, Options::Command::report), out, err);
+  for (int slot : {1, 2, 3, 7, 25}) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    SessionHarness s;
+    demo::writeDemoSaves(s.folder.path());
+    for (int page = 1; page <= (slot - 1) / 20; ++page) s.terminal.press(keys::pageDown);
+    for (int row = 1; row <= (slot - 1) % 20; ++row) s.terminal.press(keys::down);
+    s.terminal.press(keys::enter);
+    s.terminal.press("x");
+    EXPECT_FALSE(s.run());
+    std::string digits = std::to_string(slot);
+    EXPECT_EQ(s.folder.read("frc_v" + digits + ".txt"), batchFolder.read("frc_v" + digits + ".txt"));
+    EXPECT_EQ(s.folder.read("ros_v" + digits + ".txt"), batchFolder.read("ros_v" + digits + ".txt"));
+  }
+}
+
+TEST(DemoSaves, WritingAgainGivesTheSameFolder) {
+  TempFolder folder;
+  demo::writeDemoSaves(folder.path());
+  auto first = folder.snapshot();
+  folder.write("SAVE012.DAT", "left from an older set");
+  folder.write("SAVE001.DAT", "changed");
+  demo::writeDemoSaves(folder.path());
+  EXPECT_EQ(folder.snapshot(), first);
+}
+
+}  // namespace
+}  // namespace km::test
