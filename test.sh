@@ -1,11 +1,76 @@
 #!/usr/bin/env bash
 # Builds Kestrelmark and runs every test: unit tests, whole-program tests on
-# the scripted back end, and real-terminal tests in a private tmux server.
-#   ./test.sh            everything
-set -euo pipefail
+# the scripted back end and real-terminal tests in a private tmux server;
+# then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then each fuzz target for a bounded time.
+#   ./test.sh            everything (a few minutes)
+#   ./test.sh --quick    the normal build and its tests only
+# Build folders: build (Release), build-asan (Debug, sanitizers), build-fuzz
+# (clang, libFuzzer, sanitizers). KESTREL_FUZZ_SECONDS sets the time per
+# fuzz target (default 30).
+set -uo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${KESTREL_FUZZ_SECONDS:-30}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+quick=0
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=1 ;;
+    *) echo "usage: ./test.sh [--quick]" >&2; exit 2 ;;
+  esac
+done
+
+section() { printf '\n==== %s ====\n' "$*"; }
+
+normal_pass() {
+  section "build and test (Release, build/)"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+    cmake --build build -j"$jobs" &&
+    ctest --test-dir build --output-on-failure -j"$jobs"
+}
+
+sanitizer_pass() {
+  section "build and test under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTREL_SANITIZE=ON \
+    -DKESTREL_BENCHMARKS=OFF >/dev/null &&
+    cmake --build build-asan -j"$jobs" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build-asan --output-on-failure -j"$jobs"
+}
+
+fuzz_pass() {
+  section "fuzzing, ${fuzz_seconds} s a target (clang, libFuzzer, build-fuzz/)"
+  if ! command -v clang++ >/dev/null; then
+    echo "clang++ not found: fuzzing needs clang and its runtime (Debian: clang libclang-rt-14-dev)"
+    return 1
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTREL_SANITIZE=ON -DKESTREL_FUZZ=ON -DKESTREL_BENCHMARKS=OFF >/dev/null &&
+    cmake --build build-fuzz -j"$jobs" \
+      --target kestrel_fuzz_report_run kestrel_fuzz_catalogue kestrel_fuzz_seeds &&
+    fuzz/run.sh build-fuzz "$fuzz_seconds"
+}
+
+stages=(normal)
+[ "$quick" = 1 ] || stages+=(sanitizer fuzz)
+passed=0
+failed=0
+summary=()
+for stage in "${stages[@]}"; do
+  started=$SECONDS
+  if "${stage}_pass"; then
+    passed=$((passed + 1))
+    result=passed
+  else
+    failed=$((failed + 1))
+    result=FAILED
+  fi
+  summary+=("$stage: $result ($((SECONDS - started)) s)")
+done
+
+section "summary"
+printf '%s\n' "${summary[@]}"
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

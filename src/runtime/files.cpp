@@ -95,7 +95,8 @@ std::optional<std::string> findFile(const std::filesystem::path& dir, const std:
 
 FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) {
   FileStart file;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a named pipe put in place of a slot file must not hang the program.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return file;
     raiseOsError(errno, counter, "cannot open", path);

@@ -1,0 +1,133 @@
+// Writes the fuzzers' seed corpora from the saved-game fixture writer, so no
+// binary file is kept in the repository:
+//   kestrel_fuzz_seeds DIR    fills DIR/report and DIR/catalogue
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "catalogue_input.h"
+#include "report_input.h"
+#include "runtime/keys.h"
+#include "support/saved_game_writer.h"
+
+namespace {
+
+using km::test::LeaderEntry;
+using km::test::SavedGameWriter;
+using km::test::UnitEntry;
+
+// Both sides with entries at the ends of their tables, entries the run
+// skips, and the extreme byte values.
+SavedGameWriter twoSides() {
+  SavedGameWriter w;
+  w.setUnit(1, 1, {"Tiger I", 1, 1, 0, 0, 70, 65});
+  w.setUnit(1, 2, {"Dropped", 0, 2, 1, 0, 50, 50});
+  w.setUnit(1, 5, {"Panther G      ", 9, 2, 12, 7, 255, 255});
+  w.setUnit(1, 100, {"StuG III", 6, 26, 100, 100, 5, 100});
+  w.setUnit(2, 1, {"T-34/85", 10, 21, 1, 10, 0, 0});
+  w.setUnit(2, 100, {"SU-85", 13, 0, 5, 1, 1, 1});
+  w.setLeader(1, 1, {"Weber", 4, 12, 0, 3, 0, 15, 77});
+  w.setLeader(1, 100, {"von Kurz       ", 10, 255, 100, 99, 10, 7});
+  w.setLeader(2, 2, {"Ivanov", 1, 0, 0, 0, 0, 0});
+  w.setLeader(2, 99, {"Z", 9, 1, 2, 3, 4, 5});
+  return w;
+}
+
+// Every entry of both sides listed: five pages a side in each view.
+SavedGameWriter fullArmies() {
+  SavedGameWriter w;
+  for (int side = 1; side <= 2; ++side)
+    for (int i = 1; i <= 100; ++i) {
+      w.setUnit(side, i, {"Unit " + std::to_string(i), 1 + i % 13, side == 2 ? 21 : 1, i, i % 7,
+                          i, 100 - i});
+      w.setLeader(side, i, {"Leader " + std::to_string(i), 1 + i % 10, i, i, i, i, i});
+    }
+  return w;
+}
+
+// Names that hold the console's control codes and bytes above 127.
+SavedGameWriter oddNames() {
+  SavedGameWriter w;
+  w.setUnit(1, 1, {"\x07\x09\x0b\x0c\x1c\x1d\x1e\x1f\r\n", 1, 1, 1, 1, 1, 1});
+  w.setUnit(1, 2, {"\xdb\xb0\xb1\xb2\xff\x80", 2, 255, 255, 255, 255, 255});
+  w.setLeader(1, 1, {"\x0c\x0b\x1e\x1e\x1e", 5, 1, 2, 3, 4, 5});
+  w.setLeader(2, 1, {" ", 3, 1, 1, 1, 1, 1});
+  return w;
+}
+
+std::vector<std::string> repeated(const std::string& key, int count) {
+  return std::vector<std::string>(static_cast<size_t>(count), key);
+}
+
+void write(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void writeReportSeeds(const std::filesystem::path& dir) {
+  using km::fuzz::writeReportInput;
+  namespace keys = km::keys;
+  const std::string full = twoSides().bytes();
+  write(dir / "two-sides", writeReportInput(full, repeated(" ", 8)));
+  write(dir / "full-armies", writeReportInput(fullArmies().bytes(), repeated(keys::enter, 30)));
+  write(dir / "abort-at-second-page",
+        writeReportInput(fullArmies().bytes(), {" ", keys::escape, " ", "q", " ", "Q", " "}));
+  write(dir / "typed-ahead-and-break",
+        writeReportInput(fullArmies().bytes(), {keys::down, "x", "", " ", " "}, 2));
+  write(dir / "odd-names", writeReportInput(oddNames().bytes(), repeated(keys::f1, 8)));
+  write(dir / "cut-short", writeReportInput(full.substr(0, 14000), {" ", " "}));
+  write(dir / "cut-in-a-name", writeReportInput(full.substr(0, 13520), {" "}));
+  write(dir / "empty", writeReportInput("", {" "}));
+}
+
+std::string comment(const std::string& title) {
+  std::string record = title;
+  record.resize(200, '\0');
+  return record;
+}
+
+void writeCatalogueSeeds(const std::filesystem::path& dir) {
+  using km::fuzz::CatalogueInput;
+  using km::fuzz::formFolder;
+  using km::fuzz::formSavedGame;
+  using km::fuzz::writeCatalogueInput;
+  CatalogueInput saves{0,
+                       {{1, 0, comment("Arnhem")},
+                        {2, 1, comment("lower-case name")},
+                        {3, 0, ""},
+                        {4, formFolder, ""},
+                        {5, 0, "Title ends\x01here"},
+                        {6, 3, std::string(40, 'L')},
+                        {7, 0, "\x07\x09\x0c\x1e\x1f tab and bell"},
+                        {8, formSavedGame, twoSides().bytes(300)},
+                        {20, 0, comment("Last on page one")},
+                        {21, 2, comment("First on page two")},
+                        {200, 0, comment("The last slot")}}};
+  write(dir / "saves", writeCatalogueInput(saves));
+  CatalogueInput same{0, {{9, 0, comment("Upper")}, {9, 1, ""}, {9, 2, comment("mixed")}}};
+  write(dir / "one-slot-three-names", writeCatalogueInput(same));
+  CatalogueInput scenarios{1, {}};
+  for (int slot = 1; slot <= 40; ++slot)
+    scenarios.files.push_back({slot, 0, comment("Scenario " + std::to_string(slot))});
+  write(dir / "scenarios", writeCatalogueInput(scenarios));
+  CatalogueInput email{2, {{1, 0, comment("First game")}, {2, 1, ""}, {3, 0, comment("none")}}};
+  write(dir / "email", writeCatalogueInput(email));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: kestrel_fuzz_seeds DIR\n";
+    return 2;
+  }
+  std::filesystem::path dir = argv[1];
+  std::filesystem::create_directories(dir / "report");
+  std::filesystem::create_directories(dir / "catalogue");
+  writeReportSeeds(dir / "report");
+  writeCatalogueSeeds(dir / "catalogue");
+  return 0;
+}
