@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# Measures the built kestrelmark as a whole process with public tools and
+# prints a Markdown table of the results against their goals:
+#   - the batch report of 200 full saved games against cat(1) of the same
+#     files, in one hyperfine run, and its peak memory (GNU time);
+#   - start-up to the list screen with 200 slots and out again (a q typed
+#     ahead in a tmux pane), and its system calls (strace);
+#   - system calls per report run and per catalogue slot, reads per saved
+#     game, writes per report line, and what missing slot files cost;
+#   - at the list in tmux: CPU and system calls while idle, bytes sent to the
+#     terminal while idle and per Down key.
+# Run by hand, never by ctest. Installs nothing: a missing tool is named with
+# its Debian package and its rows say so.
+#   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
+#                               and tests/make_fixture)
+
+set -u
+cd "$(dirname "$0")/.." || exit 2
+build=${1:-build}
+program=$(realpath -m "$build/kestrelmark")
+fixture=$build/tests/make_fixture
+if [ ! -x "$program" ] || [ ! -x "$fixture" ]; then
+  echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release && cmake --build $build" >&2
+  exit 2
+fi
+
+# have TOOL PACKAGE: whether TOOL is there; if not, says which package has it.
+missing_notes=()
+have() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  missing_notes+=("$1 is missing: apt-get install $2")
+  return 1
+}
+have hyperfine hyperfine && has_hyperfine=1 || has_hyperfine=0
+have strace strace && has_strace=1 || has_strace=0
+[ -x /usr/bin/time ] && has_time=1 || { has_time=0; missing_notes+=("/usr/bin/time is missing: apt-get install time"); }
+have tmux tmux && has_tmux=1 || has_tmux=0
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-bench.XXXXXX")
+bench_cleanup() {
+  if declare -F term_cleanup >/dev/null; then term_cleanup; fi
+  rm -rf "$work"
+}
+trap bench_cleanup EXIT
+if [ "$has_tmux" = 1 ]; then
+  . tests/terminal/program_lib.sh
+  KM_PROGRAM=$program
+  trap bench_cleanup EXIT
+fi
+
+rows=()
+# row MEASURE RESULT [GOAL [MET]]: one line of the table; MET is 1 or 0.
+row() {
+  local goal=${3:-—}
+  if [ $# -ge 4 ]; then
+    if [ "$4" = 1 ]; then goal="$goal: met"; else goal="$goal: **missed**"; fi
+  fi
+  rows+=("| $1 | $2 | $goal |")
+}
+# at_most VALUE LIMIT / below VALUE LIMIT: 1 or 0, for decimal numbers.
+at_most() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? 1 : 0 }'; }
+below() { awk -v v="$1" -v l="$2" 'BEGIN { print (v < l) ? 1 : 0 }'; }
+
+# 200 full saved games (100 units and 100 leaders listed on each side), each
+# with its comment file; and a folder without any slot file.
+games=$work/games
+empty=$work/empty
+mkdir -p "$games" "$empty"
+for slot in $(seq 1 200); do
+  name=$(printf 'SAVE%03d' "$slot")
+  "$fixture" game "$games/$name.DAT" 100 100 100 100 && "$fixture" comment "$games/$name.CMT" "Game number $slot" ||
+    { echo "bench/run.sh: cannot write the saved games" >&2; exit 1; }
+done
+"$program" --report all --dir "$games" > /dev/null || { echo "bench/run.sh: the batch report failed" >&2; exit 1; }
+report_lines=$(cat "$games"/frc_v*.txt "$games"/ros_v*.txt | wc -l)
+slot_files=("$games"/SAVE*.DAT "$games"/SAVE*.CMT)
+
+# --- The batch report against cat. ---
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/batch.csv
+  hyperfine --warmup 3 --min-runs 20 --export-csv "$csv" --style none \
+    -n batch "$(printf '%q ' "$program" --report all --dir "$games")" \
+    -n cat "cat $(printf '%q ' "${slot_files[@]}") > /dev/null" > "$work/batch.out" 2>&1
+  batch_ms=$(awk -F, '$1 == "batch" { printf "%.1f", $2 * 1000 }' "$csv")
+  batch_sd=$(awk -F, '$1 == "batch" { printf "%.1f", $3 * 1000 }' "$csv")
+  cat_ms=$(awk -F, '$1 == "cat" { printf "%.2f", $2 * 1000 }' "$csv")
+  cat_sd=$(awk -F, '$1 == "cat" { printf "%.2f", $3 * 1000 }' "$csv")
+  ratio=$(awk -F, '$1 == "batch" { b = $2 } $1 == "cat" { c = $2 } END { printf "%.1f", b / c }' "$csv")
+  row "\`--report all\`, 200 full saved games ($report_lines report lines), wall time" "$batch_ms ms ± $batch_sd"
+  row "\`cat\` of the same 400 files to /dev/null, wall time" "$cat_ms ms ± $cat_sd"
+  row "batch report / cat, same hyperfine run" "$ratio ×"
+else
+  row "\`--report all\` against \`cat\`" "needs hyperfine"
+fi
+if [ "$has_time" = 1 ]; then
+  /usr/bin/time -f %M -o "$work/rss" "$program" --report all --dir "$games" > /dev/null
+  row "peak memory of \`--report all\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
+fi
+
+# --- Start-up with 200 slots, in an 80x25 tmux pane. A runner script in the
+# pane types a q ahead into its own terminal and then starts the program,
+# which builds the catalogue, draws the list and quits at its first key read
+# (leaving the list printed): hyperfine times that against a folder without
+# slot files, then strace counts the calls of one such run of each. ---
+# count_calls LOG: the system calls in an strace log (one a line, no -f).
+count_calls() { grep -cvE '^(\+\+\+|---)' "$1"; }
+if [ "$has_tmux" = 1 ]; then
+  type_q=$(printf '%q ' tmux -S "$TERM_SOCKET" send-keys -t start q)
+  on_tty() { printf '%q ' "$@" "$program" --dir; }
+  {
+    echo "cd $(printf '%q' "$work")"
+    if [ "$has_hyperfine" = 1 ]; then
+      echo "hyperfine --warmup 3 --min-runs 30 --style none --export-csv start.csv" \
+        "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
+        "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
+        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
+    fi
+    if [ "$has_strace" = 1 ]; then
+      for folder in games empty; do
+        echo "$type_q; sleep 0.02; $(on_tty strace -y -s 0 -o "start-$folder.log") $folder < /dev/tty > /dev/tty"
+      done
+    fi
+    echo "echo finished > start.done"
+  } > "$work/start-runner.sh"
+  term_start start tmux-256color bash "$work/start-runner.sh"
+  deadline=$((SECONDS + 300))
+  until [ -e "$work/start.done" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the start-up runs did not finish"
+    sleep 0.1
+  done
+  if [ "$has_hyperfine" = 1 ]; then
+    csv=$work/start.csv
+    start_ms=$(awk -F, '$1 == "start" { printf "%.1f", $2 * 1000 }' "$csv")
+    start_sd=$(awk -F, '$1 == "start" { printf "%.1f", $3 * 1000 }' "$csv")
+    none_ms=$(awk -F, '$1 == "none" { printf "%.1f", $2 * 1000 }' "$csv")
+    row "start-up to the list with 200 slots and out again (q typed ahead, tmux), wall time" "$start_ms ms ± $start_sd"
+    row "the same in a folder without slot files" "$none_ms ms"
+    row "start-up time per catalogue slot (the difference / 200)" \
+      "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
+  else
+    row "start-up with 200 slots, wall time" "needs hyperfine"
+  fi
+  if [ "$has_strace" = 1 ]; then
+    full=$(count_calls "$work/start-games.log")
+    none=$(count_calls "$work/start-empty.log")
+    row "system calls of that start-up and quit, 200 slots / no slot file" "$full / $none"
+    row "system calls per catalogue slot at start-up (the difference / 200: open, length, read, close)" \
+      "$(awk -v f="$full" -v n="$none" 'BEGIN { printf "%.1f", (f - n) / 200 }')"
+    row "writes to the terminal in that start-up and quit" "$(grep -cE '^write\(1<' "$work/start-games.log")"
+  else
+    row "system calls of start-up and per catalogue slot" "needs strace"
+  fi
+else
+  row "start-up with 200 slots" "needs tmux"
+fi
+
+if [ "$has_strace" = 1 ]; then
+  log=$work/report.log
+  strace -y -s 0 -o "$log" "$program" --report all --dir "$games" > /dev/null
+  calls=$(count_calls "$log")
+  row "system calls per report run (\`--report all\`, 200 games)" \
+    "$(awk -v c="$calls" 'BEGIN { printf "%.1f", c / 200 }')"
+  max_reads=$(awk 'match($0, /^read\([0-9]+<[^>]*\/SAVE[0-9]+\.DAT>/) { n[substr($0, RSTART, RLENGTH)]++ }
+    END { m = 0; for (f in n) if (n[f] > m) m = n[f]; print m }' "$log")
+  row "reads of one saved game (most of any of the 200)" "$max_reads" "at most 1" "$(at_most "$max_reads" 1)"
+  report_writes=$(grep -cE '^write\([0-9]+<[^>]*/(frc|ros)_v[0-9]+\.txt>' "$log")
+  per_line=$(awk -v w="$report_writes" -v l="$report_lines" 'BEGIN { printf "%.2f", w / l }')
+  row "write calls per report line ($report_writes for $report_lines lines)" "$per_line" "at most 1" \
+    "$(at_most "$per_line" 1)"
+  opens=$(grep -cE '^(openat|open|creat)\(' "$log")
+  row "opens per report run (saved game, two report files; comment files at the catalogue)" \
+    "$(awk -v o="$opens" 'BEGIN { printf "%.1f", o / 200 }')"
+
+  # Missing slot files: the catalogue lists the folder once; no slot file is
+  # opened, created or even looked up by name.
+  strace -y -s 256 -o "$work/missing-report.log" "$program" --report all --dir "$empty" > /dev/null
+  strace -y -s 256 -o "$work/missing-list.log" "$program" --list --dir "$empty" > /dev/null
+  logs=("$work/missing-report.log" "$work/missing-list.log")
+  [ -s "$work/start-empty.log" ] && logs+=("$work/start-empty.log")
+  touched=$(cat "${logs[@]}" | grep -ciE '(save|frc_|ros_)[0-9a-z]*\.(dat|cmt|txt)')
+  row "system calls naming a slot or report file, 200 missing slots (batch, \`--list\`, start-up)" "$touched" \
+    "no open or create: 0" "$([ "$touched" = 0 ] && echo 1 || echo 0)"
+else
+  row "system calls, reads and writes of the batch report; missing slot files" "needs strace"
+fi
+
+# --- Idle at the list, in tmux. ---
+if [ "$has_tmux" = 1 ]; then
+  term_start idle tmux-256color "$program" --dir "$games"
+  legend=" PgUp PgDn Up Dn  F1_Help  V_View units  C_View cmdrs  Enter_Report  ESC_Quit"
+  term_wait_row idle 25 "$legend"
+  term_wait_cursor idle "77 24"
+  pid=$(km_pid_in idle)
+  cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+  before=$(cpu_ticks)
+  started=$(date +%s%N)
+  sleep 10
+  ticks=$(($(cpu_ticks) - before))
+  elapsed=$((($(date +%s%N) - started) / 1000000))
+  cpu=$(awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" -v ms="$elapsed" 'BEGIN { printf "%.2f", t / hz * 1000 / ms * 100 }')
+  row "CPU while idle at the list, 10 s (/proc/PID/stat, $ticks ticks)" "$cpu %" "under 0.5 %" "$(below "$cpu" 0.5)"
+
+  if [ "$has_strace" = 1 ]; then
+    timeout -s INT 10 strace -c -p "$pid" -o "$work/idle.strace" 2> /dev/null
+    idle_calls=$(awk '$NF == "total" { print $(NF - 2) }' "$work/idle.strace")
+    row "system calls while idle at the list, 10 s (strace -c -p)" "${idle_calls:-0}"
+  fi
+
+  # pipe_to FILE / pipe_off: what the program sends to the terminal.
+  pipe_to() {
+    term_tmux pipe-pane -o -t idle "cat > $(printf '%q' "$1")"
+    until [ "$(term_tmux display-message -p -t idle '#{pane_pipe}')" = 1 ] && [ -e "$1" ]; do sleep 0.02; done
+  }
+  pipe_off() { term_tmux pipe-pane -t idle; }
+
+  pipe_to "$work/idle.out"
+  sleep 5
+  pipe_off
+  idle_bytes=$(wc -c < "$work/idle.out")
+  row "bytes sent to the terminal while idle at the list, 5 s (tmux pipe-pane)" "$idle_bytes" "0" \
+    "$([ "$idle_bytes" = 0 ] && echo 1 || echo 0)"
+
+  # One Down at a time, each waited for (the cursor row shows red on light
+  # grey): keys typed together may be drawn together.
+  pipe_to "$work/down.out"
+  for slot in $(seq 2 20); do
+    term_send idle Down
+    deadline=$((SECONDS + 10))
+    until term_tmux capture-pane -p -e -t idle | sed -n "$((slot + 1))p" | grep -qF $'\e[31m\e[47m'; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "Down did not move the cursor to slot $slot"
+    done
+  done
+  term_wait_cursor idle "77 24"
+  pipe_off
+  down_bytes=$(wc -c < "$work/down.out")
+  per_down=$(awk -v b="$down_bytes" 'BEGIN { printf "%.0f", b / 19 }')
+  row "bytes sent to the terminal per Down key (19 keys, $down_bytes bytes)" "$per_down" "at most 200" \
+    "$(at_most "$per_down" 200)"
+  term_send idle q
+  term_wait_dead idle > /dev/null
+else
+  row "idle at the list: CPU, bytes to the terminal; bytes per Down key" "needs tmux"
+fi
+
+echo "Kestrelmark $("$program" --version | cut -d' ' -f2), $(uname -sm), $(nproc) CPUs," \
+  "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo
+echo "| Measure | Result | Goal |"
+echo "|---|---|---|"
+printf '%s\n' "${rows[@]}"
+for note in "${missing_notes[@]+"${missing_notes[@]}"}"; do echo "note: $note"; done

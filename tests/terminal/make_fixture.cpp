@@ -1,0 +1,119 @@
+// Writes the saved games and comment files the real-terminal tests and the
+// whole-program benchmark run on:
+//
+//   make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2
+//       a full-size saved game with that many named units and leaders on
+//       side 1 and side 2 (0..100 each), in entries 1, 2, ...; every entry
+//       is listed (status 1..13, rank 1..10), so the counts are the counts
+//       of lines the views and the report files show
+//   make_fixture comment PATH TITLE
+//       a 200-byte comment file: TITLE, a 0 byte, zero padding
+//
+// Entry k of side s is named "Unit s-kk" / "Leader s-kk" (kk with two
+// digits, "Unit 1-07"), so a test can tell every line apart.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "support/saved_game_writer.h"
+
+namespace {
+
+using km::test::LeaderEntry;
+using km::test::SavedGameWriter;
+using km::test::UnitEntry;
+
+// 1..100 as "01".."100".
+std::string twoDigits(int k) {
+  std::string digits = std::to_string(k);
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
+  return digits;
+}
+
+UnitEntry unitEntry(int side, int k) {
+  UnitEntry unit;
+  unit.name = "Unit " + std::to_string(side) + "-" + twoDigits(k);
+  unit.status = 1 + (k - 1) % 13;
+  unit.idLetter = (side == 1 ? 1 : 21) + (k - 1) / 10;  // side 2's letters start at 21
+  unit.idNumber = (k - 1) % 10;
+  unit.damage = k % 4;
+  unit.experience = 50 + k;
+  unit.morale = 40 + k;
+  return unit;
+}
+
+LeaderEntry leaderEntry(int side, int k) {
+  LeaderEntry leader;
+  leader.name = "Leader " + std::to_string(side) + "-" + twoDigits(k);
+  leader.rank = 1 + (k - 1) % 10;
+  leader.inf = k;
+  leader.art = k % 3;
+  leader.amr = 2 * k;
+  leader.ral = k % 5;
+  leader.kills = 3 * k % 256;  // one byte
+  return leader;
+}
+
+bool count(const char* text, int& value) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 0 || n > 100) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
+int usage() {
+  std::fputs(
+      "usage: make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2   (counts 0..100)\n"
+      "       make_fixture comment PATH TITLE\n",
+      stderr);
+  return 2;
+}
+
+int writeGame(const std::string& path, const int counts[4]) {
+  SavedGameWriter writer;
+  for (int side = 1; side <= 2; ++side) {
+    for (int k = 1; k <= counts[side - 1]; ++k) writer.setUnit(side, k, unitEntry(side, k));
+    for (int k = 1; k <= counts[side + 1]; ++k) writer.setLeader(side, k, leaderEntry(side, k));
+  }
+  writer.writeTo(path);
+  return 0;
+}
+
+int writeComment(const std::string& path, const std::string& title) {
+  if (title.size() > 199) {
+    std::fputs("make_fixture: a title holds at most 199 bytes\n", stderr);
+    return 2;
+  }
+  std::string record = title;
+  record.resize(200, '\0');
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(record.data(), static_cast<std::streamsize>(record.size()));
+  if (!out) {
+    std::fprintf(stderr, "make_fixture: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  std::string what = argv[1];
+  try {
+    if (what == "game" && argc == 7) {
+      int counts[4];
+      for (int i = 0; i < 4; ++i)
+        if (!count(argv[3 + i], counts[i])) return usage();
+      return writeGame(argv[2], counts);
+    }
+    if (what == "comment" && argc == 4) return writeComment(argv[2], argv[3]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "make_fixture: %s\n", error.what());
+    return 1;
+  }
+  return usage();
+}
