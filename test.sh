@@ -23,11 +23,35 @@ done
 
 section() { printf '\n==== %s ====\n' "$*"; }
 
+# Tests counted over every stage, for the closing line.
+tests_passed=0
+tests_failed=0
+count_log=$(mktemp)
+trap 'rm -f "$count_log"' EXIT
+
+# Runs ctest and adds its totals ("N% tests passed, F tests failed out of T").
+run_ctest() {
+  ctest "$@" | tee "$count_log"
+  local status=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$count_log" | tail -n 1)
+  if [ -n "$line" ]; then
+    local failed total
+    failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    tests_passed=$((tests_passed + total - failed))
+    tests_failed=$((tests_failed + failed))
+  elif [ "$status" != 0 ]; then
+    tests_failed=$((tests_failed + 1))
+  fi
+  return "$status"
+}
+
 normal_pass() {
   section "build and test (Release, build/)"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null &&
     cmake --build build -j"$jobs" &&
-    ctest --test-dir build --output-on-failure -j"$jobs"
+    run_ctest --test-dir build --output-on-failure -j"$jobs"
 }
 
 sanitizer_pass() {
@@ -37,7 +61,7 @@ sanitizer_pass() {
     cmake --build build-asan -j"$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build-asan --output-on-failure -j"$jobs"
+      run_ctest --test-dir build-asan --output-on-failure -j"$jobs"
 }
 
 fuzz_pass() {
@@ -49,8 +73,13 @@ fuzz_pass() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTREL_SANITIZE=ON -DKESTREL_FUZZ=ON -DKESTREL_BENCHMARKS=OFF >/dev/null &&
     cmake --build build-fuzz -j"$jobs" \
-      --target kestrel_fuzz_report_run kestrel_fuzz_catalogue kestrel_fuzz_seeds &&
-    fuzz/run.sh build-fuzz "$fuzz_seconds"
+      --target kestrel_fuzz_report_run kestrel_fuzz_catalogue kestrel_fuzz_seeds || return 1
+  # Each fuzz target counts as one test.
+  fuzz/run.sh build-fuzz "$fuzz_seconds" | tee "$count_log"
+  local status=${PIPESTATUS[0]}
+  tests_passed=$((tests_passed + $(grep -c ', no finding$' "$count_log")))
+  tests_failed=$((tests_failed + $(grep -c ': FINDING' "$count_log")))
+  return "$status"
 }
 
 stages=(normal)
@@ -72,5 +101,8 @@ done
 
 section "summary"
 printf '%s\n' "${summary[@]}"
-echo "$passed passed, $failed failed"
+echo "stages that passed: $passed of ${#stages[@]}"
+# A stage that failed before running its tests (a build error) counts as a failed test.
+[ "$failed" -gt 0 ] && [ "$tests_failed" = 0 ] && tests_failed=$failed
+echo "$tests_passed passed, $tests_failed failed"
 [ "$failed" = 0 ]
