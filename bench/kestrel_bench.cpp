@@ -18,6 +18,7 @@
 namespace {
 
 using km::test::SavedGameWriter;
+using km::test::fullArmies;
 
 // A program state on the scripted back end in a folder of its own.
 struct Rig {
@@ -38,17 +39,6 @@ void writeAllComments(const km::test::TempFolder& folder, const km::Program& pro
   }
 }
 
-// Every unit and leader entry of both sides listed.
-SavedGameWriter fullArmies() {
-  SavedGameWriter w;
-  for (int side = 1; side <= 2; ++side)
-    for (int i = 1; i <= 100; ++i) {
-      w.setUnit(side, i, {"Unit " + std::to_string(i), 1 + i % 13, side == 2 ? 21 : 1, i, i % 7,
-                          i, 100 - i});
-      w.setLeader(side, i, {"Leader " + std::to_string(i), 1 + i % 10, i, i, i, i, i});
-    }
-  return w;
-}
 
 void BM_BuildCatalogue(benchmark::State& state) {
   Rig rig;

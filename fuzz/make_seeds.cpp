@@ -16,6 +16,7 @@ namespace {
 
 using km::test::LeaderEntry;
 using km::test::SavedGameWriter;
+using km::test::fullArmies;
 using km::test::UnitEntry;
 
 // Both sides with entries at the ends of their tables, entries the run
@@ -35,17 +36,6 @@ SavedGameWriter twoSides() {
   return w;
 }
 
-// Every entry of both sides listed: five pages a side in each view.
-SavedGameWriter fullArmies() {
-  SavedGameWriter w;
-  for (int side = 1; side <= 2; ++side)
-    for (int i = 1; i <= 100; ++i) {
-      w.setUnit(side, i, {"Unit " + std::to_string(i), 1 + i % 13, side == 2 ? 21 : 1, i, i % 7,
-                          i, 100 - i});
-      w.setLeader(side, i, {"Leader " + std::to_string(i), 1 + i % 10, i, i, i, i, i});
-    }
-  return w;
-}
 
 // Names that hold the console's control codes and bytes above 127.
 SavedGameWriter oddNames() {

@@ -121,4 +121,15 @@ size_t SavedGameWriter::leaderNameOffset(int side, int index) {
 size_t SavedGameWriter::statusOffset(int side, int index) { return unitAt(status, side, index); }
 size_t SavedGameWriter::rankOffset(int side, int index) { return leaderAt(rank, side, index); }
 
+SavedGameWriter fullArmies() {
+  SavedGameWriter w;
+  for (int side = 1; side <= 2; ++side)
+    for (int i = 1; i <= 100; ++i) {
+      w.setUnit(side, i, {"Unit " + std::to_string(i), 1 + i % 13, side == 2 ? 21 : 1, i, i % 7,
+                          i, 100 - i});
+      w.setLeader(side, i, {"Leader " + std::to_string(i), 1 + i % 10, i, i, i, i, i});
+    }
+  return w;
+}
+
 }  // namespace km::test

@@ -61,4 +61,8 @@ class SavedGameWriter {
   std::vector<unsigned char> image_;
 };
 
+// Every unit and leader entry of both sides listed, with varied values:
+// five pages a side in each view, the largest report a saved game gives.
+SavedGameWriter fullArmies();
+
 }  // namespace km::test
