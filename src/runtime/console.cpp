@@ -148,8 +148,10 @@ std::string Console::readKeyNoWait() {
   return key;
 }
 
+// Takes nothing from the terminal itself: whatever arrived since the last
+// read (the break key included) wakes the wait at once, and the next console
+// call deals with it.
 void Console::waitForKey() {
-  collect();
   if (!keys_.empty()) return;
   show();
   terminal_.waitForInput(idleWaitMs);

@@ -70,6 +70,7 @@ int errorCodeFor(int osError) {
 FolderIndex::FolderIndex(const std::filesystem::path& dir) {
   DIR* listing = ::opendir(dir.c_str());
   if (!listing) return;
+  listed_ = true;
   while (dirent* entry = ::readdir(listing)) {
     std::string name = entry->d_name;
     bool regular = entry->d_type == DT_REG;
@@ -81,6 +82,7 @@ FolderIndex::FolderIndex(const std::filesystem::path& dir) {
 }
 
 std::optional<std::string> FolderIndex::find(const std::string& name) const {
+  if (!listed_) return name;
   auto it = byFoldedName_.find(foldCase(name));
   if (it == byFoldedName_.end()) return std::nullopt;
   const std::vector<std::string>& names = it->second;

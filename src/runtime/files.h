@@ -23,12 +23,14 @@ int errorCodeFor(int osError);
 // letter case; an exact-case match wins, otherwise the first in byte order.
 class FolderIndex {
  public:
-  // Lists dir once; an unreadable folder lists as empty.
+  // Lists dir once. A folder that cannot be listed (search but no read
+  // permission) answers every name as itself: the caller's open tells.
   explicit FolderIndex(const std::filesystem::path& dir);
   std::optional<std::string> find(const std::string& name) const;
 
  private:
   std::map<std::string, std::vector<std::string>> byFoldedName_;
+  bool listed_ = false;
 };
 
 // Finds one file in dir without listing the folder when the exact name exists.

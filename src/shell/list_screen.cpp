@@ -27,10 +27,11 @@ void drawSlotRow(Program& program, int slot, bool highlighted) {
   console.writeText(": ");
   if (!highlighted) console.setTextColour(2, 0);
   console.writeText(title);
+  // One dot written for each position: a title whose control codes moved
+  // the cursor lets the dots wrap rather than start a fresh row.
   console.setTextColour(7, 0);
-  std::string fill;
-  for (int position = textLength(title) + 1; position <= program.titleWidth; ++position) fill += ".";
-  console.writeText(fill);
+  for (int position = textLength(title) + 1; position <= program.titleWidth; ++position)
+    console.writeText(".");
 }
 
 }  // namespace

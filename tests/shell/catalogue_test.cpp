@@ -128,6 +128,19 @@ TEST_F(CatalogueTest, ReadOnlyFolderAndFilesDoNotStopTheProgram) {
   EXPECT_TRUE(folder.has("SAVE002.CMT"));  // the refused delete left it
 }
 
+TEST_F(CatalogueTest, FolderThatCannotBeListedIsStillRead) {
+  folder.write("SAVE001.CMT", std::string("Unlisted\0", 9));
+  ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
+  ::chmod(folder.path().c_str(), 0311);  // search, but no read: no listing
+  int status = runUnprivileged([&] {
+    buildCatalogue(program);
+    if (program.slotTitles[1] != "Unlisted") return 1;
+    if (program.slotFileNames[2] != "empty") return 2;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(CatalogueTest, UnreadableCommentIsAnAccessError) {
   folder.write("SAVE005.CMT", "secret");
   ::chmod((folder.path() / "SAVE005.CMT").c_str(), 0);

@@ -156,5 +156,18 @@ TEST_F(ListScreenTest, IdlePollingSendsNothingWhileNothingChanges) {
   EXPECT_GT(s.terminal.waits(), 3);
 }
 
+TEST(ListScreenTitles, DotsAreWrittenOneByOneAndWrapAfterControlCodes) {
+  SessionHarness s;
+  // Nine TABs take the cursor from column 8 to column 73: 8 of the 26 dots
+  // fit on the row, the other 18 wrap onto the next one.
+  writeComment(s.folder, "SAVE001.CMT", std::string(9, '\t'));
+  ASSERT_FALSE(s.run());
+  EXPECT_EQ(s.row(2), "   1 : " + std::string(65, ' ') + std::string(8, '.'));
+  EXPECT_EQ(attributeLetters(s.console.screen(), 2).substr(7, 65), std::string(65, 'c'));
+  // Slot 1's wrapped dots cover the start of slot 2's row, whose own dots follow.
+  EXPECT_EQ(s.row(3), std::string(42, '.') + std::string(38, ' '));
+  EXPECT_EQ(attributeLetters(s.console.screen(), 3).substr(0, 18), std::string(18, '.'));
+}
+
 }  // namespace
 }  // namespace km::test
