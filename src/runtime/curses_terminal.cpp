@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -46,6 +49,14 @@ attr_t cursesAttributes(const CellLook& look) {
   if (look.blink) attributes |= A_BLINK;
   if (look.reverse) attributes |= A_REVERSE;
   return attributes;
+}
+
+// The PC key of a code curses gave a key of the terminal's own description
+// (xterm's modified cursor keys), known by its terminfo name.
+std::optional<std::string> namedKey(int code) {
+  const char* name = keyname(code);
+  if (name == nullptr) return std::nullopt;
+  return decodeKeyName(name);
 }
 
 }  // namespace
@@ -169,25 +180,49 @@ void CursesTerminal::followResize() {
 
 int CursesTerminal::drainInput(std::vector<InputEvent>& typed) {
   int codes = 0;
-  while (codes < maxCodesPerDrain) {
+  bool noneWaiting = false;
+  // Codes read but not yet turned into a key: an escape sequence or a UTF-8
+  // character takes several, and what follows an Esc alone is the next key.
+  std::vector<int> held;
+  auto readCode = [&] {
+    if (noneWaiting || codes >= maxCodesPerDrain) return false;
     int code = wgetch(stdscr);
     if (code == ERR) {
-      cursesMayHaveInput_ = false;
-      return codes;
+      noneWaiting = true;
+      return false;
     }
     ++codes;
-    if (code == KEY_RESIZE) {
+    held.push_back(code);
+    return true;
+  };
+  while (!held.empty() || readCode()) {
+    int first = held.front();
+    if (first == KEY_RESIZE) {
+      held.erase(held.begin());
       followResize();
       continue;
     }
-    std::optional<InputEvent> event = decodeKey(code);
+    std::optional<InputEvent> event;
+    std::size_t used = 1;
+    std::optional<std::string> named;
+    if (first > KEY_MAX && (named = namedKey(first))) {
+      event = InputEvent{std::move(*named), false};
+    } else {
+      // The rest of a key curses did not match is already in its queue.
+      GroupedKey grouped = groupKey(held, utf8_, false);
+      while (grouped.needMore && readCode()) grouped = groupKey(held, utf8_, false);
+      if (grouped.needMore) grouped = groupKey(held, utf8_, true);
+      event = std::move(grouped.event);
+      used = grouped.used;
+    }
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(used));
     if (!event) continue;
     // While the screen is not in view, keys are not passed on: nothing the
     // user cannot see may change. The break key still is.
     if (tooSmall_ && !event->isBreak) continue;
     typed.push_back(std::move(*event));
   }
-  cursesMayHaveInput_ = true;
+  cursesMayHaveInput_ = !noneWaiting;
   return codes;
 }
 

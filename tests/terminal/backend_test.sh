@@ -97,6 +97,18 @@ for termname in tmux-256color screen; do
   echo "note: $termname: a lone Esc showed after $((($(date +%s%N) - started) / 1000000)) ms"
   pass "$termname: keys"
 
+  # Every key press is one key: a modified key (known to terminfo or not),
+  # one UTF-8 character, and Esc typed ahead of a letter.
+  press "$s" S-F1 14 "0 84"
+  press "$s" C-Up 15 "0 141"
+  press "$s" M-Left 16 "0 155"
+  press "$s" "é" 17 "130"
+  press "$s" C-j 18 "10"
+  term_send "$s" Escape q
+  term_wait_for_screen "$s" "KEYS 20 LAST 113 ."
+  press "$s" Escape 21 "27"
+  pass "$termname: one key per press"
+
   # The break key is no key: the probe ends at the next key, with status 130.
   term_send "$s" C-c
   term_wait_for_screen "$s" "BREAK PENDING"
@@ -105,7 +117,7 @@ for termname in tmux-256color screen; do
   [ "$status" = 130 ] || fail "$termname: status $status after the break key, expected 130"
   # The last screen stays, with its colours, after the program has ended.
   term_history "$s" | grep -qxF "$glyph_row" || fail "$termname: final screen lacks the glyph row"
-  term_history "$s" | grep -qxF "KEYS 13 LAST 27 ." || fail "$termname: final screen lacks the last key"
+  term_history "$s" | grep -qxF "KEYS 21 LAST 27 ." || fail "$termname: final screen lacks the last key"
   term_history "$s" | grep -qxF "BREAK PENDING" || fail "$termname: final screen lacks the break notice"
   check_colours "$(term_history_colours "$s" | grep -F COLOURS)" "$termname"
   pass "$termname: break key ends at the next key; last screen kept with its colours"
