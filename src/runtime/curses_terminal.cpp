@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <clocale>
 #include <cstddef>
@@ -41,6 +42,7 @@ constexpr int lostAfterEmptyReads = 100;
 // the program inside one call.
 constexpr int maxCodesPerDrain = 4096;
 constexpr short inputEvents = POLLIN;
+constexpr auto lookInterval = std::chrono::milliseconds(2);
 constexpr short lostEvents = POLLHUP | POLLERR | POLLNVAL;
 
 attr_t cursesAttributes(const CellLook& look) {
@@ -230,6 +232,13 @@ void CursesTerminal::collectInput(std::vector<InputEvent>& typed) {
   endOnSignal();
   for (InputEvent& event : pending_) typed.push_back(std::move(event));
   pending_.clear();
+
+  // The console looks for input at every write; drawing a screen makes
+  // hundreds of writes in a row, so the terminal is asked at most once in a
+  // short while. Waiting for input always asks it.
+  auto now = std::chrono::steady_clock::now();
+  if (!cursesMayHaveInput_ && now - lastLook_ < lookInterval) return;
+  lastLook_ = now;
 
   pollfd terminal = {STDIN_FILENO, inputEvents, 0};
   int ready = poll(&terminal, 1, 0);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "runtime/colour_map.h"
@@ -71,6 +72,7 @@ class CursesTerminal : public Terminal {
   std::vector<InputEvent> pending_;  // read while waiting, not yet collected
   bool cursesMayHaveInput_ = false;  // a signal (resize) may have queued a key
   int emptyReads_ = 0;
+  std::chrono::steady_clock::time_point lastLook_{};  // last poll for typed input
   bool finished_ = false;
 };
 
