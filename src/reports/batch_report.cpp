@@ -1,7 +1,6 @@
 // The batch report: the catalogue, then the report files slot after slot.
 #include "reports/batch_report.h"
 
-#include <optional>
 #include <vector>
 
 #include "reports/report_run.h"
@@ -25,7 +24,7 @@ std::vector<int> requestedSlots(const Options& options, int slotCount) {
 }  // namespace
 
 int runBatchReport(const Options& options, std::ostream& out, std::ostream& err) {
-  int slotCount = options.edition.editionLabel == "E-mail" ? 2 : maxSlots;
+  int slotCount = slotCountOf(options.edition);
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {
     if (slot < 1 || slot > slotCount) {
@@ -35,13 +34,8 @@ int runBatchReport(const Options& options, std::ostream& out, std::ostream& err)
     }
   }
 
-  std::optional<HeadlessProgram> batch;
-  try {
-    batch.emplace(options.folder, options.edition);
-  } catch (const RuntimeError& error) {
-    err << prefix << error.what() << "\n";
-    return 1;
-  }
+  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(options, err);
+  if (!batch) return 1;
   Program& program = batch->program;
 
   int status = 0;

@@ -18,6 +18,13 @@ Edition savedGameEdition();
 Edition scenarioEdition();
 Edition emailEdition();
 
+constexpr int maxSlots = 200;
+
+// The e-mail edition is the one labelled "E-mail": 2 slots, no paging.
+bool isEmailEdition(const Edition& edition);
+// maxSlots slots, or 2 in the e-mail edition.
+int slotCountOf(const Edition& edition);
+
 // "savefile", "scenario" or "email"; anything else has no edition.
 std::optional<Edition> editionNamed(const std::string& name);
 

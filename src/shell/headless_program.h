@@ -4,11 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 
 #include "runtime/console.h"
 #include "runtime/headless_terminal.h"
+#include "runtime/runtime_error.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
+#include "shell/options.h"
 #include "shell/program.h"
 
 namespace km {
@@ -30,5 +34,17 @@ struct HeadlessProgram {
   Console console;
   Program program;
 };
+
+// The batch commands' program state for options, or nothing when building
+// the catalogue failed; the failure is then told on err.
+inline std::unique_ptr<HeadlessProgram> openHeadlessProgram(const Options& options,
+                                                           std::ostream& err) {
+  try {
+    return std::make_unique<HeadlessProgram>(options.folder, options.edition);
+  } catch (const RuntimeError& error) {
+    err << "kestrelmark: " << error.what() << "\n";
+    return nullptr;
+  }
+}
 
 }  // namespace km

@@ -94,8 +94,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (haveSlots) {
-    int slotCount = options.edition.editionLabel == "E-mail" ? 2 : 200;
-    std::string error = parseSlots(slotText, options, slotCount);
+    std::string error = parseSlots(slotText, options, slotCountOf(options.edition));
     if (!error.empty()) return {options, error};
   }
   return parsed;

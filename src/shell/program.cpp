@@ -1,9 +1,8 @@
 #include "shell/program.h"
 
-#include "runtime/values.h"
 
 namespace km {
 
-bool Program::isEmailEdition() const { return textEquals(edition.editionLabel, "E-mail"); }
+bool Program::isEmailEdition() const { return km::isEmailEdition(edition); }
 
 }  // namespace km

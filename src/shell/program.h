@@ -11,8 +11,6 @@
 
 namespace km {
 
-constexpr int maxSlots = 200;
-
 struct Program {
   Program(Console& console, std::filesystem::path folder, Edition edition)
       : console(console), folder(std::move(folder)), edition(std::move(edition)) {}
@@ -41,7 +39,7 @@ struct Program {
   int pageLineCount = 0;
 
   bool isEmailEdition() const;
-  int slotCount() const { return isEmailEdition() ? 2 : maxSlots; }
+  int slotCount() const { return slotCountOf(edition); }
 };
 
 }  // namespace km

@@ -1,7 +1,6 @@
 // The slot listing.
 #include "shell/slot_listing.h"
 
-#include <optional>
 
 #include "runtime/cp437.h"
 #include "runtime/runtime_error.h"
@@ -33,13 +32,8 @@ std::string slotListing(const Program& program, bool utf8) {
 }
 
 int runSlotListing(const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
-  std::optional<HeadlessProgram> batch;
-  try {
-    batch.emplace(options.folder, options.edition);
-  } catch (const RuntimeError& error) {
-    err << "kestrelmark: " << error.what() << "\n";
-    return 1;
-  }
+  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(options, err);
+  if (!batch) return 1;
   out << slotListing(batch->program, utf8);
   return 0;
 }
