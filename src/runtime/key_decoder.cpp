@@ -9,50 +9,21 @@
 
 #include "runtime/cp437.h"
 #include "runtime/keys.h"
+#include "runtime/pc_scan_codes.h"
 
 namespace km {
 
 namespace {
+using namespace scan;
+
 constexpr int ctrlC = 3;
 constexpr int escape = 27;
 constexpr int backTabScanCode = 15;
 constexpr int ctrlAtScanCode = 3;
 constexpr int keypadCentreScanCode = 76;
-// An extended key with no PC meaning: the command table ignores it, and it
-// still ends a pause, as every key press does.
-constexpr int noScanCode = 0;
+constexpr int noScanCode = scan::none;
 // An escape sequence longer than this is no key any terminal sends.
 constexpr std::size_t maxSequenceCodes = 32;
-
-// The scan codes of a PC key alone and with Shift, Ctrl or Alt held.
-struct ModifiedScanCodes {
-  int plain, shifted, ctrl, alt;
-};
-
-constexpr ModifiedScanCodes upKey{72, 72, 141, 152};
-constexpr ModifiedScanCodes downKey{80, 80, 145, 160};
-constexpr ModifiedScanCodes leftKey{75, 75, 115, 155};
-constexpr ModifiedScanCodes rightKey{77, 77, 116, 157};
-constexpr ModifiedScanCodes homeKey{71, 71, 119, 151};
-constexpr ModifiedScanCodes endKey{79, 79, 117, 159};
-constexpr ModifiedScanCodes pageUpKey{73, 73, 132, 153};
-constexpr ModifiedScanCodes pageDownKey{81, 81, 118, 161};
-constexpr ModifiedScanCodes insertKey{82, 82, 146, 162};
-constexpr ModifiedScanCodes deleteKey{83, 83, 147, 163};
-constexpr std::array<ModifiedScanCodes, 12> functionKeys = {{
-    {59, 84, 94, 104},
-    {60, 85, 95, 105},
-    {61, 86, 96, 106},
-    {62, 87, 97, 107},
-    {63, 88, 98, 108},
-    {64, 89, 99, 109},
-    {65, 90, 100, 110},
-    {66, 91, 101, 111},
-    {67, 92, 102, 112},
-    {68, 93, 103, 113},
-    {133, 135, 137, 139},
-    {134, 136, 138, 140},
-}};
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl). Combinations
 // have no single PC key.
