@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "runtime/fatal.h"
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 
 namespace km {
