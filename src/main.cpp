@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -18,6 +17,7 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "shell/slot_listing.h"
+#include "shell/work_folder.h"
 
 namespace {
 
@@ -78,9 +78,8 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(options.folder, error)) {
-    std::cerr << "kestrelmark: " << options.folder.string() << ": no such folder\n";
+  if (std::string problem = km::workFolderProblem(options.folder); !problem.empty()) {
+    std::cerr << "kestrelmark: " << options.folder.string() << ": " << problem << "\n";
     return 2;
   }
   switch (options.command) {
