@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/console.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/temp_folder.h"
