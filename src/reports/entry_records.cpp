@@ -19,7 +19,14 @@ std::optional<UnitRecord> readUnitRecord(const SavedGame& game, const SideLayout
   UnitRecord unit;
   unit.status = readByteField(game, layout.status.offset(index));
   if (unit.status < 1 || unit.status > 13) return std::nullopt;
-  unit.idLetter = formatIdLetter(readByteField(game, layout.idLetter.offset(index)), layout.letterBias);
+  int letterOffset = layout.idLetter.offset(index);
+  int letter = readByteField(game, letterOffset);
+  try {
+    unit.idLetter = formatIdLetter(letter, layout.letterBias);
+  } catch (const RuntimeError& error) {  // said again with the file and the place
+    raiseError(error.code, error.counter,
+               game.name + ": at offset " + std::to_string(letterOffset) + ", " + error.what());
+  }
   unit.idNumber = readByteField(game, layout.idNumber.offset(index));
   unit.damage = readByteField(game, layout.damage.offset(index));
   unit.experience = readByteField(game, layout.experience.offset(index));

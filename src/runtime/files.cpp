@@ -34,6 +34,19 @@ bool isRegularFile(const std::filesystem::path& path) {
              path.filename().string() + ": " + what + ": " + std::strerror(osError));
 }
 
+// Writes all of bytes to fd; the errno of a failed write, or 0.
+int writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int errorCodeFor(int osError) {
@@ -181,14 +194,50 @@ void TextOutput::close() {
 
 void TextOutput::writeLine(const std::string& text) {
   if (fd_ < 0) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
-  std::string line = text + "\r\n";
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raiseOsError(errno, atWriteReport, "cannot write", path_);
-    if (n == 0) raiseOsError(ENOSPC, atWriteReport, "cannot write", path_);
-    done += static_cast<size_t>(n);
+  if (int error = writeAll(fd_, text + "\r\n")) raiseOsError(error, atWriteReport, "cannot write", path_);
+}
+
+namespace {
+
+// A new file beside path, named after it and this process, opened for writing.
+int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::path& temporary) {
+  std::string stem = "." + path.filename().string() + "." + std::to_string(::getpid());
+  for (int attempt = 0;; ++attempt) {
+    temporary = path.parent_path() / (stem + (attempt ? "-" + std::to_string(attempt) : "") + ".tmp");
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt == 99) return fd;
+  }
+}
+
+}  // namespace
+
+void writeFilesWhole(const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
+  std::vector<std::filesystem::path> temporaries;
+  auto removeTemporaries = [&](size_t from) {
+    for (size_t i = from; i < temporaries.size(); ++i) ::unlink(temporaries[i].c_str());
+  };
+  for (const auto& [path, bytes] : files) {
+    std::filesystem::path temporary;
+    int fd = createTemporaryBeside(path, temporary);
+    if (fd < 0) {
+      int error = errno;
+      removeTemporaries(0);
+      raiseOsError(error, atCreateReport, "cannot create", path);
+    }
+    temporaries.push_back(temporary);
+    int error = writeAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+      removeTemporaries(0);
+      raiseOsError(error, atWriteReport, "cannot write", path);
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temporaries[i].c_str(), files[i].first.c_str()) != 0) {
+      int error = errno;
+      removeTemporaries(i);
+      raiseOsError(error, atWriteReport, "cannot put in place", files[i].first);
+    }
   }
 }
 

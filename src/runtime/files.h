@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace km {
@@ -89,6 +90,13 @@ class TextOutput {
   int fd_ = -1;
   std::filesystem::path path_;
 };
+
+// Writes each (path, bytes) under a temporary name in the path's folder, then
+// renames them into place in order, replacing files of those names: no
+// reader ever sees one of them in part, and when a write fails none is
+// replaced and the temporaries are gone. A failure is a run-time error that
+// names the file.
+void writeFilesWhole(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 // Deletes one file by its exact name. A refused delete (read-only folder,
 // immutable file) is not an error: returns false and leaves the file.
