@@ -81,6 +81,24 @@ TEST(Files, ReportThatCannotBeCreatedIsAPathError) {
   }
 }
 
+TEST(Files, WholeFilesReplaceTheOldOnesOrNoneAtAll) {
+  TempFolder folder;
+  folder.write("frc_v7.csv", "an older, longer file");
+  writeFilesWhole({{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", ""}});
+  std::map<std::string, std::string> written = {{"frc_v7.csv", "units\r\n"}, {"ros_v7.csv", ""}};
+  EXPECT_EQ(folder.snapshot(), written);  // no temporary left beside them
+
+  // The second cannot be created: the first is not replaced either.
+  try {
+    writeFilesWhole({{folder.path() / "frc_v7.csv", "new"},
+                     {folder.path() / "missing-folder" / "ros_v7.csv", "new"}});
+    FAIL() << "wrote into a missing folder";
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find("ros_v7.csv: cannot create"), std::string::npos);
+  }
+  EXPECT_EQ(folder.snapshot(), written);
+}
+
 TEST(Files, DeleteRemovesOneFileByItsExactName) {
   TempFolder folder;
   folder.write("SAVE001.CMT", "");
