@@ -9,7 +9,7 @@
 #include "reports/report_run.h"
 #include "runtime/console.h"
 #include "runtime/files_posix.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/program.h"

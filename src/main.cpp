@@ -2,7 +2,6 @@
 // state, the console and the terminal back end together.
 #include <clocale>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "shell/slot_listing.h"
+#include "shell/work_folder.h"
 
 namespace {
 
@@ -74,9 +74,8 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(options.folder, error)) {
-    std::cerr << "kestrelmark: " << options.folder.string() << ": no such folder\n";
+  if (std::string problem = km::workFolderProblem(options.folder); !problem.empty()) {
+    std::cerr << "kestrelmark: " << options.folder.string() << ": " << problem << "\n";
     return 2;
   }
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();

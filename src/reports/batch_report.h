@@ -10,7 +10,8 @@
 
 namespace km {
 
-// Builds the catalogue of options.folder as the start-up does, then, for
+// Builds the catalogue of options.folder as the start-up does, deleting
+// nothing (an empty comment file or saved game is an empty slot), then, for
 // each slot of options.slots in order (every slot when options.allSlots),
 // writes its force report and roster files (all through files) and prints
 // "frc_v7.txt & ros_v7.txt generated" on out.

@@ -29,10 +29,12 @@ std::string titleFrom(const std::string& record, int titleWidth) {
   return title;
 }
 
-// Marks the slot empty; an empty file that was found is deleted where the
-// folder allows it (a refused delete leaves it, and the program goes on).
+// Marks the slot empty; an empty file that was found is deleted, when the
+// program deletes empty files at all, where the folder allows it (a refused
+// delete leaves it, and the program goes on).
 void markEmpty(Program& program, int slot, const std::string* foundName) {
-  if (foundName) program.files.deleteFile(program.folder / *foundName);
+  if (foundName && program.deletesEmptyFiles)
+    program.files.deleteFile(program.folder / *foundName);
   program.slotFileNames[slot] = "empty";
 }
 

@@ -1,6 +1,8 @@
 // The program state for the batch commands (--report, --list): the same
 // tables and catalogue the start-up makes, on a console that no terminal
-// shows, so they run with stdin and stdout being anything at all.
+// shows, so they run with stdin and stdout being anything at all. They only
+// read the folder: an empty comment file or saved game is an empty slot and
+// stays where it is.
 #pragma once
 
 #include <filesystem>
@@ -19,11 +21,11 @@ namespace km {
 
 struct HeadlessProgram {
   // Fills the lookup tables and builds the catalogue of folder as the
-  // start-up does, empty-slot rules included: an empty comment file is
-  // deleted where the folder allows it. A failing file service throws
+  // start-up does, but deleting nothing. A failing file service throws
   // RuntimeError, as it would stop the interactive program.
   HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition)
       : console(terminal), program(console, files, folder, edition) {
+    program.deletesEmptyFiles = false;
     fillLookupTables(program);
     buildCatalogue(program);
   }

@@ -20,6 +20,10 @@ struct Program {
   FileSystem& files;  // every file the program reads, writes or deletes goes through it
   std::filesystem::path folder;  // where slot files are read and reports written
   Edition edition;
+  // The interactive program deletes the empty comment files and saved games
+  // the game leaves behind; the batch commands leave the folder as it is,
+  // since the game may be about to write such a file.
+  bool deletesEmptyFiles = true;
 
   // Entries 1..13 and 1..10; entry 0 unused.
   std::array<std::string, 14> statusWords;

@@ -9,7 +9,7 @@
 #include "reports/side_layout.h"
 #include "runtime/console.h"
 #include "runtime/files_posix.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "support/saved_game_writer.h"
 #include "support/temp_folder.h"

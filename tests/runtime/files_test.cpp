@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "runtime/fatal.h"
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 
 namespace km {
@@ -93,6 +95,28 @@ TEST(Files, DeleteRemovesOneFileByItsExactName) {
   EXPECT_TRUE(files.deleteFile(folder.path() / "SAVE0*.CMT"));  // no patterns: just that name
   EXPECT_TRUE(folder.has("SAVE001.CMT"));
   EXPECT_FALSE(files.deleteFile(folder.path() / "SAVE0*.CMT"));
+}
+
+// Names asked with lower-case letters in them are the ones where the exact
+// match decides: an upper-case name is the first in byte order of its
+// variants anyway.
+TEST(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
+  TempFolder folder;
+  PosixFileSystem files;
+  for (const char* name : {"SAVE008.CMT", "Save008.Cmt", "save008.cmt", "save007.cmt", "Save007.cmt"})
+    folder.write(name, "x");
+  FolderIndex index = files.indexFolder(folder.path());
+  struct Case {
+    const char* asked;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"save008.cmt", "save008.cmt"},  // both other variants come first in byte order
+      {"Save008.Cmt", "Save008.Cmt"},
+      {"SAVE008.CMT", "SAVE008.CMT"},
+      {"SAVE007.CMT", "Save007.cmt"},  // no exact match: the first in byte order
+      {"SAVE009.CMT", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(index.find(c.asked), c.found) << c.asked;
 }
 
 TEST(Files, OperatingSystemErrorsMapOntoErrorNumbers) {

@@ -8,7 +8,7 @@
 
 #include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 

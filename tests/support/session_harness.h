@@ -8,7 +8,7 @@
 
 #include "runtime/console.h"
 #include "runtime/files_posix.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/temp_folder.h"
