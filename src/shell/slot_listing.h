@@ -23,6 +23,7 @@ std::string slotListing(const Program& program, bool utf8);
 // Builds the catalogue of options.folder as the start-up does, deleting
 // nothing, and prints its listing on out. Returns the exit status: 0, or 1 when a comment file could
 // not be read (said on err).
-int runSlotListing(const Options& options, bool utf8, std::ostream& out, std::ostream& err);
+int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace km
