@@ -40,14 +40,16 @@ std::optional<SlotData> readSlotData(Program& program, int slot) {
   return SlotData{slot, program.slotTitles[slot], game->name, readListedEntries(*game)};
 }
 
-void writeCsvFiles(const Program& program, const SlotData& data) {
-  writeFilesWhole({{program.folder / forceCsvName(program, data.slot), unitsCsv(program, data)},
+void writeCsvFiles(Program& program, const SlotData& data) {
+  writeFilesWhole(program.files,
+                  {{program.folder / forceCsvName(program, data.slot), unitsCsv(program, data)},
                    {program.folder / rosterCsvName(program, data.slot), leadersCsv(program, data)}});
 }
 
 }  // namespace
 
-int runBatchReport(const Options& options, std::ostream& out, std::ostream& err) {
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
+                   std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {
@@ -58,7 +60,7 @@ int runBatchReport(const Options& options, std::ostream& out, std::ostream& err)
     }
   }
 
-  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(options, err);
+  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
   Program& program = batch->program;
   std::optional<JsonSlotList> json;

@@ -83,12 +83,13 @@ std::optional<SavedGame> openSlotSavedGame(Program& program, int slot) {
   if (slot < 1 || slot > program.slotCount() || program.slotFileNames[slot] == "empty")
     return std::nullopt;
   program.cursorSlot = slot;
-  std::optional<std::string> actualName = findFile(program.folder, program.slotFileNames[slot]);
+  std::optional<std::string> actualName =
+      program.files.findFile(program.folder, program.slotFileNames[slot]);
   if (!actualName) {
     dropEmptySavedGame(program, nullptr);
     return std::nullopt;
   }
-  SavedGame game = openSavedGame(program.folder / *actualName);
+  SavedGame game = openSavedGame(program.files, program.folder / *actualName);
   if (game.file.length() == 0) {
     dropEmptySavedGame(program, game.file.exists() ? &*actualName : nullptr);
     return std::nullopt;
@@ -100,8 +101,9 @@ bool writeReportFiles(Program& program, int slot) {
   program.reportMode = 1;
   std::optional<SavedGame> game = openSlotSavedGame(program, slot);
   if (!game) return false;
-  TextOutput forceReport = TextOutput::create(program.folder / forceReportName(program, slot));
-  TextOutput roster = TextOutput::create(program.folder / rosterName(program, slot));
+  TextOutput forceReport =
+      createTextOutput(program.files, program.folder / forceReportName(program, slot));
+  TextOutput roster = createTextOutput(program.files, program.folder / rosterName(program, slot));
   RunState run;
   run.savedGame = &*game;
   run.forceReport = &forceReport;

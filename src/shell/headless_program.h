@@ -23,8 +23,8 @@ struct HeadlessProgram {
   // Fills the lookup tables and builds the catalogue of folder as the
   // start-up does, but deleting nothing. A failing file service throws
   // RuntimeError, as it would stop the interactive program.
-  HeadlessProgram(const std::filesystem::path& folder, const Edition& edition)
-      : console(terminal), program(console, folder, edition) {
+  HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition)
+      : console(terminal), program(console, files, folder, edition) {
     program.deletesEmptyFiles = false;
     fillLookupTables(program);
     buildCatalogue(program);
@@ -37,12 +37,13 @@ struct HeadlessProgram {
   Program program;
 };
 
-// The batch commands' program state for options, or nothing when building
+// The batch commands' program state for options, on files, or nothing when building
 // the catalogue failed; the failure is then told on err.
-inline std::unique_ptr<HeadlessProgram> openHeadlessProgram(const Options& options,
+inline std::unique_ptr<HeadlessProgram> openHeadlessProgram(FileSystem& files,
+                                                           const Options& options,
                                                            std::ostream& err) {
   try {
-    return std::make_unique<HeadlessProgram>(options.folder, options.edition);
+    return std::make_unique<HeadlessProgram>(files, options.folder, options.edition);
   } catch (const RuntimeError& error) {
     err << "kestrelmark: " << error.what() << "\n";
     return nullptr;

@@ -7,15 +7,17 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/files.h"
 #include "shell/edition.h"
 
 namespace km {
 
 struct Program {
-  Program(Console& console, std::filesystem::path folder, Edition edition)
-      : console(console), folder(std::move(folder)), edition(std::move(edition)) {}
+  Program(Console& console, FileSystem& files, std::filesystem::path folder, Edition edition)
+      : console(console), files(files), folder(std::move(folder)), edition(std::move(edition)) {}
 
   Console& console;
+  FileSystem& files;  // every file the program reads, writes or deletes goes through it
   std::filesystem::path folder;  // where slot files are read and reports written
   Edition edition;
   // The interactive program deletes the empty comment files and saved games

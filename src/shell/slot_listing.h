@@ -25,6 +25,7 @@ std::string slotListing(const Program& program, bool utf8);
 // {"edition": ..., "slots": [{"slot": 7, "title": ...}, ...]} (titles in
 // UTF-8 whatever the locale). Returns the exit status: 0, or 1 when a comment file could
 // not be read (said on err).
-int runSlotListing(const Options& options, bool utf8, std::ostream& out, std::ostream& err);
+int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace km

@@ -64,7 +64,8 @@ BatchRun runBatch(const std::filesystem::path& folder, const Edition& edition,
   EXPECT_EQ(parsed.error, "");
   parsed.options.edition = edition;
   std::ostringstream out, err;
-  int status = runBatchReport(parsed.options, out, err);
+  PosixFileSystem files;
+  int status = runBatchReport(files, parsed.options, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -242,7 +243,8 @@ TEST_F(BatchStatusTest, SlotOutsideTheEditionTouchesNothing) {
     options.edition = c.edition;
     options.slots = c.slots;
     std::ostringstream out, err;
-    EXPECT_EQ(runBatchReport(options, out, err), 2);
+    PosixFileSystem files;
+    EXPECT_EQ(runBatchReport(files, options, out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("out of range"), std::string::npos);
   }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "reports/batch_report.h"
+#include "runtime/files_posix.h"
 #include "shell/slot_listing.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
@@ -33,7 +34,8 @@ BatchRun runReport(const std::filesystem::path& folder, const std::vector<std::s
   ParsedOptions parsed = parseOptions(all);
   EXPECT_EQ(parsed.error, "");
   std::ostringstream out, err;
-  int status = runBatchReport(parsed.options, out, err);
+  PosixFileSystem files;
+  int status = runBatchReport(files, parsed.options, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -299,14 +301,15 @@ TEST(DataFormats, ListingAsJsonHasTheSlotsOfTheListing) {
   options.folder = folder.path();
   options.format = Options::Format::json;
   std::ostringstream out, err;
-  EXPECT_EQ(runSlotListing(options, false, out, err), 0);
+  PosixFileSystem files;
+  EXPECT_EQ(runSlotListing(files, options, false, out, err), 0);
   EXPECT_EQ(Json::parse(out.str()),
             Json::parse(R"({"edition": "savefile", "slots": [
                 {"slot": 1, "title": "Kharkov, \"43\""}, {"slot": 11, "title": ""},
                 {"slot": 12, "title": "T\u00e9te \u00a0\u2190"}]})"));
   options.edition = emailEdition();
   std::ostringstream none;
-  runSlotListing(options, false, none, err);
+  runSlotListing(files, options, false, none, err);
   EXPECT_EQ(none.str(), "{\"edition\":\"email\",\"slots\":[\n]}\n");
 }
 

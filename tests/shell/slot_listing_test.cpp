@@ -27,7 +27,8 @@ Listed list(const TempFolder& folder, const Edition& edition, bool utf8) {
   options.folder = folder.path();
   options.edition = edition;
   std::ostringstream out, err;
-  int status = runSlotListing(options, utf8, out, err);
+  PosixFileSystem files;
+  int status = runSlotListing(files, options, utf8, out, err);
   return {status, out.str(), err.str()};
 }
 
