@@ -34,7 +34,7 @@ namespace {
 // Whether curses holds the terminal, for restoreTerminalIfActive.
 bool cursesActive = false;
 
-constexpr int escapeDelayMs = 25;
+constexpr int shortEscapeDelayMs = 25;
 // poll() says there is input yet getch finds none this many times in a row:
 // the terminal is gone (end of file), whatever the kernel says.
 constexpr int lostAfterEmptyReads = 100;
@@ -83,7 +83,7 @@ CursesTerminal::CursesTerminal() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escapeDelayMs);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(shortEscapeDelayMs);
   curs_set(1);
   setUpColours();
   tooSmall_ = LINES < screenRows || COLS < screenColumns;
@@ -277,6 +277,8 @@ void CursesTerminal::waitForInput(int timeoutMs) {
 }
 
 void CursesTerminal::beep() { ::beep(); }
+
+int CursesTerminal::escapeDelayMs() const { return get_escdelay(); }
 
 void CursesTerminal::endOnSignal() {
   if (signals_.pending() == 0) return;

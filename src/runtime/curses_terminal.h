@@ -45,6 +45,9 @@ class CursesTerminal : public Terminal {
   ColourDepth colourDepth() const { return depth_; }
   // Whether glyphs go out as UTF-8 (else as ASCII look-alikes).
   bool utf8() const { return utf8_; }
+  // How long an Esc waits for the rest of a key sequence before it counts
+  // as Esc alone, in ms: 25, or what the user's ESCDELAY says.
+  int escapeDelayMs() const;
 
  private:
   void setUpColours();
