@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +60,14 @@ std::optional<std::string> namedKey(int code) {
   const char* name = keyname(code);
   if (name == nullptr) return std::nullopt;
   return decodeKeyName(name);
+}
+
+// The terminal's width now, which a resize may have changed since curses
+// last looked; the screen's own width when the terminal does not say.
+int terminalColumns() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return screenColumns;
+  return size.ws_col;
 }
 
 }  // namespace
@@ -300,7 +309,7 @@ void CursesTerminal::finish(const Screen& finalScreen) {
   if (finished_) return;
   finished_ = true;
   endCurses();
-  std::string dump = dumpScreen(finalScreen, depth_, utf8_);
+  std::string dump = dumpScreen(finalScreen, depth_, utf8_, terminalColumns());
   std::fwrite(dump.data(), 1, dump.size(), stdout);
   std::fflush(stdout);
   signals_.release();

@@ -39,7 +39,8 @@ class CursesTerminal : public Terminal {
   void beep() override;
 
   // Ends curses, then prints the 25 rows of finalScreen with their colours
-  // and a line end, so the last screen stays visible. Call it once, last.
+  // and a line end, so the last screen stays visible; on a terminal narrower
+  // than 80 columns each row is cut to what fits. Call it once, last.
   void finish(const Screen& finalScreen);
 
   ColourDepth colourDepth() const { return depth_; }

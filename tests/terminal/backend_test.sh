@@ -157,6 +157,23 @@ rows_above=$(term_history sh | awk '/^PROBE pid/ { start = NR } /^status=0$/ { p
 [ "$rows_above" = 25 ] || fail "the final screen does not end right above the prompt ($rows_above rows)"
 pass "final screen above the prompt"
 
+# On a terminal narrower than 80 columns the final screen's rows are cut to
+# what fits, each on its own line, not wrapped onto the next.
+term_start_shell narrow tmux-256color
+term_send narrow "$(printf '%q' "$probe"); echo status=\$?" Enter
+wait_card narrow
+narrow_pid=$(probe_pid narrow)
+term_resize narrow 60 25
+term_wait_for_screen narrow "Please enlarge the terminal to at least 80x25 (now 60x25)"
+kill -TERM "$narrow_pid"
+term_wait_for narrow "status=143"  # after the shell's "Terminated"
+fill_row="FILL 12 ijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh"
+rows_above=$(term_history narrow | awk -v fill="$fill_row" '
+  $0 == fill { start = NR - 11 } /^Terminated$/ { print NR - start; exit }')
+[ "$rows_above" = 25 ] || fail "the narrow final screen is not 25 rows of 60 columns above the prompt ($rows_above)"
+term_screen narrow | grep -qxF "${fill_row/12/23}" || fail "row 23 of the final screen is not cut to 60 columns"
+pass "final screen cut to a narrow terminal"
+
 # SIGTERM restores the terminal settings, keeps the screen, and ends the
 # program as SIGTERM ends it.
 before=$TERM_TEST_DIR/stty-before
