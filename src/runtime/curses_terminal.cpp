@@ -28,6 +28,10 @@
 #include "runtime/runtime_error.h"
 #include "runtime/screen_dump.h"
 
+// Last: its capability macros (columns, lines, ...) would rename names in
+// the headers above.
+#include <term.h>
+
 namespace km {
 
 namespace {
@@ -70,6 +74,29 @@ int terminalColumns() {
   return size.ws_col;
 }
 
+std::string termName() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
+
+// Why the terminal type TERM names cannot show the screen, or "" when it can.
+// Looked up before curses starts, so that nothing is drawn on a terminal
+// that would show it as garbage.
+std::string terminalTypeProblem() {
+  std::string term = termName();
+  if (term.empty()) return "TERM is not set, so the terminal's type is unknown";
+  int found = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &found) != OK) {
+    if (found < 0) return "TERM=" + term + ": no terminfo database to look the terminal type up in";
+    return "TERM=" + term + ": unknown terminal type (no terminfo entry)";
+  }
+  char* cursorAddress = tigetstr("cup");
+  del_curterm(set_curterm(nullptr));
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1))
+    return "TERM=" + term + ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)";
+  return "";
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
@@ -79,11 +106,9 @@ CursesTerminal::CursesTerminal() {
     glyphs_[byte] = utf8_ ? static_cast<wchar_t>(cp437CodePoint(static_cast<unsigned char>(byte)))
                           : static_cast<wchar_t>(cp437Ascii(static_cast<unsigned char>(byte)));
 
+  if (std::string problem = terminalTypeProblem(); !problem.empty()) throw UnusableTerminal(problem);
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
-  }
+  if (curses_ == nullptr) throw UnusableTerminal("TERM=" + termName() + ": curses cannot use this terminal");
   cursesActive = true;
   set_term(curses_);
   raw();  // Ctrl+C arrives as the byte 3, the break key, not as SIGINT
