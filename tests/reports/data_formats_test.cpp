@@ -10,11 +10,10 @@
 #include <sstream>
 
 #include "reports/batch_report.h"
-#include "runtime/files_posix.h"
 #include "shell/slot_listing.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
-#include "support/temp_folder.h"
+#include "support/test_folder.h"
 #include "support/unprivileged.h"
 
 namespace km::test {
@@ -28,14 +27,13 @@ struct BatchRun {
   std::string err;
 };
 
-BatchRun runReport(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> all = {"--dir", folder.string()};
+BatchRun runReport(TestFolder& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"--dir", folder.path().string()};
   all.insert(all.end(), arguments.begin(), arguments.end());
   ParsedOptions parsed = parseOptions(all);
   EXPECT_EQ(parsed.error, "");
   std::ostringstream out, err;
-  PosixFileSystem files;
-  int status = runBatchReport(files, parsed.options, out, err);
+  int status = runBatchReport(folder.files(), parsed.options, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -81,16 +79,16 @@ const std::vector<Leader> awkwardLeaders = {
 };
 
 struct DataFormatsTest : ::testing::Test {
-  TempFolder folder;
+  TestFolder folder;
   void SetUp() override {
     writeComment(folder, "SAVE007.CMT", "Caf\x82 \x02 at Ortona");
-    awkwardNames().writeTo(folder.path() / "SAVE007.DAT");
+    folder.write("SAVE007.DAT", awkwardNames().bytes());
   }
 };
 
 TEST_F(DataFormatsTest, JsonParsedBackHoldsEveryListedEntryAsSaved) {
   auto before = folder.snapshot();
-  BatchRun run = runReport(folder.path(), {"--report", "7", "--format", "json"});
+  BatchRun run = runReport(folder, {"--report", "7", "--format", "json"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(folder.snapshot(), before);  // JSON goes to stdout only
@@ -138,7 +136,7 @@ TEST_F(DataFormatsTest, JsonParsedBackHoldsEveryListedEntryAsSaved) {
 }
 
 TEST_F(DataFormatsTest, CsvFilesQuoteWhatNeedsItAndEndLinesWithCrLf) {
-  BatchRun run = runReport(folder.path(), {"--report", "7", "--format", "csv"});
+  BatchRun run = runReport(folder, {"--report", "7", "--format", "csv"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "frc_v7.csv & ros_v7.csv generated\n");
   std::string units = folder.read("frc_v7.csv");
@@ -174,11 +172,11 @@ TEST_F(DataFormatsTest, CsvFilesQuoteWhatNeedsItAndEndLinesWithCrLf) {
 }
 
 TEST_F(DataFormatsTest, TextIsTheDefaultAndWritesTheSameFilesAsBefore) {
-  runReport(folder.path(), {"--report", "7"});
+  runReport(folder, {"--report", "7"});
   auto plain = folder.snapshot();
-  std::filesystem::remove(folder.path() / "frc_v7.txt");
-  std::filesystem::remove(folder.path() / "ros_v7.txt");
-  BatchRun run = runReport(folder.path(), {"--report", "7", "--format", "text"});
+  folder.remove("frc_v7.txt");
+  folder.remove("ros_v7.txt");
+  BatchRun run = runReport(folder, {"--report", "7", "--format", "text"});
   EXPECT_EQ(run.out, "frc_v7.txt & ros_v7.txt generated\n");
   EXPECT_EQ(folder.snapshot(), plain);
 }
@@ -186,17 +184,17 @@ TEST_F(DataFormatsTest, TextIsTheDefaultAndWritesTheSameFilesAsBefore) {
 // Good slots around bad ones: a saved game cut short, an id letter beyond
 // code 255, an empty slot, a title without a saved game.
 struct BadInputTest : ::testing::Test {
-  TempFolder folder;
+  TestFolder folder;
   void SetUp() override {
     for (int slot : {1, 2, 3, 4, 5}) writeComment(folder, "SAVE00" + std::to_string(slot) + ".CMT", "Slot");
-    awkwardNames().writeTo(folder.path() / "SAVE001.DAT");
-    awkwardNames().writeTo(folder.path() / "SAVE002.DAT", 27150);  // side 1's last damage is cut off
+    folder.write("SAVE001.DAT", awkwardNames().bytes());
+    folder.write("SAVE002.DAT", awkwardNames().bytes(27150));  // side 1's last damage is cut off
     SavedGameWriter badLetter = awkwardNames();
     badLetter.setUnit(1, 50, {"Bad letter", 1, 200});
-    badLetter.writeTo(folder.path() / "SAVE003.DAT");
-    awkwardNames().writeTo(folder.path() / "SAVE004.DAT");
+    folder.write("SAVE003.DAT", badLetter.bytes());
+    folder.write("SAVE004.DAT", awkwardNames().bytes());
     folder.write("SAVE006.CMT", "");  // an empty slot, and it stays
-    awkwardNames().writeTo(folder.path() / "SAVE006.DAT");
+    folder.write("SAVE006.DAT", awkwardNames().bytes());
   }
 };
 
@@ -221,7 +219,7 @@ TEST_F(BadInputTest, JsonLeavesABadSlotOutWholeAndStaysValid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slots);
-    BatchRun run = runReport(folder.path(), {"--report", c.slots, "--format", "json"});
+    BatchRun run = runReport(folder, {"--report", c.slots, "--format", "json"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
     Json document = Json::parse(run.out);  // throws when not one valid document
@@ -237,7 +235,7 @@ TEST_F(BadInputTest, JsonLeavesABadSlotOutWholeAndStaysValid) {
 
 TEST_F(BadInputTest, CsvWritesNoFileForABadSlot) {
   auto expected = folder.snapshot();
-  BatchRun run = runReport(folder.path(), {"--report", "all", "--format", "csv"});
+  BatchRun run = runReport(folder, {"--report", "all", "--format", "csv"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "frc_v1.csv & ros_v1.csv generated\nfrc_v4.csv & ros_v4.csv generated\n");
   EXPECT_EQ(run.err, cutLine + letterLine);
@@ -247,13 +245,13 @@ TEST_F(BadInputTest, CsvWritesNoFileForABadSlot) {
 }
 
 TEST(DataFormats, CsvInAFolderThatCannotBeWrittenLeavesNothing) {
-  TempFolder folder;
+  TestFolder folder(TestFolder::Storage::disk);
   writeComment(folder, "SAVE001.CMT", "Read-only");
-  awkwardNames().writeTo(folder.path() / "SAVE001.DAT");
+  folder.write("SAVE001.DAT", awkwardNames().bytes());
   ::chmod(folder.path().c_str(), 0555);
   auto before = folder.snapshot();
   int status = runUnprivileged([&] {
-    BatchRun run = runReport(folder.path(), {"--report", "1", "--format", "csv"});
+    BatchRun run = runReport(folder, {"--report", "1", "--format", "csv"});
     if (run.status != 1) return 1;
     if (run.err.find("slot 1: frc_v1.csv: cannot create") == std::string::npos) return 2;
     return run.out.empty() ? 0 : 3;
@@ -277,13 +275,13 @@ TEST(DataFormats, EachEditionNamesItsFilesAndItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edition);
-    TempFolder folder;
+    TestFolder folder;
     writeComment(folder, c.comment, "Title");
-    awkwardNames().writeTo(folder.path() / c.game);
+    folder.write(c.game, awkwardNames().bytes());
     std::string slot = std::to_string(c.slot);
-    BatchRun csv = runReport(folder.path(), {"--edition", c.edition, "--report", slot, "--format", "csv"});
+    BatchRun csv = runReport(folder, {"--edition", c.edition, "--report", slot, "--format", "csv"});
     EXPECT_EQ(csv.out, c.files);
-    BatchRun json = runReport(folder.path(), {"--edition", c.edition, "--report", slot, "--format", "json"});
+    BatchRun json = runReport(folder, {"--edition", c.edition, "--report", slot, "--format", "json"});
     Json document = Json::parse(json.out);
     EXPECT_EQ(document["edition"], c.edition);
     EXPECT_EQ(document["slots"][0]["slot"], c.slot);
@@ -292,7 +290,7 @@ TEST(DataFormats, EachEditionNamesItsFilesAndItself) {
 }
 
 TEST(DataFormats, ListingAsJsonHasTheSlotsOfTheListing) {
-  TempFolder folder;
+  TestFolder folder;
   writeComment(folder, "SAVE001.CMT", "Kharkov, \"43\"");
   folder.write("SAVE011.CMT", std::string("\0untitled", 9));
   writeComment(folder, "SAVE012.CMT", "T\x82te \xff\x1b");
@@ -301,15 +299,14 @@ TEST(DataFormats, ListingAsJsonHasTheSlotsOfTheListing) {
   options.folder = folder.path();
   options.format = Options::Format::json;
   std::ostringstream out, err;
-  PosixFileSystem files;
-  EXPECT_EQ(runSlotListing(files, options, false, out, err), 0);
+  EXPECT_EQ(runSlotListing(folder.files(), options, false, out, err), 0);
   EXPECT_EQ(Json::parse(out.str()),
             Json::parse(R"({"edition": "savefile", "slots": [
                 {"slot": 1, "title": "Kharkov, \"43\""}, {"slot": 11, "title": ""},
                 {"slot": 12, "title": "T\u00e9te \u00a0\u2190"}]})"));
   options.edition = emailEdition();
   std::ostringstream none;
-  runSlotListing(files, options, false, none, err);
+  runSlotListing(folder.files(), options, false, none, err);
   EXPECT_EQ(none.str(), "{\"edition\":\"email\",\"slots\":[\n]}\n");
 }
 
