@@ -7,7 +7,6 @@
 // the batch report writes the very files Enter wrote.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -17,12 +16,12 @@
 #include "reports/report_run.h"
 #include "runtime/console.h"
 #include "runtime/fatal.h"
-#include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
-#include "scratch.h"
+#include "finding.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/program.h"
+#include "support/memory_file_system.h"
 
 namespace {
 
@@ -41,10 +40,14 @@ void scriptKeys(km::ScriptedTerminal& terminal, const km::fuzz::ReportInput& inp
   }
 }
 
-void runMode(const std::filesystem::path& folder, const km::fuzz::ReportInput& input, int mode) {
+using km::test::MemoryFileSystem;
+
+// The folder the runs work in, in memory.
+const std::filesystem::path folder = "/fuzz";
+
+void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mode) {
   km::fuzz::CheckingTerminal terminal;
   km::Console console(terminal);
-  km::PosixFileSystem files;
   km::Program program(console, files, folder, km::savedGameEdition());
   scriptKeys(terminal, input);
   try {
@@ -62,19 +65,18 @@ void runMode(const std::filesystem::path& folder, const km::fuzz::ReportInput& i
 
 // The batch report of slot 1 after Enter's run: the same report files, and
 // one line on stdout exactly when it wrote them.
-void checkBatchReport(const std::filesystem::path& folder) {
-  km::fuzz::FolderContents byEnter = km::fuzz::folderContents(folder);
-  std::filesystem::remove(folder / "frc_v1.txt");
-  std::filesystem::remove(folder / "ros_v1.txt");
+void checkBatchReport(MemoryFileSystem& files) {
+  km::fuzz::FolderContents byEnter = files.entries(folder);
+  files.remove(folder / "frc_v1.txt");
+  files.remove(folder / "ros_v1.txt");
   km::Options options;
   options.command = km::Options::Command::report;
   options.folder = folder;
   options.slots = {1};
   std::ostringstream out;
   std::ostringstream err;
-  km::PosixFileSystem files;
   int status = km::runBatchReport(files, options, out, err);
-  km::fuzz::FolderContents byBatch = km::fuzz::folderContents(folder);
+  km::fuzz::FolderContents byBatch = files.entries(folder);
   require(byBatch == byEnter, "the batch report's files differ from those Enter wrote");
   bool written = byBatch.count("frc_v1.txt") == 1;
   require(out.str() == (written && status == 0 ? "frc_v1.txt & ros_v1.txt generated\n" : ""),
@@ -87,15 +89,15 @@ void checkBatchReport(const std::filesystem::path& folder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   km::fuzz::ReportInput input = km::fuzz::readReportInput(data, size);
-  const std::filesystem::path& folder = km::fuzz::freshScratchFolder();
+  MemoryFileSystem files;
   std::string comment = "Fuzzed";
   comment.resize(200, '\0');
-  std::ofstream(folder / "SAVE001.CMT", std::ios::binary) << comment;
-  std::ofstream(folder / "SAVE001.DAT", std::ios::binary) << input.savedGame;
+  files.write(folder / "SAVE001.CMT", comment);
+  files.write(folder / "SAVE001.DAT", input.savedGame);
 
   for (int mode : {2, 3, 1}) {
-    runMode(folder, input, mode);
-    km::fuzz::FolderContents after = km::fuzz::folderContents(folder);
+    runMode(files, input, mode);
+    km::fuzz::FolderContents after = files.entries(folder);
     require(after.at("SAVE001.CMT") == comment, "the comment file changed");
     if (input.savedGame.empty())
       require(!after.count("SAVE001.DAT") || after.at("SAVE001.DAT") == "",
@@ -113,6 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 name + " ends inside a line");
     }
   }
-  checkBatchReport(folder);
+  checkBatchReport(files);
   return 0;
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "support/session_harness.h"
-#include "support/temp_folder.h"
+#include "support/test_folder.h"
 #include "support/unprivileged.h"
 
 namespace km::test {
@@ -21,19 +21,18 @@ struct Listed {
   std::string err;
 };
 
-Listed list(const TempFolder& folder, const Edition& edition, bool utf8) {
+Listed list(TestFolder& folder, const Edition& edition, bool utf8) {
   Options options;
   options.command = Options::Command::list;
   options.folder = folder.path();
   options.edition = edition;
   std::ostringstream out, err;
-  PosixFileSystem files;
-  int status = runSlotListing(files, options, utf8, out, err);
+  int status = runSlotListing(folder.files(), options, utf8, out, err);
   return {status, out.str(), err.str()};
 }
 
 TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
-  TempFolder folder;
+  TestFolder folder;
   writeComment(folder, "SAVE001.CMT", "Kharkov");
   writeComment(folder, "save010.cmt", "Lower-case names");
   folder.write("SAVE011.CMT", std::string("\0untitled", 9));  // a slot with an empty title
@@ -54,7 +53,7 @@ TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
 }
 
 TEST(SlotListing, EachEditionListsItsOwnSlots) {
-  TempFolder folder;
+  TestFolder folder;
   writeComment(folder, "SAVE002.CMT", "saved game");
   writeComment(folder, "SCEN002.CMT", "scenario");
   writeComment(folder, "EMAIL2.CMT", "e-mail");
@@ -89,7 +88,7 @@ TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
 }
 
 TEST(SlotListing, UnreadableCommentIsAnErrorWithoutAListing) {
-  TempFolder folder;
+  TestFolder folder(TestFolder::Storage::disk);
   writeComment(folder, "SAVE001.CMT", "Readable");
   writeComment(folder, "SAVE002.CMT", "Locked");
   ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0);
