@@ -28,21 +28,51 @@ std::string statusText(const Program& program, int status) {
   return withoutSurroundingBlanks(program.statusWords[status]);
 }
 
+// An object whose members are added in order, with no copies: the reports
+// hold tens of thousands of these.
+class JsonObject {
+ public:
+  explicit JsonObject(size_t members) : json_(Json::value_t::object) {
+    json_.get_ref<Json::object_t&>().reserve(members);
+  }
+  template <typename Value>
+  JsonObject& add(const char* key, Value&& value) {
+    json_.get_ref<Json::object_t&>().emplace_back(key, std::forward<Value>(value));
+    return *this;
+  }
+  Json take() { return std::move(json_); }
+
+ private:
+  Json json_;
+};
+
 Json unitJson(const Program& program, const ListedUnit& unit) {
   const UnitRecord& f = unit.fields;
-  return {{"index", unit.index},        {"id", unitIdText(f)},
-          {"name", cp437TextUtf8(unit.name)}, {"experience", f.experience},
-          {"morale", f.morale},         {"damage", f.damage},
-          {"status", f.status},         {"status_text", statusText(program, f.status)}};
+  return JsonObject(8)
+      .add("index", unit.index)
+      .add("id", unitIdText(f))
+      .add("name", cp437TextUtf8(unit.name))
+      .add("experience", f.experience)
+      .add("morale", f.morale)
+      .add("damage", f.damage)
+      .add("status", f.status)
+      .add("status_text", statusText(program, f.status))
+      .take();
 }
 
 Json leaderJson(const Program& program, const ListedLeader& leader) {
   const LeaderRecord& f = leader.fields;
-  return {{"index", leader.index}, {"name", cp437TextUtf8(leader.name)},
-          {"rank", f.rank},        {"rank_text", program.rankAbbreviations[f.rank]},
-          {"inf", f.inf},          {"art", f.art},
-          {"amr", f.amr},          {"ral", f.ral},
-          {"kills", f.kills}};
+  return JsonObject(9)
+      .add("index", leader.index)
+      .add("name", cp437TextUtf8(leader.name))
+      .add("rank", f.rank)
+      .add("rank_text", program.rankAbbreviations[f.rank])
+      .add("inf", f.inf)
+      .add("art", f.art)
+      .add("amr", f.amr)
+      .add("ral", f.ral)
+      .add("kills", f.kills)
+      .take();
 }
 
 // A CSV field: quoted, its quotes doubled, when it holds a comma, a quote,
@@ -92,20 +122,28 @@ std::string slotReportJson(const Program& program, const SlotData& data) {
   for (int side = 1; side <= 2; ++side) {
     const ListedSide& listed = data.sides[side - 1];
     Json units = Json::array();
+    units.get_ref<Json::array_t&>().reserve(listed.units.size());
     for (const ListedUnit& unit : listed.units) units.push_back(unitJson(program, unit));
     Json leaders = Json::array();
+    leaders.get_ref<Json::array_t&>().reserve(listed.leaders.size());
     for (const ListedLeader& leader : listed.leaders) leaders.push_back(leaderJson(program, leader));
-    sides.push_back({{"side", side}, {"units", std::move(units)}, {"leaders", std::move(leaders)}});
+    sides.push_back(JsonObject(3)
+                        .add("side", side)
+                        .add("units", std::move(units))
+                        .add("leaders", std::move(leaders))
+                        .take());
   }
-  Json slot = {{"slot", data.slot},
-               {"title", cp437TextUtf8(data.title)},
-               {"file", data.file},
-               {"sides", std::move(sides)}};
-  return slot.dump();
+  return JsonObject(4)
+      .add("slot", data.slot)
+      .add("title", cp437TextUtf8(data.title))
+      .add("file", data.file)
+      .add("sides", std::move(sides))
+      .take()
+      .dump();
 }
 
 std::string slotListingJson(int slot, const std::string& title) {
-  return Json{{"slot", slot}, {"title", cp437TextUtf8(title)}}.dump();
+  return JsonObject(2).add("slot", slot).add("title", cp437TextUtf8(title)).take().dump();
 }
 
 JsonSlotList::JsonSlotList(std::ostream& out, const Edition& edition) : out_(out) {
