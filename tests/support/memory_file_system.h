@@ -66,7 +66,7 @@ class MemoryFileSystem : public FileSystem {
   };
 
   const Folder* folderAt(const std::filesystem::path& dir) const;
-  std::optional<std::string>* entryAt(const std::filesystem::path& path);
+  std::optional<std::string>* entryAt(const std::string& folderKey, const std::string& name);
   std::optional<int> takeFailure(Operation operation, const std::string& name);
   void note(Operation operation, const std::filesystem::path& path);
 
