@@ -97,6 +97,24 @@ TEST_P(Files, ReportThatCannotBeCreatedIsAPathError) {
   }
 }
 
+TEST_P(Files, WholeFilesReplaceTheOldOnesOrNoneAtAll) {
+  folder.write("frc_v7.csv", "an older, longer file");
+  writeFilesWhole(files,
+                  {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", ""}});
+  std::map<std::string, std::string> written = {{"frc_v7.csv", "units\r\n"}, {"ros_v7.csv", ""}};
+  EXPECT_EQ(folder.snapshot(), written);  // no temporary left beside them
+
+  // The second cannot be created: the first is not replaced either.
+  try {
+    writeFilesWhole(files, {{folder.path() / "frc_v7.csv", "new"},
+                            {folder.path() / "missing-folder" / "ros_v7.csv", "new"}});
+    FAIL() << "wrote into a missing folder";
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find("ros_v7.csv: cannot create"), std::string::npos);
+  }
+  EXPECT_EQ(folder.snapshot(), written);
+}
+
 TEST_P(Files, DeleteRemovesOneFileByItsExactName) {
   folder.write("SAVE001.CMT", "");
   folder.write("SAVE0*.CMT", "");

@@ -140,6 +140,21 @@ bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
   return true;
 }
 
+void MemoryFileSystem::renameFile(const std::filesystem::path& from,
+                                  const std::filesystem::path& to) {
+  note(Operation::rename, to);
+  if (std::optional<int> code = takeFailure(Operation::rename, to.filename().string()))
+    raiseFailure(*code, atWriteReport, to, "cannot put in place", "injected failure");
+  std::optional<std::string> bytes = read(from);
+  if (!bytes) raiseFailure(errFileNotFound, atWriteReport, to, "cannot put in place", "no such file");
+  if (!folderAt(to.parent_path()))
+    raiseFailure(errFileNotFound, atWriteReport, to, "cannot put in place", "no such folder");
+  if (folders_.count(key(to)))
+    raiseFailure(errPathAccess, atWriteReport, to, "cannot put in place", "a folder");
+  remove(from);
+  write(to, std::move(*bytes));
+}
+
 const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem::path& dir) const {
   auto it = folders_.find(key(dir));
   return it == folders_.end() ? nullptr : &it->second;

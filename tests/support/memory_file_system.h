@@ -16,7 +16,7 @@ namespace km::test {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Operation { list, find, read, create, write, remove };
+  enum class Operation { list, find, read, create, write, remove, rename };
 
   struct Access {
     Operation operation;
@@ -54,6 +54,7 @@ class MemoryFileSystem : public FileSystem {
                           int counter) override;
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
   bool deleteFile(const std::filesystem::path& path) override;
+  void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
  private:
   class MemoryOutputFile;
