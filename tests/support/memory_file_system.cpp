@@ -54,6 +54,7 @@ void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
 }
 
 void MemoryFileSystem::write(const std::filesystem::path& path, std::string bytes) {
+  remove(path);  // a folder there goes, with what it holds
   makeFolder(path.parent_path());
   folders_[key(path.parent_path())][path.filename().string()] = std::move(bytes);
 }
@@ -73,7 +74,10 @@ bool MemoryFileSystem::has(const std::filesystem::path& path) const {
 void MemoryFileSystem::remove(const std::filesystem::path& path) {
   auto folder = folders_.find(key(path.parent_path()));
   if (folder != folders_.end()) folder->second.erase(path.filename().string());
-  folders_.erase(key(path));
+  // A folder goes with every folder inside it.
+  const std::string inside = key(path) + "/";
+  for (auto it = folders_.begin(); it != folders_.end();)
+    it = it->first == key(path) || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
 }
 
 std::map<std::string, std::optional<std::string>> MemoryFileSystem::entries(
