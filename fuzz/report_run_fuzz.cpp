@@ -1,6 +1,7 @@
-// Fuzz target: a saved game of any length and content through every mode of
-// the report run (views first, then the report files), on the scripted back
-// end with the input's keys at the pauses, and then through the batch report.
+// Fuzz target: a saved game of any length and content through one mode of
+// the report run (the input picks the report files or either view), on the
+// scripted back end with the input's keys at the pauses; after the report
+// files, through the batch report too.
 // The run may end normally, at a fatal-error stop, at the break key or when
 // the keys run out; it must never crash, write into the saved game, create
 // any file but the two report files, or leave the cursor off the screen; and
@@ -19,6 +20,7 @@
 #include "reports/report_run.h"
 #include "runtime/console.h"
 #include "runtime/fatal.h"
+#include "runtime/headless_terminal.h"
 #include "runtime/runtime_error.h"
 #include "finding.h"
 #include "shell/catalogue.h"
@@ -48,14 +50,39 @@ using km::test::MemoryFileSystem;
 // The folder the runs work in, in memory.
 const std::filesystem::path folder = "/fuzz";
 
+std::string fuzzedComment() {
+  std::string comment = "Fuzzed";
+  comment.resize(200, '\0');
+  return comment;
+}
+
+// The catalogue of the comment file every input shares (the catalogue reads
+// no saved game), built once: each run starts from a copy of it, not from a
+// catalogue built again, which would be most of a run's cost.
+struct SharedCatalogue {
+  SharedCatalogue() : console(terminal), program(console, files, folder, km::savedGameEdition()) {
+    files.write(folder / "SAVE001.CMT", fuzzedComment());
+    km::buildCatalogue(program);
+  }
+  void copyInto(km::Program& run) const {
+    run.slotFileNames = program.slotFileNames;
+    run.slotTitles = program.slotTitles;
+  }
+  MemoryFileSystem files;
+  km::HeadlessTerminal terminal;
+  km::Console console;
+  km::Program program;
+};
+
 void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mode) {
+  static const SharedCatalogue catalogue;
   km::fuzz::CheckingTerminal terminal;
   km::Console console(terminal);
   km::Program program(console, files, folder, km::savedGameEdition());
   scriptKeys(terminal, input);
   try {
     km::fillLookupTables(program);
-    km::buildCatalogue(program);
+    catalogue.copyInto(program);
     program.reportMode = mode;
     km::runReport(program);
   } catch (const km::RuntimeError& error) {
@@ -150,31 +177,29 @@ void checkDataFormats(MemoryFileSystem& files, int textStatus) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   km::fuzz::ReportInput input = km::fuzz::readReportInput(data, size);
   MemoryFileSystem files;
-  std::string comment = "Fuzzed";
-  comment.resize(200, '\0');
+  const std::string comment = fuzzedComment();
   files.write(folder / "SAVE001.CMT", comment);
   files.write(folder / "SAVE001.DAT", input.savedGame);
 
-  for (int mode : {2, 3, 1}) {
-    runMode(files, input, mode);
-    km::fuzz::FolderContents after = files.entries(folder);
-    require(after.at("SAVE001.CMT") == comment, "the comment file changed");
-    if (input.savedGame.empty())
-      require(!after.count("SAVE001.DAT") || after.at("SAVE001.DAT") == "",
-              "the empty saved game was written into");
-    else
-      require(after.count("SAVE001.DAT") && after.at("SAVE001.DAT") == input.savedGame,
-              "the saved game was changed or removed");
-    std::set<std::string> allowed = {"SAVE001.CMT", "SAVE001.DAT"};
-    if (mode == 1) allowed.insert({"frc_v1.txt", "ros_v1.txt"});
-    for (const auto& [name, bytes] : after) {
-      require(allowed.count(name) == 1, "an unexpected file " + name + " in mode " +
-                                            std::to_string(mode));
-      if (name.ends_with(".txt"))
-        require(bytes && (bytes->empty() || bytes->ends_with("\r\n")),
-                name + " ends inside a line");
-    }
+  const int mode = input.mode;
+  runMode(files, input, mode);
+  km::fuzz::FolderContents after = files.entries(folder);
+  require(after.at("SAVE001.CMT") == comment, "the comment file changed");
+  if (input.savedGame.empty())
+    require(!after.count("SAVE001.DAT") || after.at("SAVE001.DAT") == "",
+            "the empty saved game was written into");
+  else
+    require(after.count("SAVE001.DAT") && after.at("SAVE001.DAT") == input.savedGame,
+            "the saved game was changed or removed");
+  std::set<std::string> allowed = {"SAVE001.CMT", "SAVE001.DAT"};
+  if (mode == 1) allowed.insert({"frc_v1.txt", "ros_v1.txt"});
+  for (const auto& [name, bytes] : after) {
+    require(allowed.count(name) == 1, "an unexpected file " + name + " in mode " +
+                                          std::to_string(mode));
+    if (name.ends_with(".txt"))
+      require(bytes && (bytes->empty() || bytes->ends_with("\r\n")),
+              name + " ends inside a line");
   }
-  checkDataFormats(files, checkBatchReport(files));
+  if (mode == 1) checkDataFormats(files, checkBatchReport(files));
   return 0;
 }

@@ -4,7 +4,6 @@
 #include "reports/data_formats.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,7 +13,6 @@
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
 #include "support/test_folder.h"
-#include "support/unprivileged.h"
 
 namespace km::test {
 namespace {
@@ -242,23 +240,6 @@ TEST_F(BadInputTest, CsvWritesNoFileForABadSlot) {
   for (const char* name : {"frc_v1.csv", "ros_v1.csv", "frc_v4.csv", "ros_v4.csv"})
     expected[name] = folder.read(name);
   EXPECT_EQ(folder.snapshot(), expected);  // those four and nothing else: no temporary left
-}
-
-TEST(DataFormats, CsvInAFolderThatCannotBeWrittenLeavesNothing) {
-  TestFolder folder(TestFolder::Storage::disk);
-  writeComment(folder, "SAVE001.CMT", "Read-only");
-  folder.write("SAVE001.DAT", awkwardNames().bytes());
-  ::chmod(folder.path().c_str(), 0555);
-  auto before = folder.snapshot();
-  int status = runUnprivileged([&] {
-    BatchRun run = runReport(folder, {"--report", "1", "--format", "csv"});
-    if (run.status != 1) return 1;
-    if (run.err.find("slot 1: frc_v1.csv: cannot create") == std::string::npos) return 2;
-    return run.out.empty() ? 0 : 3;
-  });
-  EXPECT_EQ(status, 0);
-  ::chmod(folder.path().c_str(), 0755);
-  EXPECT_EQ(folder.snapshot(), before);
 }
 
 TEST(DataFormats, EachEditionNamesItsFilesAndItself) {

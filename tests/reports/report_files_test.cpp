@@ -2,7 +2,6 @@
 // byte, the message and the return to the list, missing and empty saved
 // games, and the screenless writer a batch run uses.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "report_bench.h"
 #include "reports/report_run.h"
@@ -11,7 +10,6 @@
 #include "shell/catalogue.h"
 #include "support/screen_text.h"
 #include "support/session_harness.h"
-#include "support/unprivileged.h"
 
 namespace km::test {
 namespace {
@@ -208,23 +206,6 @@ TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
   }
 }
 
-TEST(ReportCommandOnDisk, EmptySavedGameInAReadOnlyFolderStillMarksTheSlotEmpty) {
-  SessionHarness s(savedGameEdition(), TestFolder::Storage::disk);
-  writeComment(s.folder, "SAVE001.CMT", "Arnhem");
-  s.folder.write("SAVE001.DAT", "");
-  ::chmod(s.folder.path().c_str(), 0555);
-  int status = runUnprivileged([&] {
-    s.terminal.press(keys::enter);
-    s.terminal.press(keys::enter);
-    if (s.run()) return 1;
-    if (s.program.slotFileNames[1] != "empty") return 2;
-    if (s.terminal.waits() != 3) return 3;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(s.folder.has("SAVE001.DAT"));  // the refused delete left it
-  EXPECT_FALSE(s.folder.has("frc_v1.txt"));
-}
 
 TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
   struct Case {

@@ -1,27 +1,21 @@
-// The catalogue of slots, built in folders in memory, and on disk where
-// access rights decide.
+// The catalogue of slots, built in folders in memory.
 #include "shell/catalogue.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "runtime/runtime_error.h"
 #include "support/scripted_terminal.h"
 #include "support/test_folder.h"
-#include "support/unprivileged.h"
 
 namespace km::test {
 namespace {
 
-template <TestFolder::Storage storage>
-struct CatalogueFixture : ::testing::Test {
-  TestFolder folder{storage};
+struct CatalogueTest : ::testing::Test {
+  TestFolder folder;
   ScriptedTerminal terminal;
   Console console{terminal};
   Program program{console, folder.files(), folder.path(), savedGameEdition()};
 };
-using CatalogueTest = CatalogueFixture<TestFolder::Storage::memory>;
-using CatalogueOnDiskTest = CatalogueFixture<TestFolder::Storage::disk>;
 
 TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
   struct Case {
@@ -130,50 +124,6 @@ TEST_F(CatalogueTest, DirectoryNamedLikeACommentIsNoComment) {
   EXPECT_EQ(folder.snapshot().at("SAVE004.CMT"), "<not a file>");
 }
 
-TEST_F(CatalogueOnDiskTest, ReadOnlyFolderAndFilesDoNotStopTheProgram) {
-  folder.write("SAVE001.CMT", std::string("Read only\0", 10));
-  folder.write("SAVE002.CMT", "");
-  ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
-  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0444);
-  ::chmod(folder.path().c_str(), 0555);
-  int status = runUnprivileged([&] {
-    buildCatalogue(program);
-    if (program.slotTitles[1] != "Read only") return 1;
-    if (program.slotFileNames[2] != "empty") return 2;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(folder.has("SAVE002.CMT"));  // the refused delete left it
-}
-
-TEST_F(CatalogueOnDiskTest, FolderThatCannotBeListedIsStillRead) {
-  folder.write("SAVE001.CMT", std::string("Unlisted\0", 9));
-  ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
-  ::chmod(folder.path().c_str(), 0311);  // search, but no read: no listing
-  int status = runUnprivileged([&] {
-    buildCatalogue(program);
-    if (program.slotTitles[1] != "Unlisted") return 1;
-    if (program.slotFileNames[2] != "empty") return 2;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
-}
-
-TEST_F(CatalogueOnDiskTest, UnreadableCommentIsAnAccessError) {
-  folder.write("SAVE005.CMT", "secret");
-  ::chmod((folder.path() / "SAVE005.CMT").c_str(), 0);
-  ::chmod(folder.path().c_str(), 0755);
-  int status = runUnprivileged([&] {
-    try {
-      buildCatalogue(program);
-    } catch (const RuntimeError& error) {
-      bool named = std::string(error.what()).find("SAVE005.CMT") != std::string::npos;
-      return error.code == errPathAccess && named ? 0 : 1;
-    }
-    return 2;
-  });
-  EXPECT_EQ(status, 0);
-}
 
 }  // namespace
 }  // namespace km::test

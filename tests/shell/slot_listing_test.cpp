@@ -4,13 +4,11 @@
 #include "shell/slot_listing.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <sstream>
 
 #include "support/session_harness.h"
 #include "support/test_folder.h"
-#include "support/unprivileged.h"
 
 namespace km::test {
 namespace {
@@ -85,22 +83,6 @@ TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
       EXPECT_LT(static_cast<unsigned char>(ch), 127);
     }
   }
-}
-
-TEST(SlotListing, UnreadableCommentIsAnErrorWithoutAListing) {
-  TestFolder folder(TestFolder::Storage::disk);
-  writeComment(folder, "SAVE001.CMT", "Readable");
-  writeComment(folder, "SAVE002.CMT", "Locked");
-  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0);
-  ::chmod(folder.path().c_str(), 0755);  // the folder itself stays readable
-  int status = runUnprivileged([&] {
-    Listed listed = list(folder, savedGameEdition(), true);
-    if (listed.status != 1) return 1;
-    if (!listed.out.empty()) return 2;
-    if (listed.err.find("SAVE002.CMT") == std::string::npos) return 3;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

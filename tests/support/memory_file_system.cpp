@@ -25,18 +25,22 @@ std::string key(const std::filesystem::path& dir) { return dir.lexically_normal(
 class MemoryFileSystem::MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem& files, std::filesystem::path path)
-      : files_(files), path_(std::move(path)) {}
+      : files_(files), path_(std::move(path)), folder_(key(path_.parent_path())),
+        name_(path_.filename().string()) {}
 
   void write(const std::string& bytes) override {
-    if (std::optional<int> code = files_.takeFailure(Operation::write, path_.filename().string()))
-      raiseFailure(*code, atWriteReport, path_, "cannot write", "injected failure");
-    std::optional<std::string>* entry = files_.entryAt(path_);
+    if (!files_.failures_.empty())
+      if (std::optional<int> code = files_.takeFailure(Operation::write, name_))
+        raiseFailure(*code, atWriteReport, path_, "cannot write", "injected failure");
+    std::optional<std::string>* entry = files_.entryAt(folder_, name_);
     if (entry && *entry) **entry += bytes;  // a file deleted meanwhile takes the bytes nowhere
   }
 
  private:
   MemoryFileSystem& files_;
   std::filesystem::path path_;
+  std::string folder_;  // the keys of its entry, worked out once
+  std::string name_;
 };
 
 void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
@@ -50,6 +54,7 @@ void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
 }
 
 void MemoryFileSystem::write(const std::filesystem::path& path, std::string bytes) {
+  remove(path);  // a folder there goes, with what it holds
   makeFolder(path.parent_path());
   folders_[key(path.parent_path())][path.filename().string()] = std::move(bytes);
 }
@@ -69,7 +74,10 @@ bool MemoryFileSystem::has(const std::filesystem::path& path) const {
 void MemoryFileSystem::remove(const std::filesystem::path& path) {
   auto folder = folders_.find(key(path.parent_path()));
   if (folder != folders_.end()) folder->second.erase(path.filename().string());
-  folders_.erase(key(path));
+  // A folder goes with every folder inside it.
+  const std::string inside = key(path) + "/";
+  for (auto it = folders_.begin(); it != folders_.end();)
+    it = it->first == key(path) || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
 }
 
 std::map<std::string, std::optional<std::string>> MemoryFileSystem::entries(
@@ -156,10 +164,11 @@ const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem
   return it == folders_.end() ? nullptr : &it->second;
 }
 
-std::optional<std::string>* MemoryFileSystem::entryAt(const std::filesystem::path& path) {
-  auto folder = folders_.find(key(path.parent_path()));
+std::optional<std::string>* MemoryFileSystem::entryAt(const std::string& folderKey,
+                                                      const std::string& name) {
+  auto folder = folders_.find(folderKey);
   if (folder == folders_.end()) return nullptr;
-  auto it = folder->second.find(path.filename().string());
+  auto it = folder->second.find(name);
   return it == folder->second.end() ? nullptr : &it->second;
 }
 

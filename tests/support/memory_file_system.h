@@ -32,6 +32,7 @@ class MemoryFileSystem : public FileSystem {
   std::optional<std::string> read(const std::filesystem::path& path) const;
   // Whether anything, file or folder, is at path.
   bool has(const std::filesystem::path& path) const;
+  // Removes the file, or the folder with all it holds, at path.
   void remove(const std::filesystem::path& path);
   // Every entry of dir by name: a file's bytes, or nothing for a folder.
   std::map<std::string, std::optional<std::string>> entries(const std::filesystem::path& dir) const;
@@ -67,7 +68,7 @@ class MemoryFileSystem : public FileSystem {
   };
 
   const Folder* folderAt(const std::filesystem::path& dir) const;
-  std::optional<std::string>* entryAt(const std::filesystem::path& path);
+  std::optional<std::string>* entryAt(const std::string& folderKey, const std::string& name);
   std::optional<int> takeFailure(Operation operation, const std::string& name);
   void note(Operation operation, const std::filesystem::path& path);
 
