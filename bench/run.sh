@@ -19,7 +19,9 @@ cd "$(dirname "$0")/.." || exit 2
 build=${1:-build}
 program=$(realpath -m "$build/kestrelmark")
 fixture=$build/tests/make_fixture
-if [ ! -x "$program" ] || [ ! -x "$fixture" ]; then
+# The bare curses program start-up is measured against.
+bare=$(realpath -m "$build/bench/bare_curses")
+if [ ! -x "$program" ] || [ ! -x "$fixture" ] || [ ! -x "$bare" ]; then
   echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=ON && cmake --build $build" >&2
   exit 2
 fi
@@ -101,7 +103,9 @@ fi
 # pane types a q ahead into its own terminal and then starts the program,
 # which builds the catalogue, draws the list and quits at its first key read
 # (leaving the list printed): hyperfine times that against a folder without
-# slot files, then strace counts the calls of one such run of each. ---
+# slot files, and both against the bare curses program (reads the same
+# files, draws one screen, ends on a key) in the same run; then strace counts
+# the calls of one such run of each. ---
 # count_calls LOG: the system calls in an strace log (one a line, no -f).
 count_calls() { grep -cvE '^(\+\+\+|---)' "$1"; }
 if [ "$has_tmux" = 1 ]; then
@@ -113,7 +117,9 @@ if [ "$has_tmux" = 1 ]; then
       echo "hyperfine --warmup 3 --min-runs 30 --style none --export-csv start.csv" \
         "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
         "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
-        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
+        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
+        "-n bare $(printf '%q' "$(printf '%q ' "$bare") games < /dev/tty > /dev/tty")" \
+        "-n bare-none $(printf '%q' "$(printf '%q ' "$bare") empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
     fi
     if [ "$has_strace" = 1 ]; then
       for folder in games empty; do
@@ -137,6 +143,14 @@ if [ "$has_tmux" = 1 ]; then
     row "the same in a folder without slot files" "$none_ms ms"
     row "start-up time per catalogue slot (the difference / 200)" \
       "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
+    bare_ms=$(awk -F, '$1 == "bare" { printf "%.1f", $2 * 1000 }' "$csv")
+    bare_none_ms=$(awk -F, '$1 == "bare-none" { printf "%.1f", $2 * 1000 }' "$csv")
+    ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "bare curses program: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
+    row "start-up with 200 slots / bare curses program" "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
+    ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "start-up without slot files / bare curses program on an empty folder ($bare_none_ms ms)" "$ratio ×" \
+      "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
   else
     row "start-up with 200 slots, wall time" "needs hyperfine"
   fi
