@@ -8,7 +8,7 @@
 #   - system calls per report run and per catalogue slot, reads per saved
 #     game, writes per report line, and what missing slot files cost;
 #   - at the list in tmux: CPU and system calls while idle, bytes sent to the
-#     terminal while idle and per Down key.
+#     terminal while idle and per Down key, a lone Esc to the farewell.
 # Run by hand, never by ctest. Installs nothing: a missing tool is named with
 # its Debian package and its rows say so.
 #   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
@@ -255,6 +255,30 @@ if [ "$has_tmux" = 1 ]; then
   term_wait_dead idle > /dev/null
 else
   row "idle at the list: CPU, bytes to the terminal; bytes per Down key" "needs tmux"
+fi
+
+# --- A lone Esc at the list to the farewell on screen, in tmux: the time
+# from just before send-keys until capture-pane shows the farewell (polled
+# without pause), so tmux's own delivery counts too. Median of 10 runs. ---
+if [ "$has_tmux" = 1 ]; then
+  esc_ms=()
+  for run in $(seq 1 10); do
+    term_start "esc$run" tmux-256color "$program" --dir "$empty"
+    km_wait_list "esc$run"
+    started=$(date +%s%N)
+    term_send "esc$run" Escape
+    deadline=$((SECONDS + 10))
+    until term_tmux capture-pane -p -t "esc$run" | grep -qxF "$KM_FAREWELL_ROW"; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "no farewell after Esc"
+    done
+    esc_ms+=($((($(date +%s%N) - started) / 1000000)))
+    term_wait_dead "esc$run" > /dev/null
+  done
+  esc_median=$(printf '%s\n' "${esc_ms[@]}" | sort -n | sed -n 5,6p | awk '{ s += $1 } END { printf "%.0f", s / NR }')
+  row "a lone Esc at the list to the farewell on screen (tmux, median of 10: $(printf '%s ' "${esc_ms[@]}")ms)" \
+    "$esc_median ms" "at most 50 ms" "$(at_most "$esc_median" 50)"
+else
+  row "a lone Esc to the farewell" "needs tmux"
 fi
 
 echo "Kestrelmark $("$program" --version | cut -d' ' -f2), $(uname -sm), $(nproc) CPUs," \

@@ -36,6 +36,9 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     km::Program program(console, files, options.folder, options.edition);
     end = km::runSession(program);
     terminal->finish(console.screen());
+  } catch (const km::UnusableTerminal& error) {
+    std::cerr << "kestrelmark: " << error.what() << "\n";
+    return 2;
   } catch (const std::runtime_error& error) {
     std::cerr << "kestrelmark: " << error.what() << "\n";
     return 1;

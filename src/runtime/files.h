@@ -118,7 +118,9 @@ class FileSystem {
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
 };
 
-// The operating system's file services.
+// The operating system's file services. A write past the process's
+// file-size limit fails as on a full disk (error 61); it does not end the
+// process.
 std::unique_ptr<FileSystem> makeNativeFileSystem();
 
 // The report file at path, created (or emptied) through files.

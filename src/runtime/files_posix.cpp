@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -160,6 +161,13 @@ bool PosixFileSystem::deleteFile(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> makeNativeFileSystem() {
+  // A write past the file-size limit (ulimit -f) would end the process by
+  // SIGXFSZ, in the middle of a report and with the terminal left raw.
+  // Ignored, the write fails with EFBIG and stops the program as a full disk
+  // does.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return std::make_unique<PosixFileSystem>();
+}
 
 }  // namespace km
