@@ -97,6 +97,19 @@ std::string terminalTypeProblem() {
   return "";
 }
 
+// Writes text to stdout in as few calls as the terminal takes: stdout on a
+// terminal is line buffered, which would cost a system call a row.
+void writeWhole(const std::string& text) {
+  std::fflush(stdout);
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: nothing more can be shown
+    done += static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
@@ -335,8 +348,7 @@ void CursesTerminal::finish(const Screen& finalScreen) {
   finished_ = true;
   endCurses();
   std::string dump = dumpScreen(finalScreen, depth_, utf8_, terminalColumns());
-  std::fwrite(dump.data(), 1, dump.size(), stdout);
-  std::fflush(stdout);
+  writeWhole(dump);
   signals_.release();
   if (int sig = signals_.pending()) reraiseSignal(sig);
 }

@@ -18,6 +18,12 @@ std::string foldCase(std::string name) {
 
 }  // namespace
 
+std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(dir, error);
+  return error;
+}
+
 FolderIndex::FolderIndex(const std::vector<std::string>& names) : listed_(true) {
   for (const std::string& name : names) byFoldedName_[foldCase(name)].push_back(name);
   for (auto& [folded, sameNames] : byFoldedName_) std::sort(sameNames.begin(), sameNames.end());

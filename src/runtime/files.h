@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace km {
@@ -98,6 +99,10 @@ class FileSystem {
 
   // The regular files of dir, listed once.
   virtual FolderIndex indexFolder(const std::filesystem::path& dir) = 0;
+  // Why dir cannot be listed (no read permission, say); none when it can.
+  // The portable answer reads the first entry, which may fetch the whole
+  // listing; a platform that can ask without listing says so cheaper.
+  virtual std::error_code listingError(const std::filesystem::path& dir);
   // The actual name of the regular file in dir that name matches, as
   // FolderIndex matches it, without listing the folder when the exact name
   // exists; nothing when there is none.
@@ -105,9 +110,9 @@ class FileSystem {
                                               const std::string& name) = 0;
   // Reads up to count bytes from the start of the file at path, never
   // creating it and never waiting on it (a named pipe in a slot file's
-  // place). A missing file, or a folder or device, reads as not existing,
-  // length 0; any other failure is a run-time error at counter whose detail
-  // names the file.
+  // place). A missing file, a folder, or a pipe or device with nothing to
+  // give, reads as not existing, length 0; any other failure is a run-time
+  // error at counter whose detail names the file.
   virtual FileStart readFileStart(const std::filesystem::path& path, long long count,
                                   int counter) = 0;
   // Creates the file, or empties an existing one; a failure is a run-time

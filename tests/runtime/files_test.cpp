@@ -1,9 +1,13 @@
 // The POSIX file services in a temporary folder, and the fatal-error report.
 #include "runtime/files_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -48,6 +52,43 @@ TEST(Files, ByteFileReadsOnlyWhatItNeedsButKnowsTheWholeLength) {
   ByteFile file(files.readFileStart(folder.path() / "big.dat", 27301, 0));
   EXPECT_EQ(file.length(), 40000);
   EXPECT_EQ(file.readBytes(27300, 1), "b");
+}
+
+// Lengths around the count asked for, and what is no file: each read as
+// the file it is, or as none, and nothing waits on a pipe.
+TEST(Files, FileStartKnowsTheLengthAndTellsFilesFromFoldersAndPipes) {
+  TempFolder folder;
+  PosixFileSystem files;
+  folder.write("empty", "");
+  folder.write("short", std::string(199, 's'));
+  folder.write("exact", std::string(200, 'e'));
+  folder.write("longer", std::string(201, 'l'));
+  folder.write("long", std::string(5000, 'g'));
+  std::filesystem::create_directory(folder.path() / "folder");
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+  // A pipe with a writer that has written nothing yet.
+  ASSERT_EQ(::mkfifo((folder.path() / "open pipe").c_str(), 0600), 0);
+  int reader = ::open((folder.path() / "open pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  int writer = ::open((folder.path() / "open pipe").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  struct Case {
+    const char* name;
+    bool exists;
+    long long length;
+    size_t bytes;
+  } cases[] = {
+      {"missing", false, 0, 0}, {"empty", true, 0, 0},      {"short", true, 199, 199},
+      {"exact", true, 200, 200}, {"longer", true, 201, 200}, {"long", true, 5000, 200},
+      {"folder", false, 0, 0},  {"pipe", false, 0, 0},      {"open pipe", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    FileStart start = files.readFileStart(folder.path() / c.name, 200, 0);
+    EXPECT_EQ(start.exists, c.exists) << c.name;
+    EXPECT_EQ(start.length, c.length) << c.name;
+    EXPECT_EQ(start.bytes.size(), c.bytes) << c.name;
+  }
+  ::close(writer);
+  ::close(reader);
 }
 
 TEST(Files, ShortRecordIsPaddedWithZeroBytes) {
