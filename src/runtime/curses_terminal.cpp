@@ -132,6 +132,10 @@ CursesTerminal::CursesTerminal() {
   nodelay(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(shortEscapeDelayMs);
   curs_set(1);
+  // The window starts out marked as changed, and the first getch would draw
+  // it: a key typed before the first screen would cost a blank screen sent
+  // to the terminal. The first screen drawn clears the terminal anyway.
+  untouchwin(stdscr);
   setUpColours();
   tooSmall_ = LINES < screenRows || COLS < screenColumns;
   if (tooSmall_) showEnlargeRequest();

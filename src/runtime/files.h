@@ -13,7 +13,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +35,10 @@ class FolderIndex {
 
  private:
   FolderIndex() = default;
-  std::map<std::string, std::vector<std::string>> byFoldedName_;
+  // The names and their case-folded forms, sorted by folded form, then by
+  // name: the names one folded form matches lie together, in byte order.
+  std::vector<std::string> folded_;
+  std::vector<std::string> names_;
   bool listed_ = false;
 };
 
