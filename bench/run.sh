@@ -91,6 +91,8 @@ if [ "$has_hyperfine" = 1 ]; then
   row "\`--report all\`, 200 full saved games ($report_lines report lines), wall time" "$batch_ms ms ± $batch_sd"
   row "\`cat\` of the same 400 files to /dev/null, wall time" "$cat_ms ms ± $cat_sd"
   row "batch report / cat, same hyperfine run" "$ratio ×"
+  row "\`--report all\` CPU time: user / system (hyperfine)" \
+    "$(awk -F, '$1 == "batch" { printf "%.1f ms / %.1f ms", $5 * 1000, $6 * 1000 }' "$csv")"
 else
   row "\`--report all\` against \`cat\`" "needs hyperfine"
 fi
@@ -114,7 +116,7 @@ if [ "$has_tmux" = 1 ]; then
   {
     echo "cd $(printf '%q' "$work")"
     if [ "$has_hyperfine" = 1 ]; then
-      echo "hyperfine --warmup 3 --min-runs 30 --style none --export-csv start.csv" \
+      echo "hyperfine --warmup 3 --min-runs 50 --style none --export-csv start.csv" \
         "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
         "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
         "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
@@ -158,7 +160,7 @@ if [ "$has_tmux" = 1 ]; then
     full=$(count_calls "$work/start-games.log")
     none=$(count_calls "$work/start-empty.log")
     row "system calls of that start-up and quit, 200 slots / no slot file" "$full / $none"
-    row "system calls per catalogue slot at start-up (the difference / 200: open, length, read, close)" \
+    row "system calls per catalogue slot at start-up (the difference / 200: open, read, close)" \
       "$(awk -v f="$full" -v n="$none" 'BEGIN { printf "%.1f", (f - n) / 200 }')"
     row "writes to the terminal in that start-up and quit" "$(grep -cE '^write\(1<' "$work/start-games.log")"
   else
