@@ -2,7 +2,8 @@
 # Measures the built kestrelmark as a whole process with public tools and
 # prints a Markdown table of the results against their goals:
 #   - the batch report of 200 full saved games against cat(1) of the same
-#     files, in one hyperfine run, and its peak memory (GNU time);
+#     files, and its JSON and CSV forms against the text batch, in one
+#     hyperfine run, and their peak memory (GNU time);
 #   - start-up to the list screen with 200 slots and out again (a q typed
 #     ahead in a tmux pane), and its system calls (strace);
 #   - system calls per report run and per catalogue slot, reads per saved
@@ -82,6 +83,8 @@ if [ "$has_hyperfine" = 1 ]; then
   csv=$work/batch.csv
   hyperfine --warmup 3 --min-runs 20 --export-csv "$csv" --style none \
     -n batch "$(printf '%q ' "$program" --report all --dir "$games")" \
+    -n json "$(printf '%q ' "$program" --report all --format json --dir "$games") > /dev/null" \
+    -n csv "$(printf '%q ' "$program" --report all --format csv --dir "$games")" \
     -n cat "cat $(printf '%q ' "${slot_files[@]}") > /dev/null" > "$work/batch.out" 2>&1
   batch_ms=$(awk -F, '$1 == "batch" { printf "%.1f", $2 * 1000 }' "$csv")
   batch_sd=$(awk -F, '$1 == "batch" { printf "%.1f", $3 * 1000 }' "$csv")
@@ -93,12 +96,22 @@ if [ "$has_hyperfine" = 1 ]; then
   row "batch report / cat, same hyperfine run" "$ratio ×"
   row "\`--report all\` CPU time: user / system (hyperfine)" \
     "$(awk -F, '$1 == "batch" { printf "%.1f ms / %.1f ms", $5 * 1000, $6 * 1000 }' "$csv")"
+  # The data formats against the text batch, in the same run.
+  for format in json csv; do
+    ms=$(awk -F, -v f="$format" '$1 == f { printf "%.1f", $2 * 1000 }' "$csv")
+    sd=$(awk -F, -v f="$format" '$1 == f { printf "%.1f", $3 * 1000 }' "$csv")
+    share=$(awk -F, -v f="$format" '$1 == "batch" { b = $2 } $1 == f { d = $2 } END { printf "%.2f", d / b }' "$csv")
+    row "\`--report all --format $format\`, the same 200 games, wall time (/ text batch)" \
+      "$ms ms ± $sd ($share ×)" "at most the text batch's" "$(at_most "$ms" "$batch_ms")"
+  done
 else
   row "\`--report all\` against \`cat\`" "needs hyperfine"
 fi
 if [ "$has_time" = 1 ]; then
   /usr/bin/time -f %M -o "$work/rss" "$program" --report all --dir "$games" > /dev/null
   row "peak memory of \`--report all\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
+  /usr/bin/time -f %M -o "$work/rss" "$program" --report all --format json --dir "$games" > /dev/null
+  row "peak memory of \`--report all --format json\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
 fi
 
 # --- Start-up with 200 slots, in an 80x25 tmux pane. A runner script in the

@@ -23,7 +23,9 @@ namespace km {
 class CursesTerminal : public InteractiveTerminal {
  public:
   // Installs the end-signal handlers, then takes over the terminal on stdin
-  // and stdout. Throws std::runtime_error when there is no usable terminal.
+  // and stdout. Throws UnusableTerminal, before anything is drawn, when TERM
+  // is unset, unknown to terminfo or names a terminal that cannot address
+  // the cursor.
   // One at a time: the signal record and the curses state are per process.
   CursesTerminal();
   // Restores the terminal if finish() was not called (an exception).

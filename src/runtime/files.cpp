@@ -3,6 +3,7 @@
 #include "runtime/files.h"
 
 #include <algorithm>
+#include <random>
 
 #include "runtime/runtime_error.h"
 
@@ -73,6 +74,57 @@ void TextOutput::writeLine(const std::string& text) {
 
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {
   return TextOutput(files.createFile(path), path.filename().string());
+}
+
+void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error)
+    raiseError(errPathAccess, atWriteReport,
+               to.filename().string() + ": cannot put in place: " + error.message());
+}
+
+namespace {
+
+// The error of a step on a temporary file, told of the file it stands for.
+[[noreturn]] void raiseAsFile(const RuntimeError& error, const std::filesystem::path& temporary,
+                              const std::filesystem::path& path) {
+  std::string detail = error.what();
+  std::string temporaryName = temporary.filename().string();
+  if (size_t at = detail.find(temporaryName); at != std::string::npos)
+    detail.replace(at, temporaryName.size(), path.filename().string());
+  raiseError(error.code, error.counter, detail);
+}
+
+}  // namespace
+
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents) {
+  // A name no other run picks: ".frc_v7.csv.<random>.tmp" beside the file.
+  std::random_device random;
+  std::string mark = std::to_string(random()) + std::to_string(random());
+  std::vector<std::filesystem::path> temporaries;  // emptied once renamed into place
+  try {
+    for (const auto& [path, bytes] : contents) {
+      std::filesystem::path temporary =
+          path.parent_path() / ("." + path.filename().string() + "." + mark + ".tmp");
+      try {
+        std::unique_ptr<OutputFile> file = files.createFile(temporary);
+        temporaries.push_back(temporary);
+        file->write(bytes);
+      } catch (const RuntimeError& error) {
+        raiseAsFile(error, temporary, path);
+      }
+    }
+    for (size_t i = 0; i < contents.size(); ++i) {
+      files.renameFile(temporaries[i], contents[i].first);
+      temporaries[i].clear();
+    }
+  } catch (const RuntimeError&) {
+    for (const std::filesystem::path& temporary : temporaries)
+      if (!temporary.empty()) files.deleteFile(temporary);
+    throw;
+  }
 }
 
 }  // namespace km

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace km {
@@ -123,6 +124,11 @@ class FileSystem {
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
+  // Renames the file from to the name to, replacing a file of that name; a
+  // failure is a run-time error naming to. The default is the operating
+  // system's rename (std::filesystem), on every platform; a file system that
+  // is not the operating system's overrides it.
+  virtual void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
 // The operating system's file services. A write past the process's
@@ -132,5 +138,13 @@ std::unique_ptr<FileSystem> makeNativeFileSystem();
 
 // The report file at path, created (or emptied) through files.
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
+
+// Writes each (path, bytes) through files under a temporary name in the
+// path's folder, then renames them into place in order, replacing files of
+// those names: no reader ever sees one of them in part, and when a write
+// fails none is replaced and the temporaries are gone. A failure is a
+// run-time error that names the file.
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents);
 
 }  // namespace km
