@@ -20,7 +20,9 @@ cd "$(dirname "$0")/.." || exit 2
 build=${1:-build}
 program=$(realpath -m "$build/kestrelmark")
 fixture=$build/tests/make_fixture
-if [ ! -x "$program" ] || [ ! -x "$fixture" ]; then
+# The bare curses program start-up is measured against.
+bare=$(realpath -m "$build/bench/bare_curses")
+if [ ! -x "$program" ] || [ ! -x "$fixture" ] || [ ! -x "$bare" ]; then
   echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=ON && cmake --build $build" >&2
   exit 2
 fi
@@ -92,6 +94,8 @@ if [ "$has_hyperfine" = 1 ]; then
   row "\`--report all\`, 200 full saved games ($report_lines report lines), wall time" "$batch_ms ms ± $batch_sd"
   row "\`cat\` of the same 400 files to /dev/null, wall time" "$cat_ms ms ± $cat_sd"
   row "batch report / cat, same hyperfine run" "$ratio ×"
+  row "\`--report all\` CPU time: user / system (hyperfine)" \
+    "$(awk -F, '$1 == "batch" { printf "%.1f ms / %.1f ms", $5 * 1000, $6 * 1000 }' "$csv")"
   # The data formats against the text batch, in the same run.
   for format in json csv; do
     ms=$(awk -F, -v f="$format" '$1 == f { printf "%.1f", $2 * 1000 }' "$csv")
@@ -114,7 +118,9 @@ fi
 # pane types a q ahead into its own terminal and then starts the program,
 # which builds the catalogue, draws the list and quits at its first key read
 # (leaving the list printed): hyperfine times that against a folder without
-# slot files, then strace counts the calls of one such run of each. ---
+# slot files, and both against the bare curses program (reads the same
+# files, draws one screen, ends on a key) in the same run; then strace counts
+# the calls of one such run of each. ---
 # count_calls LOG: the system calls in an strace log (one a line, no -f).
 count_calls() { grep -cvE '^(\+\+\+|---)' "$1"; }
 if [ "$has_tmux" = 1 ]; then
@@ -123,10 +129,12 @@ if [ "$has_tmux" = 1 ]; then
   {
     echo "cd $(printf '%q' "$work")"
     if [ "$has_hyperfine" = 1 ]; then
-      echo "hyperfine --warmup 3 --min-runs 30 --style none --export-csv start.csv" \
+      echo "hyperfine --warmup 3 --min-runs 50 --style none --export-csv start.csv" \
         "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
         "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
-        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
+        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
+        "-n bare $(printf '%q' "$(printf '%q ' "$bare") games < /dev/tty > /dev/tty")" \
+        "-n bare-none $(printf '%q' "$(printf '%q ' "$bare") empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
     fi
     if [ "$has_strace" = 1 ]; then
       for folder in games empty; do
@@ -150,6 +158,14 @@ if [ "$has_tmux" = 1 ]; then
     row "the same in a folder without slot files" "$none_ms ms"
     row "start-up time per catalogue slot (the difference / 200)" \
       "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
+    bare_ms=$(awk -F, '$1 == "bare" { printf "%.1f", $2 * 1000 }' "$csv")
+    bare_none_ms=$(awk -F, '$1 == "bare-none" { printf "%.1f", $2 * 1000 }' "$csv")
+    ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "bare curses program: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
+    row "start-up with 200 slots / bare curses program" "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
+    ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "start-up without slot files / bare curses program on an empty folder ($bare_none_ms ms)" "$ratio ×" \
+      "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
   else
     row "start-up with 200 slots, wall time" "needs hyperfine"
   fi
@@ -157,7 +173,7 @@ if [ "$has_tmux" = 1 ]; then
     full=$(count_calls "$work/start-games.log")
     none=$(count_calls "$work/start-empty.log")
     row "system calls of that start-up and quit, 200 slots / no slot file" "$full / $none"
-    row "system calls per catalogue slot at start-up (the difference / 200: open, length, read, close)" \
+    row "system calls per catalogue slot at start-up (the difference / 200: open, read, close)" \
       "$(awk -v f="$full" -v n="$none" 'BEGIN { printf "%.1f", (f - n) / 200 }')"
     row "writes to the terminal in that start-up and quit" "$(grep -cE '^write\(1<' "$work/start-games.log")"
   else

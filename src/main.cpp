@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  if (std::string problem = km::workFolderProblem(options.folder); !problem.empty()) {
+  std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
+  if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
     std::cerr << "kestrelmark: " << options.folder.string() << ": " << problem << "\n";
     return 2;
   }
-  std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   switch (options.command) {
     case km::Options::Command::report:
       return withOutputChecked(km::runBatchReport(*files, options, std::cout, std::cerr));

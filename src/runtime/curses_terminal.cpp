@@ -97,6 +97,19 @@ std::string terminalTypeProblem() {
   return "";
 }
 
+// Writes text to stdout in as few calls as the terminal takes: stdout on a
+// terminal is line buffered, which would cost a system call a row.
+void writeWhole(const std::string& text) {
+  std::fflush(stdout);
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: nothing more can be shown
+    done += static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
@@ -119,6 +132,10 @@ CursesTerminal::CursesTerminal() {
   nodelay(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(shortEscapeDelayMs);
   curs_set(1);
+  // The window starts out marked as changed, and the first getch would draw
+  // it: a key typed before the first screen would cost a blank screen sent
+  // to the terminal. The first screen drawn clears the terminal anyway.
+  untouchwin(stdscr);
   setUpColours();
   tooSmall_ = LINES < screenRows || COLS < screenColumns;
   if (tooSmall_) showEnlargeRequest();
@@ -335,8 +352,7 @@ void CursesTerminal::finish(const Screen& finalScreen) {
   finished_ = true;
   endCurses();
   std::string dump = dumpScreen(finalScreen, depth_, utf8_, terminalColumns());
-  std::fwrite(dump.data(), 1, dump.size(), stdout);
-  std::fflush(stdout);
+  writeWhole(dump);
   signals_.release();
   if (int sig = signals_.pending()) reraiseSignal(sig);
 }

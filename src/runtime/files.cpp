@@ -19,18 +19,41 @@ std::string foldCase(std::string name) {
 
 }  // namespace
 
+std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(dir, error);
+  return error;
+}
+
+// Sorted through an index, so that the sort moves numbers, not strings:
+// start-up indexes a folder of hundreds of slot and report files.
 FolderIndex::FolderIndex(const std::vector<std::string>& names) : listed_(true) {
-  for (const std::string& name : names) byFoldedName_[foldCase(name)].push_back(name);
-  for (auto& [folded, sameNames] : byFoldedName_) std::sort(sameNames.begin(), sameNames.end());
+  std::vector<std::string> folded;
+  folded.reserve(names.size());
+  for (const std::string& name : names) folded.push_back(foldCase(name));
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    int byFolded = folded[a].compare(folded[b]);
+    return byFolded != 0 ? byFolded < 0 : names[a] < names[b];
+  });
+  folded_.reserve(order.size());
+  names_.reserve(order.size());
+  for (size_t i : order) {
+    folded_.push_back(std::move(folded[i]));
+    names_.push_back(names[i]);
+  }
 }
 
 std::optional<std::string> FolderIndex::find(const std::string& name) const {
   if (!listed_) return name;
-  auto it = byFoldedName_.find(foldCase(name));
-  if (it == byFoldedName_.end()) return std::nullopt;
-  const std::vector<std::string>& names = it->second;
-  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-  return names.front();
+  std::string folded = foldCase(name);
+  size_t first = std::lower_bound(folded_.begin(), folded_.end(), folded) - folded_.begin();
+  size_t end = first;
+  for (; end < folded_.size() && folded_[end] == folded; ++end)
+    if (names_[end] == name) return name;
+  if (end == first) return std::nullopt;
+  return names_[first];
 }
 
 std::string ByteFile::readBytes(long long position, int count) const {

@@ -2,6 +2,9 @@
 // and the one rule by which a slot is marked empty.
 #include "shell/catalogue.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "runtime/files.h"
 #include "runtime/runtime_error.h"
 #include "runtime/values.h"
@@ -26,13 +29,9 @@ std::string slotFileStem(const Program& program, int slot) {
 
 // Bytes 1..titleWidth of the record, up to the first byte 0 or 1.
 std::string titleFrom(const std::string& record, int titleWidth) {
-  std::string title;
-  for (int position = 1; position <= titleWidth; ++position) {
-    int code = firstCode(midText(record, position, 1));
-    if (code == 0 || code == 1) break;
-    title += static_cast<char>(code);
-  }
-  return title;
+  size_t end = std::min(record.size(), static_cast<size_t>(std::max(titleWidth, 0)));
+  size_t stop = record.find_first_of(std::string_view("\0\1", 2));
+  return record.substr(0, std::min(end, stop));
 }
 
 // Marks the slot empty; an empty file that was found is deleted, when the

@@ -2,8 +2,10 @@
 // program's error numbers, a named pipe in a slot file's place.
 #include "runtime/files_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -31,6 +33,15 @@ TEST(PosixFiles, NamedPipeInASlotFilesPlaceReadsAsNoFileWithoutWaiting) {
   FileStart start = files.readFileStart(folder.path() / "SAVE001.CMT", 200, 0);
   EXPECT_FALSE(start.exists);
   EXPECT_EQ(files.findFile(folder.path(), "save001.cmt"), std::nullopt);
+  // A pipe with a writer that has written nothing yet: a read finds no
+  // end, only nothing to read now.
+  ASSERT_EQ(::mkfifo((folder.path() / "SAVE002.CMT").c_str(), 0644), 0);
+  int reader = ::open((folder.path() / "SAVE002.CMT").c_str(), O_RDONLY | O_NONBLOCK);
+  int writer = ::open((folder.path() / "SAVE002.CMT").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_FALSE(files.readFileStart(folder.path() / "SAVE002.CMT", 200, 0).exists);
+  ::close(writer);
+  ::close(reader);
 }
 
 }  // namespace

@@ -65,6 +65,24 @@ TEST_P(Files, ByteFileReadsOnlyWhatItNeedsButKnowsTheWholeLength) {
   EXPECT_EQ(file.readBytes(27300, 1), "b");
 }
 
+// Lengths around the count asked for: the whole length is known whether the
+// file ends before, at or after the bytes read.
+TEST_P(Files, FileStartKnowsTheLengthAroundTheCountAskedFor) {
+  struct Case {
+    const char* name;
+    size_t size;
+    size_t bytes;
+  } cases[] = {{"empty", 0, 0},      {"short", 199, 199},  {"exact", 200, 200},
+               {"longer", 201, 200}, {"long", 5000, 200}};
+  for (const Case& c : cases) {
+    folder.write(c.name, std::string(c.size, 'x'));
+    FileStart start = files.readFileStart(folder.path() / c.name, 200, 0);
+    EXPECT_TRUE(start.exists) << c.name;
+    EXPECT_EQ(start.length, static_cast<long long>(c.size)) << c.name;
+    EXPECT_EQ(start.bytes, std::string(c.bytes, 'x')) << c.name;
+  }
+}
+
 TEST_P(Files, ShortRecordIsPaddedWithZeroBytes) {
   folder.write("SAVE001.CMT", "twelve bytes");
   FileStart start = files.readFileStart(folder.path() / "SAVE001.CMT", 200, 0);

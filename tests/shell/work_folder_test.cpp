@@ -4,18 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "runtime/files.h"
 #include "support/temp_folder.h"
 
 namespace km::test {
 namespace {
 
 TEST(WorkFolder, SaysWhatIsWrongWithTheFolder) {
+  std::unique_ptr<FileSystem> files = makeNativeFileSystem();
   TempFolder folder;
   folder.write("SAVE001.CMT", "a file, not a folder");
-  EXPECT_EQ(workFolderProblem(folder.path()), "");
-  EXPECT_EQ(workFolderProblem(folder.path() / "SAVE001.CMT"), "not a folder");
-  EXPECT_EQ(workFolderProblem(folder.path() / "nowhere"), "no such folder");
-  EXPECT_EQ(workFolderProblem(folder.path() / "SAVE001.CMT" / "below"), "no such folder");
+  EXPECT_EQ(workFolderProblem(*files, folder.path()), "");
+  EXPECT_EQ(workFolderProblem(*files, folder.path() / "SAVE001.CMT"), "not a folder");
+  EXPECT_EQ(workFolderProblem(*files, folder.path() / "nowhere"), "no such folder");
+  EXPECT_EQ(workFolderProblem(*files, folder.path() / "SAVE001.CMT" / "below"), "no such folder");
 }
 
 }  // namespace
