@@ -80,10 +80,11 @@ void MemoryFileSystem::remove(const std::filesystem::path& path) {
     it = it->first == key(path) || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
 }
 
-std::map<std::string, std::optional<std::string>> MemoryFileSystem::entries(
+const std::map<std::string, std::optional<std::string>>& MemoryFileSystem::entries(
     const std::filesystem::path& dir) const {
+  static const Folder none;
   const Folder* folder = folderAt(dir);
-  return folder ? *folder : Folder();
+  return folder ? *folder : none;
 }
 
 void MemoryFileSystem::failNext(Operation operation, const std::string& name, int code) {
