@@ -8,7 +8,8 @@
 
 #include "reports/report_run.h"
 #include "runtime/console.h"
-#include "runtime/scripted_terminal.h"
+#include "runtime/files_posix.h"
+#include "support/scripted_terminal.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/program.h"
@@ -22,10 +23,11 @@ using km::test::fullArmies;
 
 // A program state on the scripted back end in a folder of its own.
 struct Rig {
-  Rig() : console(terminal), program(console, folder.path(), km::savedGameEdition()) {
+  Rig() : console(terminal), program(console, files, folder.path(), km::savedGameEdition()) {
     km::fillLookupTables(program);
   }
   km::test::TempFolder folder;
+  km::PosixFileSystem files;  // on disk: the cost a user waits for
   km::ScriptedTerminal terminal;
   km::Console console;
   km::Program program;

@@ -13,6 +13,7 @@
 #include "checking_terminal.h"
 #include "runtime/console.h"
 #include "runtime/fatal.h"
+#include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
 #include "scratch.h"
 #include "shell/catalogue.h"
@@ -174,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   km::fuzz::CheckingTerminal terminal;
   km::Console console(terminal);
-  km::Program program(console, folder, editionOf(input.edition));
+  km::PosixFileSystem files;
+  km::Program program(console, files, folder, editionOf(input.edition));
   placeFiles(folder, program, input);
   const km::fuzz::FolderContents before = km::fuzz::folderContents(folder);
   try {

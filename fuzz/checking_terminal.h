@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "scratch.h"
 
 namespace km::fuzz {

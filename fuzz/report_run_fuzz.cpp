@@ -17,6 +17,7 @@
 #include "reports/report_run.h"
 #include "runtime/console.h"
 #include "runtime/fatal.h"
+#include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
 #include "scratch.h"
 #include "shell/catalogue.h"
@@ -43,7 +44,8 @@ void scriptKeys(km::ScriptedTerminal& terminal, const km::fuzz::ReportInput& inp
 void runMode(const std::filesystem::path& folder, const km::fuzz::ReportInput& input, int mode) {
   km::fuzz::CheckingTerminal terminal;
   km::Console console(terminal);
-  km::Program program(console, folder, km::savedGameEdition());
+  km::PosixFileSystem files;
+  km::Program program(console, files, folder, km::savedGameEdition());
   scriptKeys(terminal, input);
   try {
     km::fillLookupTables(program);
@@ -70,7 +72,8 @@ void checkBatchReport(const std::filesystem::path& folder) {
   options.slots = {1};
   std::ostringstream out;
   std::ostringstream err;
-  int status = km::runBatchReport(options, out, err);
+  km::PosixFileSystem files;
+  int status = km::runBatchReport(files, options, out, err);
   km::fuzz::FolderContents byBatch = km::fuzz::folderContents(folder);
   require(byBatch == byEnter, "the batch report's files differ from those Enter wrote");
   bool written = byBatch.count("frc_v1.txt") == 1;

@@ -1,28 +1,26 @@
 // Kestrelmark's entry point: reads the command line and wires the program
 // state, the console and the terminal back end together.
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <clocale>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 
 #include "reports/batch_report.h"
 #include "runtime/console.h"
-#include "runtime/curses_terminal.h"
 #include "runtime/end_signals.h"
+#include "runtime/files.h"
+#include "runtime/native_terminal.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "shell/slot_listing.h"
+#include "shell/work_folder.h"
 
 namespace {
 
-int runInteractive(const km::Options& options) {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+int runInteractive(km::FileSystem& files, const km::Options& options) {
+  if (!km::standardStreamsAreTerminals()) {
     std::cerr << "kestrelmark: the interactive program needs a terminal"
                  " (--report and --list work without one)\n";
     return 2;
@@ -33,11 +31,11 @@ int runInteractive(const km::Options& options) {
   });
   km::SessionEnd end;
   try {
-    km::CursesTerminal terminal;
-    km::Console console(terminal);
-    km::Program program(console, options.folder, options.edition);
+    std::unique_ptr<km::InteractiveTerminal> terminal = km::openInteractiveTerminal();
+    km::Console console(*terminal);
+    km::Program program(console, files, options.folder, options.edition);
     end = km::runSession(program);
-    terminal.finish(console.screen());
+    terminal->finish(console.screen());
   } catch (const std::runtime_error& error) {
     std::cerr << "kestrelmark: " << error.what() << "\n";
     return 1;
@@ -55,8 +53,6 @@ int withOutputChecked(int status) {
   std::cerr << "kestrelmark: cannot write to the standard output\n";
   return status == 0 ? 1 : status;
 }
-
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace
 
@@ -78,17 +74,18 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(options.folder, error)) {
-    std::cerr << "kestrelmark: " << options.folder.string() << ": no such folder\n";
+  if (std::string problem = km::workFolderProblem(options.folder); !problem.empty()) {
+    std::cerr << "kestrelmark: " << options.folder.string() << ": " << problem << "\n";
     return 2;
   }
+  std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   switch (options.command) {
     case km::Options::Command::report:
-      return withOutputChecked(km::runBatchReport(options, std::cout, std::cerr));
+      return withOutputChecked(km::runBatchReport(*files, options, std::cout, std::cerr));
     case km::Options::Command::list:
-      return withOutputChecked(km::runSlotListing(options, localeIsUtf8(), std::cout, std::cerr));
+      return withOutputChecked(
+          km::runSlotListing(*files, options, km::outputIsUtf8(), std::cout, std::cerr));
     default:
-      return runInteractive(options);
+      return runInteractive(*files, options);
   }
 }

@@ -23,7 +23,8 @@ std::vector<int> requestedSlots(const Options& options, int slotCount) {
 
 }  // namespace
 
-int runBatchReport(const Options& options, std::ostream& out, std::ostream& err) {
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
+                   std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {
@@ -34,7 +35,7 @@ int runBatchReport(const Options& options, std::ostream& out, std::ostream& err)
     }
   }
 
-  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(options, err);
+  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
   Program& program = batch->program;
 

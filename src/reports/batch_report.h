@@ -5,13 +5,15 @@
 
 #include <ostream>
 
+#include "runtime/files.h"
 #include "shell/options.h"
 
 namespace km {
 
-// Builds the catalogue of options.folder as the start-up does, then, for
+// Builds the catalogue of options.folder as the start-up does, deleting
+// nothing (an empty comment file or saved game is an empty slot), then, for
 // each slot of options.slots in order (every slot when options.allSlots),
-// writes its force report and roster files and prints
+// writes its force report and roster files (all through files) and prints
 // "frc_v7.txt & ros_v7.txt generated" on out.
 //
 // An empty slot (no title, or its saved game missing or empty) is passed
@@ -23,6 +25,7 @@ namespace km {
 // Returns the exit status: 0 when every requested slot was written, 1 when a
 // named slot was empty or a slot failed (or the catalogue could not be
 // read), 2 when a slot is not one of the edition's (nothing is touched).
-int runBatchReport(const Options& options, std::ostream& out, std::ostream& err);
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace km

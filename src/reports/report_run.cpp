@@ -26,12 +26,12 @@ bool isView(int mode) { return mode == 2 || mode == 3; }
 // it is missing or empty, in which case the slot is marked empty.
 std::optional<SavedGame> openSlotSavedGame(Program& program) {
   std::optional<std::string> actualName =
-      findFile(program.folder, program.slotFileNames[program.cursorSlot]);
+      program.files.findFile(program.folder, program.slotFileNames[program.cursorSlot]);
   if (!actualName) {
     dropEmptySavedGame(program, nullptr);
     return std::nullopt;
   }
-  SavedGame game = openSavedGame(program.folder / *actualName);
+  SavedGame game = openSavedGame(program.files, program.folder / *actualName);
   if (game.file.length() == 0) {
     dropEmptySavedGame(program, game.file.exists() ? &*actualName : nullptr);
     return std::nullopt;
@@ -103,8 +103,9 @@ bool writeReportFiles(Program& program, int slot) {
   program.reportMode = 1;
   std::optional<SavedGame> game = openSlotSavedGame(program);
   if (!game) return false;
-  TextOutput forceReport = TextOutput::create(program.folder / forceReportName(program, slot));
-  TextOutput roster = TextOutput::create(program.folder / rosterName(program, slot));
+  TextOutput forceReport =
+      createTextOutput(program.files, program.folder / forceReportName(program, slot));
+  TextOutput roster = createTextOutput(program.files, program.folder / rosterName(program, slot));
   RunState run;
   run.savedGame = &*game;
   run.forceReport = &forceReport;

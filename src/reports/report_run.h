@@ -23,7 +23,8 @@ std::string rosterName(const Program& program, int slot);
 // does, touching neither the screen nor the keyboard. Returns false, and
 // creates no file, when the slot is not one of the edition's, is marked
 // empty, or its saved game is missing or empty; such a saved game marks the
-// slot empty (an empty file is deleted where the folder allows it). Sets
+// slot empty (an empty file is deleted where the folder allows it and the
+// program deletes empty files). Sets
 // cursorSlot to `slot`, the slot an empty saved game is marked on, and
 // reportMode to 1. Needs the catalogue and the status-word and rank tables.
 // A field beyond the end of the saved game is run-time error 5; the lines

@@ -7,8 +7,9 @@ namespace km {
 
 const SideLayout& sideLayout(int side) { return side == 2 ? sideTwoLayout : sideOneLayout; }
 
-SavedGame openSavedGame(const std::filesystem::path& path) {
-  return {path.filename().string(), ByteFile::open(path, savedGameBytesNeeded, atOpenSavedGame)};
+SavedGame openSavedGame(FileSystem& files, const std::filesystem::path& path) {
+  return {path.filename().string(),
+          ByteFile(files.readFileStart(path, savedGameBytesNeeded, atOpenSavedGame))};
 }
 
 std::string readNameField(const SavedGame& game, int offset) {

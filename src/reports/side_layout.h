@@ -76,7 +76,7 @@ struct SavedGame {
 
 // Reads the first savedGameBytesNeeded bytes of the file at path, without
 // ever creating or writing it. A missing file reads as length 0.
-SavedGame openSavedGame(const std::filesystem::path& path);
+SavedGame openSavedGame(FileSystem& files, const std::filesystem::path& path);
 
 // The 15-byte name field at offset: empty when its first byte is a blank or a
 // NUL, or when it lies wholly beyond the end of the file; otherwise its bytes

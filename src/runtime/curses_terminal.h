@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "runtime/colour_map.h"
-#include "runtime/end_signals.h"
+#include "runtime/end_signals_posix.h"
+#include "runtime/native_terminal.h"
 #include "runtime/screen.h"
-#include "runtime/terminal.h"
 
 struct screen;  // curses' SCREEN
 
 namespace km {
 
-class CursesTerminal : public Terminal {
+class CursesTerminal : public InteractiveTerminal {
  public:
   // Installs the end-signal handlers, then takes over the terminal on stdin
   // and stdout. Throws std::runtime_error when there is no usable terminal.
@@ -40,7 +40,7 @@ class CursesTerminal : public Terminal {
 
   // Ends curses, then prints the 25 rows of finalScreen with their colours
   // and a line end, so the last screen stays visible. Call it once, last.
-  void finish(const Screen& finalScreen);
+  void finish(const Screen& finalScreen) override;
 
   ColourDepth colourDepth() const { return depth_; }
   // Whether glyphs go out as UTF-8 (else as ASCII look-alikes).
@@ -57,7 +57,7 @@ class CursesTerminal : public Terminal {
   [[noreturn]] void endOnLostTerminal();
   void endCurses();
 
-  EndSignals signals_;  // first: the handlers are in place before curses starts
+  PosixEndSignals signals_;  // first: the handlers are in place before curses starts
   ::screen* curses_ = nullptr;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::none;
@@ -75,9 +75,5 @@ class CursesTerminal : public Terminal {
   std::chrono::steady_clock::time_point lastLook_{};  // last poll for typed input
   bool finished_ = false;
 };
-
-// Ends curses if a CursesTerminal holds the terminal: for std::set_terminate
-// and other ways out that skip the destructor.
-void restoreTerminalIfActive() noexcept;
 
 }  // namespace km

@@ -1,3 +1,4 @@
+// The fatal-error report drawn on the console before the program stops.
 #include "runtime/fatal.h"
 
 #include "runtime/values.h"

@@ -1,15 +1,8 @@
-// File services on POSIX.
+// The platform-neutral parts of the file services: name matching, byte reads
+// from a file's start, and lines written through with CR LF.
 #include "runtime/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <utility>
 
 #include "runtime/runtime_error.h"
 
@@ -23,62 +16,11 @@ std::string foldCase(std::string name) {
   return name;
 }
 
-bool isRegularFile(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-[[noreturn]] void raiseOsError(int osError, int counter, const std::string& what,
-                               const std::filesystem::path& path) {
-  raiseError(errorCodeFor(osError), counter,
-             path.filename().string() + ": " + what + ": " + std::strerror(osError));
-}
-
 }  // namespace
 
-int errorCodeFor(int osError) {
-  switch (osError) {
-    case ENOENT:
-      return errFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return errPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EBUSY:
-      return errPathAccess;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return errDiskFull;
-    case EROFS:
-      return errPermissionDenied;
-    case EIO:
-      return errDeviceIo;
-    case EMFILE:
-    case ENFILE:
-      return errTooManyFiles;
-    case ENXIO:
-    case ENODEV:
-      return errDiskNotReady;
-    default:
-      return errSystem;
-  }
-}
-
-FolderIndex::FolderIndex(const std::filesystem::path& dir) {
-  DIR* listing = ::opendir(dir.c_str());
-  if (!listing) return;
-  listed_ = true;
-  while (dirent* entry = ::readdir(listing)) {
-    std::string name = entry->d_name;
-    bool regular = entry->d_type == DT_REG;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) regular = isRegularFile(dir / name);
-    if (regular) byFoldedName_[foldCase(name)].push_back(name);
-  }
-  ::closedir(listing);
-  for (auto& [folded, names] : byFoldedName_) std::sort(names.begin(), names.end());
+FolderIndex::FolderIndex(const std::vector<std::string>& names) : listed_(true) {
+  for (const std::string& name : names) byFoldedName_[foldCase(name)].push_back(name);
+  for (auto& [folded, sameNames] : byFoldedName_) std::sort(sameNames.begin(), sameNames.end());
 }
 
 std::optional<std::string> FolderIndex::find(const std::string& name) const {
@@ -88,59 +30,6 @@ std::optional<std::string> FolderIndex::find(const std::string& name) const {
   const std::vector<std::string>& names = it->second;
   if (std::find(names.begin(), names.end(), name) != names.end()) return name;
   return names.front();
-}
-
-std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) {
-  if (isRegularFile(dir / name)) return name;
-  return FolderIndex(dir).find(name);
-}
-
-FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) {
-  FileStart file;
-  // Non-blocking: a named pipe put in place of a slot file must not hang the program.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return file;
-    raiseOsError(errno, counter, "cannot open", path);
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int error = errno;
-    ::close(fd);
-    raiseOsError(error, counter, "cannot read its length", path);
-  }
-  if (!S_ISREG(info.st_mode)) {  // a directory or device named like a slot file is no file
-    ::close(fd);
-    return file;
-  }
-  file.exists = true;
-  file.length = info.st_size;
-  size_t wanted = static_cast<size_t>(std::max(0LL, std::min(count, file.length)));
-  file.bytes.resize(wanted);
-  size_t got = 0;
-  while (got < wanted) {
-    ssize_t n = ::read(fd, file.bytes.data() + got, wanted - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      ::close(fd);
-      raiseOsError(error, counter, "cannot read", path);
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    got += static_cast<size_t>(n);
-  }
-  file.bytes.resize(got);
-  ::close(fd);
-  return file;
-}
-
-ByteFile ByteFile::open(const std::filesystem::path& path, long long needed, int counter) {
-  FileStart start = readFileStart(path, needed, counter);
-  ByteFile file;
-  file.exists_ = start.exists;
-  file.length_ = start.length;
-  file.bytes_ = std::move(start.bytes);
-  return file;
 }
 
 std::string ByteFile::readBytes(long long position, int count) const {
@@ -154,44 +43,13 @@ std::string firstRecord(const FileStart& file, int recordLength) {
   return record;
 }
 
-TextOutput TextOutput::create(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseOsError(errno, atCreateReport, "cannot create", path);
-  return TextOutput(fd, path);
-}
-
-TextOutput::TextOutput(TextOutput&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-TextOutput& TextOutput::operator=(TextOutput&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
-TextOutput::~TextOutput() { close(); }
-
-void TextOutput::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 void TextOutput::writeLine(const std::string& text) {
-  if (fd_ < 0) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
-  std::string line = text + "\r\n";
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raiseOsError(errno, atWriteReport, "cannot write", path_);
-    if (n == 0) raiseOsError(ENOSPC, atWriteReport, "cannot write", path_);
-    done += static_cast<size_t>(n);
-  }
+  if (!file_) raiseError(errBadFileMode, atWriteReport, name_ + ": not open");
+  file_->write(text + "\r\n");
 }
 
-bool deleteFile(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {
+  return TextOutput(files.createFile(path), path.filename().string());
+}
 
 }  // namespace km

@@ -6,35 +6,38 @@
 // Input files are opened for reading only and never created: a missing file
 // simply reads as length 0, so nothing is ever written into the game's
 // folder but the report files.
+//
+// The operating system is reached only through a FileSystem, one object the
+// program state holds: the native one (files_posix.cpp, files_windows.cpp,
+// chosen at build time) or the in-memory one tests use.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace km {
 
-// Maps an operating-system error (errno) onto the system's error numbers.
-int errorCodeFor(int osError);
-
 // The regular files of one folder, looked up by name without regard to
 // letter case; an exact-case match wins, otherwise the first in byte order.
 class FolderIndex {
  public:
-  // Lists dir once. A folder that cannot be listed (search but no read
-  // permission) answers every name as itself: the caller's open tells.
-  explicit FolderIndex(const std::filesystem::path& dir);
+  // An index of these regular-file names.
+  explicit FolderIndex(const std::vector<std::string>& names);
+  // A folder that cannot be listed (search but no read permission): every
+  // name is answered as itself, and the caller's open tells.
+  static FolderIndex unlisted() { return FolderIndex(); }
+
   std::optional<std::string> find(const std::string& name) const;
 
  private:
+  FolderIndex() = default;
   std::map<std::string, std::vector<std::string>> byFoldedName_;
   bool listed_ = false;
 };
-
-// Finds one file in dir without listing the folder when the exact name exists.
-std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name);
 
 // The first bytes of a file, read in one go, and the file's length.
 struct FileStart {
@@ -43,18 +46,14 @@ struct FileStart {
   std::string bytes;  // at most the bytes asked for; fewer when the file is shorter
 };
 
-// Reads up to `count` bytes from the start of the file at path. A missing
-// file (or a directory) reads as not existing, length 0; any other failure is
-// a run-time error whose detail names the file.
-FileStart readFileStart(const std::filesystem::path& path, long long count, int counter);
-
 // A file read as bytes at chosen positions. Positions at or beyond the end
 // are accepted and read as nothing.
 class ByteFile {
  public:
   ByteFile() = default;
-  // Reads the file's first `needed` bytes (all a reader will ever look at).
-  static ByteFile open(const std::filesystem::path& path, long long needed, int counter);
+  // The file whose first bytes (all a reader will ever look at) are start.
+  explicit ByteFile(FileStart start)
+      : exists_(start.exists), length_(start.length), bytes_(std::move(start.bytes)) {}
   long long length() const { return length_; }
   bool exists() const { return exists_; }
   // Up to count bytes from position; fewer, or none, where the file ends.
@@ -69,29 +68,60 @@ class ByteFile {
 // A record of recordLength bytes, read as if the file were padded with zero bytes.
 std::string firstRecord(const FileStart& file, int recordLength);
 
+// A file created for writing. Each write reaches the operating system before
+// it returns; a failure is a run-time error (at atWriteReport) naming the file.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void write(const std::string& bytes) = 0;
+};
+
 // A text file written through: every line reaches the operating system, in
 // one write call, before the program goes on. Lines end with CR LF.
 class TextOutput {
  public:
-  // Creates the file, or empties an existing one.
-  static TextOutput create(const std::filesystem::path& path);
-  TextOutput(TextOutput&& other) noexcept;
-  TextOutput& operator=(TextOutput&& other) noexcept;
-  TextOutput(const TextOutput&) = delete;
-  TextOutput& operator=(const TextOutput&) = delete;
-  ~TextOutput();
+  TextOutput(std::unique_ptr<OutputFile> file, std::string name)
+      : file_(std::move(file)), name_(std::move(name)) {}
 
   void writeLine(const std::string& text);
-  void close();
+  // Closes the file; a later writeLine is an error.
+  void close() { file_.reset(); }
 
  private:
-  TextOutput(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-  int fd_ = -1;
-  std::filesystem::path path_;
+  std::unique_ptr<OutputFile> file_;
+  std::string name_;  // for error reports
 };
 
-// Deletes one file by its exact name. A refused delete (read-only folder,
-// immutable file) is not an error: returns false and leaves the file.
-bool deleteFile(const std::filesystem::path& path);
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The regular files of dir, listed once.
+  virtual FolderIndex indexFolder(const std::filesystem::path& dir) = 0;
+  // The actual name of the regular file in dir that name matches, as
+  // FolderIndex matches it, without listing the folder when the exact name
+  // exists; nothing when there is none.
+  virtual std::optional<std::string> findFile(const std::filesystem::path& dir,
+                                              const std::string& name) = 0;
+  // Reads up to count bytes from the start of the file at path, never
+  // creating it and never waiting on it (a named pipe in a slot file's
+  // place). A missing file, or a folder or device, reads as not existing,
+  // length 0; any other failure is a run-time error at counter whose detail
+  // names the file.
+  virtual FileStart readFileStart(const std::filesystem::path& path, long long count,
+                                  int counter) = 0;
+  // Creates the file, or empties an existing one; a failure is a run-time
+  // error at atCreateReport naming the file.
+  virtual std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) = 0;
+  // Deletes one file by its exact name. A refused delete (read-only folder,
+  // immutable file) is not an error: returns false and leaves the file.
+  virtual bool deleteFile(const std::filesystem::path& path) = 0;
+};
+
+// The operating system's file services.
+std::unique_ptr<FileSystem> makeNativeFileSystem();
+
+// The report file at path, created (or emptied) through files.
+TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
 
 }  // namespace km

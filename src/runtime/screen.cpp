@@ -1,3 +1,4 @@
+// A row of the cell model as a byte text, of its characters or of its attributes, for comparing screens whole rows at a time.
 #include "runtime/screen.h"
 
 namespace km {

@@ -29,10 +29,12 @@ std::string titleFrom(const std::string& record, int titleWidth) {
   return title;
 }
 
-// Marks the slot empty; an empty file that was found is deleted where the
-// folder allows it (a refused delete leaves it, and the program goes on).
+// Marks the slot empty; an empty file that was found is deleted, when the
+// program deletes empty files at all, where the folder allows it (a refused
+// delete leaves it, and the program goes on).
 void markEmpty(Program& program, int slot, const std::string* foundName) {
-  if (foundName) deleteFile(program.folder / *foundName);
+  if (foundName && program.deletesEmptyFiles)
+    program.files.deleteFile(program.folder / *foundName);
   program.slotFileNames[slot] = "empty";
 }
 
@@ -49,7 +51,7 @@ std::string commentFileName(const Program& program, int slot) {
 }
 
 void buildCatalogue(Program& program) {
-  FolderIndex folder(program.folder);
+  FolderIndex folder = program.files.indexFolder(program.folder);
   for (int slot = 1; slot <= program.slotCount(); ++slot) {
     program.slotFileNames[slot] = savedGameFileName(program, slot);
     std::optional<std::string> found = folder.find(commentFileName(program, slot));
@@ -57,7 +59,8 @@ void buildCatalogue(Program& program) {
       dropEmptyComment(program, slot, nullptr);
       continue;
     }
-    FileStart comment = readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
+    FileStart comment =
+        program.files.readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
     if (comment.length == 0) {
       dropEmptyComment(program, slot, comment.exists ? &*found : nullptr);
       continue;

@@ -16,11 +16,11 @@ std::string commentFileName(const Program& program, int slot);
 
 void buildCatalogue(Program& program);
 // Marks slot `slot` empty after its comment file was found missing or empty,
-// deleting an empty one where the folder allows it.
+// deleting an empty one where the folder allows it (and deletesEmptyFiles).
 void dropEmptyComment(Program& program, int slot, const std::string* foundName);
 // The saved game of cursorSlot was missing or empty: delete an empty one
-// (foundName, when it exists) where allowed and mark the slot empty. The
-// title stays.
+// (foundName, when it exists) where allowed (and deletesEmptyFiles) and mark
+// the slot empty. The title stays.
 void dropEmptySavedGame(Program& program, const std::string* foundName);
 
 }  // namespace km

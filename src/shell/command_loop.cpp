@@ -9,10 +9,6 @@
 
 namespace km {
 
-namespace {
-
-}  // namespace
-
 void fillLookupTables(Program& program) {
   const char* statusWords[] = {" ---- ", " ---- ", " ---- ", " ---- ", " ---- ", " retr ", " rout ",
                                " offm ", " -AB- ", " -KO- ", " ---- ", " psgr ", " offm "};

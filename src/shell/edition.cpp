@@ -1,3 +1,5 @@
+// The three editions' file prefixes and labels, their slot counts, and the
+// edition named on the command line.
 #include "shell/edition.h"
 
 namespace km {

@@ -1,6 +1,8 @@
 // The program state for the batch commands (--report, --list): the same
 // tables and catalogue the start-up makes, on a console that no terminal
-// shows, so they run with stdin and stdout being anything at all.
+// shows, so they run with stdin and stdout being anything at all. They only
+// read the folder: an empty comment file or saved game is an empty slot and
+// stays where it is.
 #pragma once
 
 #include <filesystem>
@@ -19,11 +21,11 @@ namespace km {
 
 struct HeadlessProgram {
   // Fills the lookup tables and builds the catalogue of folder as the
-  // start-up does, empty-slot rules included: an empty comment file is
-  // deleted where the folder allows it. A failing file service throws
+  // start-up does, but deleting nothing. A failing file service throws
   // RuntimeError, as it would stop the interactive program.
-  HeadlessProgram(const std::filesystem::path& folder, const Edition& edition)
-      : console(terminal), program(console, folder, edition) {
+  HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition)
+      : console(terminal), program(console, files, folder, edition) {
+    program.deletesEmptyFiles = false;
     fillLookupTables(program);
     buildCatalogue(program);
   }
@@ -35,12 +37,13 @@ struct HeadlessProgram {
   Program program;
 };
 
-// The batch commands' program state for options, or nothing when building
+// The batch commands' program state for options, on files, or nothing when building
 // the catalogue failed; the failure is then told on err.
-inline std::unique_ptr<HeadlessProgram> openHeadlessProgram(const Options& options,
+inline std::unique_ptr<HeadlessProgram> openHeadlessProgram(FileSystem& files,
+                                                           const Options& options,
                                                            std::ostream& err) {
   try {
-    return std::make_unique<HeadlessProgram>(options.folder, options.edition);
+    return std::make_unique<HeadlessProgram>(files, options.folder, options.edition);
   } catch (const RuntimeError& error) {
     err << "kestrelmark: " << error.what() << "\n";
     return nullptr;

@@ -122,10 +122,13 @@ std::string helpText() {
          "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
          "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
+         "                  (--report and --list only read the folder: an empty\n"
+         "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --help, -h      this text\n"
          "  --version       the version\n\n"
          "exit status: 0 done, 1 a run-time error or a slot --report could not write,\n"
-         "  2 a usage error, 130 the break key. More in the manual: man kestrelmark\n";
+         "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
+         "  130 the break key. More in the manual: man kestrelmark\n";
 }
 
 }  // namespace km

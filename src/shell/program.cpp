@@ -1,5 +1,5 @@
+// The program state's questions that need the edition's rules.
 #include "shell/program.h"
-
 
 namespace km {
 

@@ -7,17 +7,23 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/files.h"
 #include "shell/edition.h"
 
 namespace km {
 
 struct Program {
-  Program(Console& console, std::filesystem::path folder, Edition edition)
-      : console(console), folder(std::move(folder)), edition(std::move(edition)) {}
+  Program(Console& console, FileSystem& files, std::filesystem::path folder, Edition edition)
+      : console(console), files(files), folder(std::move(folder)), edition(std::move(edition)) {}
 
   Console& console;
+  FileSystem& files;  // every file the program reads, writes or deletes goes through it
   std::filesystem::path folder;  // where slot files are read and reports written
   Edition edition;
+  // The interactive program deletes the empty comment files and saved games
+  // the game leaves behind; the batch commands leave the folder as it is,
+  // since the game may be about to write such a file.
+  bool deletesEmptyFiles = true;
 
   // Entries 1..13 and 1..10; entry 0 unused.
   std::array<std::string, 14> statusWords;

@@ -31,8 +31,9 @@ std::string slotListing(const Program& program, bool utf8) {
   return listing;
 }
 
-int runSlotListing(const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(options, err);
+int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
+                   std::ostream& err) {
+  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
   out << slotListing(batch->program, utf8);
   return 0;

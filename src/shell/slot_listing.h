@@ -20,9 +20,10 @@ std::string listingTitle(const std::string& title, bool utf8);
 // One "7\tTitle\n" line for every slot of the catalogue not marked empty.
 std::string slotListing(const Program& program, bool utf8);
 
-// Builds the catalogue of options.folder as the start-up does and prints its
-// listing on out. Returns the exit status: 0, or 1 when a comment file could
+// Builds the catalogue of options.folder as the start-up does, deleting
+// nothing, and prints its listing on out. Returns the exit status: 0, or 1 when a comment file could
 // not be read (said on err).
-int runSlotListing(const Options& options, bool utf8, std::ostream& out, std::ostream& err);
+int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
+                   std::ostream& err);
 
 }  // namespace km

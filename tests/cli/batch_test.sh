@@ -77,7 +77,51 @@ for bad in "--report" "--report x" "--list --report 1" "--frobnicate" "--edition
   expect_status "$bad" 2
   expect_contains "$bad" "$ERR" "usage:"
 done
-run "$kestrelmark" --list --dir "$CLI_WORK/nowhere"
-expect_status "--list in a missing folder" 2
+# A --dir that cannot be worked in: each says what is wrong, status 2.
+# Root reads any folder: the locked one is tried as nobody, where that works.
+locked=$CLI_WORK/locked
+mkdir "$locked" && chmod 0 "$locked"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  chmod 755 "$CLI_WORK"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as_user[@]}" true 2>/dev/null || as_user=(skip)
+fi
+for case in "nowhere:no such folder" "demo/SAVE001.CMT:not a folder" "locked:no permission to read this folder"; do
+  where=$CLI_WORK/${case%%:*}
+  runner=()
+  if [ "${case%%:*}" = locked ]; then
+    runner=("${as_user[@]}")
+    if [ "${runner[*]}" = skip ]; then
+      echo "skipped: --dir of a locked folder (root, and privileges cannot be dropped)"
+      continue
+    fi
+  fi
+  for command in --list "--report all" ""; do
+    # shellcheck disable=SC2086
+    run "${runner[@]}" "$kestrelmark" $command --dir "$where"
+    expect_status "--dir ${case%%:*} $command" 2
+    expect_equal "--dir ${case%%:*} $command" "$ERR" "kestrelmark: $where: ${case#*:}
+"
+  done
+done
+chmod 755 "$locked"
+
+# The batch commands only read: an empty comment file or saved game is an
+# empty slot and stays, whatever is listed or reported.
+: >"$demo/SAVE040.CMT"
+cp "$demo/SAVE001.DAT" "$demo/SAVE040.DAT"
+cp "$demo/SAVE001.CMT" "$demo/SAVE041.CMT"
+: >"$demo/SAVE041.DAT"
+before=$(cd "$demo" && ls -l --time-style=+ SAVE*)
+run "$kestrelmark" --list --dir "$demo"
+expect_status "--list beside empty files" 0
+run "$kestrelmark" --report all --dir "$demo"
+run "$kestrelmark" --report 40,41 --dir "$demo"
+expect_status "--report of empty slots" 1
+expect_contains "--report 40" "$ERR" "slot 40 is empty: SAVE040.CMT"
+expect_contains "--report 41" "$ERR" "slot 41 is empty: SAVE041.DAT"
+expect_equal "the slot files after --list and --report" "$(cd "$demo" && ls -l --time-style=+ SAVE*)" "$before"
+[ -e "$demo/frc_v40.txt" ] || [ -e "$demo/frc_v41.txt" ] && fail "report files of empty slots"
 
 cli_finish

@@ -64,12 +64,14 @@ BatchRun runBatch(const std::filesystem::path& folder, const Edition& edition,
   EXPECT_EQ(parsed.error, "");
   parsed.options.edition = edition;
   std::ostringstream out, err;
-  int status = runBatchReport(parsed.options, out, err);
+  PosixFileSystem files;
+  int status = runBatchReport(files, parsed.options, out, err);
   return {status, out.str(), err.str()};
 }
 
 // Enter on `slot` in the interactive program, then any key: the folder
-// afterwards, report files and all.
+// afterwards, report files and all, but for the empty files the interactive
+// program deletes and the batch keeps (put back from `before`).
 std::map<std::string, std::string> interactiveEnter(
     const Edition& edition, int slot, const std::function<void(const TempFolder&)>& fill) {
   SessionHarness s(edition);
@@ -78,12 +80,16 @@ std::map<std::string, std::string> interactiveEnter(
   for (int row = 1; row <= (slot - 1) % 20; ++row) s.terminal.press(keys::down);
   s.terminal.press(keys::enter);
   s.terminal.press("x");
+  std::map<std::string, std::string> before = s.folder.snapshot();
   s.run();
   EXPECT_EQ(s.program.cursorSlot, slot);
-  return s.folder.snapshot();
+  std::map<std::string, std::string> after = s.folder.snapshot();
+  for (const auto& [name, bytes] : before)
+    if (bytes.empty()) after.emplace(name, bytes);
+  return after;
 }
 
-TEST(BatchReport, LeavesTheFolderAsTheInteractiveEnterDoes) {
+TEST(BatchReport, WritesWhatTheInteractiveEnterWritesAndDeletesNothing) {
   struct Case {
     const char* what;
     Edition edition;
@@ -125,7 +131,7 @@ TEST(BatchReport, LeavesTheFolderAsTheInteractiveEnterDoes) {
          cutSides().writeTo(f.path() / "SAVE003.DAT", cutAtSideTwoDamage);
        },
        1, ""},
-      {"an empty saved game, which is deleted", savedGameEdition(), 5,
+      {"an empty saved game, which stays", savedGameEdition(), 5,
        [](const TempFolder& f) {
          comment(f, "SAVE005.CMT", "Nothing saved");
          f.write("SAVE005.DAT", "");
@@ -205,9 +211,9 @@ TEST_F(BatchStatusTest, StatusAndLinesForEachKindOfSlot) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
   }
-  // The start-up's empty-slot rules: the empty comment and the empty saved game are gone.
-  EXPECT_FALSE(folder.has("SAVE006.CMT"));
-  EXPECT_FALSE(folder.has("SAVE008.DAT"));
+  // Empty slots, but the empty comment and the empty saved game stay.
+  EXPECT_TRUE(folder.has("SAVE006.CMT"));
+  EXPECT_TRUE(folder.has("SAVE008.DAT"));
   EXPECT_FALSE(folder.has("frc_v2.txt"));
   EXPECT_FALSE(folder.has("frc_v8.txt"));
 }
@@ -237,7 +243,8 @@ TEST_F(BatchStatusTest, SlotOutsideTheEditionTouchesNothing) {
     options.edition = c.edition;
     options.slots = c.slots;
     std::ostringstream out, err;
-    EXPECT_EQ(runBatchReport(options, out, err), 2);
+    PosixFileSystem files;
+    EXPECT_EQ(runBatchReport(files, options, out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("out of range"), std::string::npos);
   }

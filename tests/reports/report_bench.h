@@ -8,8 +8,8 @@
 #include "reports/run_state.h"
 #include "reports/side_layout.h"
 #include "runtime/console.h"
-#include "runtime/files.h"
-#include "runtime/scripted_terminal.h"
+#include "runtime/files_posix.h"
+#include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "support/saved_game_writer.h"
 #include "support/temp_folder.h"
@@ -17,7 +17,7 @@
 namespace km::test {
 
 struct ReportBench {
-  ReportBench() : console(terminal), program(console, folder.path(), savedGameEdition()) {
+  ReportBench() : console(terminal), program(console, files, folder.path(), savedGameEdition()) {
     const char* words[] = {" ---- ", " ---- ", " ---- ", " ---- ", " ---- ", " retr ", " rout ",
                            " offm ", " -AB- ", " -KO- ", " ---- ", " psgr ", " offm "};
     for (int entry = 1; entry <= 13; ++entry) program.statusWords[entry] = words[entry - 1];
@@ -28,7 +28,7 @@ struct ReportBench {
   // Writes the fixture as SAVE001.DAT and opens it as the run does.
   void load(const SavedGameWriter& writer, size_t size = SavedGameWriter::fullSize) {
     writer.writeTo(folder.path() / "SAVE001.DAT", size);
-    game = openSavedGame(folder.path() / "SAVE001.DAT");
+    game = openSavedGame(files, folder.path() / "SAVE001.DAT");
     run.savedGame = &game;
   }
 
@@ -44,8 +44,8 @@ struct ReportBench {
   std::string reportOutput(const std::string& which, Emit emit) {
     program.reportMode = 1;
     {
-      TextOutput force = TextOutput::create(folder.path() / "frc.txt");
-      TextOutput roster = TextOutput::create(folder.path() / "ros.txt");
+      TextOutput force = createTextOutput(files, folder.path() / "frc.txt");
+      TextOutput roster = createTextOutput(files, folder.path() / "ros.txt");
       run.forceReport = &force;
       run.roster = &roster;
       emit();
@@ -56,6 +56,7 @@ struct ReportBench {
   }
 
   TempFolder folder;
+  PosixFileSystem files;
   ScriptedTerminal terminal;
   Console console;
   Program program;

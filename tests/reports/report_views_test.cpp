@@ -205,6 +205,7 @@ TEST_F(ViewTest, BreakAtAPauseEndsTheProgramWhenTheNextKeyArrives) {
   std::optional<SessionEnd> end = s.run();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->status, 130);
+  EXPECT_EQ(s.terminal.keysLeft(), 0u) << "the key after the break was not read";
   EXPECT_EQ(s.console.screen().rowText(20), leaderRow(1, 20));  // still the first page
 }
 

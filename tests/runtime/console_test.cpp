@@ -5,7 +5,7 @@
 
 #include "runtime/keys.h"
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace km {
 namespace {

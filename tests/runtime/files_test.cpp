@@ -1,13 +1,15 @@
-// File services in a temporary folder, and the fatal-error report.
-#include "runtime/files.h"
+// The POSIX file services in a temporary folder, and the fatal-error report.
+#include "runtime/files_posix.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "runtime/fatal.h"
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 
 namespace km {
@@ -17,10 +19,11 @@ using test::TempFolder;
 
 TEST(Files, MissingInputReadsAsEmptyAndIsNeverCreated) {
   TempFolder folder;
-  FileStart start = readFileStart(folder.path() / "SAVE007.DAT", 27301, 0);
+  PosixFileSystem files;
+  FileStart start = files.readFileStart(folder.path() / "SAVE007.DAT", 27301, 0);
   EXPECT_FALSE(start.exists);
   EXPECT_EQ(start.length, 0);
-  ByteFile file = ByteFile::open(folder.path() / "SAVE007.DAT", 27301, 0);
+  ByteFile file(files.readFileStart(folder.path() / "SAVE007.DAT", 27301, 0));
   EXPECT_EQ(file.length(), 0);
   EXPECT_EQ(file.readBytes(0, 1), "");
   EXPECT_TRUE(folder.snapshot().empty());
@@ -28,8 +31,9 @@ TEST(Files, MissingInputReadsAsEmptyAndIsNeverCreated) {
 
 TEST(Files, ByteReadsStopAtTheEndOfTheFile) {
   TempFolder folder;
+  PosixFileSystem files;
   folder.write("game.dat", "0123456789abcdefghij");  // 20 bytes
-  ByteFile file = ByteFile::open(folder.path() / "game.dat", 100, 0);
+  ByteFile file(files.readFileStart(folder.path() / "game.dat", 100, 0));
   EXPECT_EQ(file.length(), 20);
   EXPECT_EQ(file.readBytes(0, 1), "0");
   EXPECT_EQ(file.readBytes(10, 15), "abcdefghij");  // 10 bytes before the end
@@ -39,16 +43,18 @@ TEST(Files, ByteReadsStopAtTheEndOfTheFile) {
 
 TEST(Files, ByteFileReadsOnlyWhatItNeedsButKnowsTheWholeLength) {
   TempFolder folder;
+  PosixFileSystem files;
   folder.write("big.dat", std::string(40000, 'b'));
-  ByteFile file = ByteFile::open(folder.path() / "big.dat", 27301, 0);
+  ByteFile file(files.readFileStart(folder.path() / "big.dat", 27301, 0));
   EXPECT_EQ(file.length(), 40000);
   EXPECT_EQ(file.readBytes(27300, 1), "b");
 }
 
 TEST(Files, ShortRecordIsPaddedWithZeroBytes) {
   TempFolder folder;
+  PosixFileSystem files;
   folder.write("SAVE001.CMT", "twelve bytes");
-  FileStart start = readFileStart(folder.path() / "SAVE001.CMT", 200, 0);
+  FileStart start = files.readFileStart(folder.path() / "SAVE001.CMT", 200, 0);
   EXPECT_EQ(start.length, 12);
   EXPECT_EQ(firstRecord(start, 200), "twelve bytes" + std::string(188, '\0'));
   FileStart empty;
@@ -57,9 +63,10 @@ TEST(Files, ShortRecordIsPaddedWithZeroBytes) {
 
 TEST(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
   TempFolder folder;
+  PosixFileSystem files;
   folder.write("frc_v7.txt", "an older, longer report");
   {
-    TextOutput out = TextOutput::create(folder.path() / "frc_v7.txt");
+    TextOutput out = createTextOutput(files, folder.path() / "frc_v7.txt");
     out.writeLine("abc");
     // Written through: the line is in the file before the file is closed.
     EXPECT_EQ(folder.read("frc_v7.txt"), "abc\r\n");
@@ -70,8 +77,9 @@ TEST(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
 
 TEST(Files, ReportThatCannotBeCreatedIsAPathError) {
   TempFolder folder;
+  PosixFileSystem files;
   try {
-    TextOutput::create(folder.path() / "missing-folder" / "frc_v1.txt");
+    files.createFile(folder.path() / "missing-folder" / "frc_v1.txt");
     FAIL() << "created a file in a missing folder";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, errFileNotFound);
@@ -81,11 +89,34 @@ TEST(Files, ReportThatCannotBeCreatedIsAPathError) {
 
 TEST(Files, DeleteRemovesOneFileByItsExactName) {
   TempFolder folder;
+  PosixFileSystem files;
   folder.write("SAVE001.CMT", "");
   folder.write("SAVE0*.CMT", "");
-  EXPECT_TRUE(deleteFile(folder.path() / "SAVE0*.CMT"));  // no patterns: just that name
+  EXPECT_TRUE(files.deleteFile(folder.path() / "SAVE0*.CMT"));  // no patterns: just that name
   EXPECT_TRUE(folder.has("SAVE001.CMT"));
-  EXPECT_FALSE(deleteFile(folder.path() / "SAVE0*.CMT"));
+  EXPECT_FALSE(files.deleteFile(folder.path() / "SAVE0*.CMT"));
+}
+
+// Names asked with lower-case letters in them are the ones where the exact
+// match decides: an upper-case name is the first in byte order of its
+// variants anyway.
+TEST(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
+  TempFolder folder;
+  PosixFileSystem files;
+  for (const char* name : {"SAVE008.CMT", "Save008.Cmt", "save008.cmt", "save007.cmt", "Save007.cmt"})
+    folder.write(name, "x");
+  FolderIndex index = files.indexFolder(folder.path());
+  struct Case {
+    const char* asked;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"save008.cmt", "save008.cmt"},  // both other variants come first in byte order
+      {"Save008.Cmt", "Save008.Cmt"},
+      {"SAVE008.CMT", "SAVE008.CMT"},
+      {"SAVE007.CMT", "Save007.cmt"},  // no exact match: the first in byte order
+      {"SAVE009.CMT", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(index.find(c.asked), c.found) << c.asked;
 }
 
 TEST(Files, OperatingSystemErrorsMapOntoErrorNumbers) {

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
+#include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
-#include "runtime/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 struct CatalogueTest : ::testing::Test {
   TempFolder folder;
+  PosixFileSystem files;
   ScriptedTerminal terminal;
   Console console{terminal};
-  Program program{console, folder.path(), savedGameEdition()};
+  Program program{console, files, folder.path(), savedGameEdition()};
 };
 
 TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
@@ -75,14 +77,14 @@ TEST_F(CatalogueTest, FileNamesOfEveryEdition) {
       {emailEdition(), 2, "EMAIL2.DAT", "EMAIL2.CMT"},
   };
   for (const Case& c : cases) {
-    Program p{console, folder.path(), c.edition};
+    Program p{console, files, folder.path(), c.edition};
     EXPECT_EQ(savedGameFileName(p, c.slot), c.savedGame);
     EXPECT_EQ(commentFileName(p, c.slot), c.comment);
   }
 }
 
 TEST_F(CatalogueTest, EmailEditionTriesExactlyTwoComments) {
-  Program email{console, folder.path(), emailEdition()};
+  Program email{console, files, folder.path(), emailEdition()};
   folder.write("EMAIL1.CMT", std::string("One\0", 4));
   folder.write("EMAIL3.CMT", std::string("Three\0", 6));
   buildCatalogue(email);

@@ -27,7 +27,8 @@ Listed list(const TempFolder& folder, const Edition& edition, bool utf8) {
   options.folder = folder.path();
   options.edition = edition;
   std::ostringstream out, err;
-  int status = runSlotListing(options, utf8, out, err);
+  PosixFileSystem files;
+  int status = runSlotListing(files, options, utf8, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -37,7 +38,7 @@ TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
   writeComment(folder, "save010.cmt", "Lower-case names");
   folder.write("SAVE011.CMT", std::string("\0untitled", 9));  // a slot with an empty title
   writeComment(folder, "SAVE012.CMT", "No saved game, still listed");
-  folder.write("SAVE013.CMT", "");  // empty: not listed, and deleted as at start-up
+  folder.write("SAVE013.CMT", "");  // empty: not listed, and kept (the game may be writing it)
   folder.write("SAVE014.DAT", "a saved game without a comment");
   folder.write("SAVE200.CMT", std::string(40, 'x'));
   Listed listed = list(folder, savedGameEdition(), true);
@@ -49,8 +50,7 @@ TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
             "12\tNo saved game, still listed\n"
             "200\t" + std::string(35, 'x') + "\n");
   EXPECT_EQ(listed.err, "");
-  EXPECT_FALSE(folder.has("SAVE013.CMT"));
-  EXPECT_EQ(folder.snapshot().size(), 6u);  // nothing created
+  EXPECT_EQ(folder.snapshot().size(), 7u);  // nothing created, nothing deleted
 }
 
 TEST(SlotListing, EachEditionListsItsOwnSlots) {

@@ -155,11 +155,17 @@ TEST(BreakKey, EndsAtTheListAtOnceAndAtAPauseWithTheNextKey) {
     SessionHarness s;
     s.terminal.press(keys::f1);
     s.terminal.pressBreak();
-    s.terminal.checkpoint([&] { EXPECT_EQ(s.row(17).substr(27, 5), "press"); });  // still waiting
+    bool waitedOn = false;
+    s.terminal.checkpoint([&] {
+      waitedOn = true;
+      EXPECT_EQ(s.row(17).substr(27, 5), "press");
+    });
     s.terminal.press("a");
     std::optional<SessionEnd> end = s.run();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->status, 130);
+    EXPECT_TRUE(waitedOn) << "the break did not wait for the next key";
+    EXPECT_EQ(s.terminal.keysLeft(), 0u) << "the key after the break was not read";
     EXPECT_EQ(s.row(17).substr(27, 5), "press");  // ended without drawing the list again
   }
 }

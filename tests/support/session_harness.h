@@ -7,7 +7,8 @@
 #include <string>
 
 #include "runtime/console.h"
-#include "runtime/scripted_terminal.h"
+#include "runtime/files_posix.h"
+#include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/temp_folder.h"
@@ -16,7 +17,7 @@ namespace km::test {
 
 struct SessionHarness {
   explicit SessionHarness(Edition edition = savedGameEdition())
-      : console(terminal), program(console, folder.path(), std::move(edition)) {}
+      : console(terminal), program(console, files, folder.path(), std::move(edition)) {}
 
   // Runs the whole program once, from start-up, on the scripted keys: the
   // session's end, or nothing when it waits for a key the script does not
@@ -31,6 +32,7 @@ struct SessionHarness {
   int cursorColumn() const { return console.screen().cursorColumn + 1; }
 
   TempFolder folder;
+  PosixFileSystem files;
   ScriptedTerminal terminal;
   Console console;
   Program program;

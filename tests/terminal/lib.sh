@@ -30,7 +30,10 @@ term_cleanup() {
     return
   fi
   tmux -S "$TERM_SOCKET" kill-server >/dev/null 2>&1
-  # Programs ending with the server may still write their status files.
+  # Folders a test made read-only can be removed by their owner only once
+  # writable again. Programs ending with the server may still write their
+  # status files.
+  chmod -R u+w "$TERM_TEST_DIR" 2>/dev/null
   local tries=0
   until rm -rf "$TERM_TEST_DIR" 2>/dev/null || [ "$tries" -ge 100 ]; do
     tries=$((tries + 1))

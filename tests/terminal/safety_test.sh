@@ -172,41 +172,54 @@ pass "a session with every key leaves the game's files as they were"
 
 # An unprivileged user in a read-only folder: the list, the views, then the
 # fatal error report for the report files it cannot create. An empty comment
-# file and an empty saved game that cannot be deleted stay.
-chmod 711 "$TERM_TEST_DIR"
-ro=$(km_folder readonly)
-km_comment "$ro" 1 "Twenty-one units"
-km_game "$ro" 1 21 2 20 1
-: > "$ro/SAVE002.CMT"
-km_comment "$ro" 3 "Empty saved game"
-: > "$ro/SAVE003.DAT"
-chmod 444 "$ro"/*
-chmod 555 "$ro"
-before=$(km_listing "$ro")
-errors=$TERM_TEST_DIR/readonly.stderr
-term_start ro tmux-256color bash -c 'exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@" 2> "$0"' \
-  "$errors" "$KM_PROGRAM" --dir "$ro"
-km_wait_list ro
-[ "$(stat -c %u "/proc/$(km_pid_in ro)")" = 65534 ] || fail "the program does not run as an unprivileged user"
-term_wait_row ro 3 "$(km_slot_row 2 "")"
-term_wait_row ro 4 "$(km_slot_row 3 "Empty saved game")"
-term_send ro C
-term_wait_row ro 2 " --1 --1 --2 --1 --3  PVT. Leader 1-01"
-term_send ro q
-km_wait_list ro
-term_send ro v
-term_wait_row ro 2 "$first_unit"
-term_send ro Escape
-km_wait_list ro
-term_send ro Down Down V Enter F1
-term_wait_row ro 17 "$(padded '' 27)$KM_PROMPT"
-term_send ro x Up Up Enter
-status=$(term_wait_dead ro)
-[ "$status" = 1 ] || fail "status $status after a report that cannot be written, expected 1"
-term_history ro | grep -qF "Error 75  at pgm-ctr:" || fail "no fatal error report in view"
-grep -qF "frc_v1.txt" "$errors" || fail "stderr does not name frc_v1.txt: '$(cat "$errors")'"
-[ "$(km_listing "$ro")" = "$before" ] ||
-  fail "the read-only folder changed: $(diff <(printf '%s\n' "$before") <(km_listing "$ro"))"
-pass "unprivileged in a read-only folder: list and views work; Enter stops with error 75, nothing changed"
+# file and an empty saved game that cannot be deleted stay. Root runs the
+# program as nobody; any other user is unprivileged already (access rights
+# bind the owner of a folder too).
+readonly_checks() {
+  local -a drop=()
+  if [ "$(id -u)" = 0 ]; then
+    drop=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${drop[@]}" "$KM_PROGRAM" --version >/dev/null 2>&1; then
+      echo "skipped: the read-only folder checks: root cannot run the program as nobody here (setpriv failed)"
+      return
+    fi
+  fi
+  chmod 711 "$TERM_TEST_DIR"
+  ro=$(km_folder readonly)
+  km_comment "$ro" 1 "Twenty-one units"
+  km_game "$ro" 1 21 2 20 1
+  : > "$ro/SAVE002.CMT"
+  km_comment "$ro" 3 "Empty saved game"
+  : > "$ro/SAVE003.DAT"
+  chmod 444 "$ro"/*
+  chmod 555 "$ro"
+  before=$(km_listing "$ro")
+  errors=$TERM_TEST_DIR/readonly.stderr
+  term_start ro tmux-256color bash -c 'errors=$1; shift; exec "$@" 2> "$errors"' \
+    bash "$errors" "${drop[@]}" "$KM_PROGRAM" --dir "$ro"
+  km_wait_list ro
+  [ "$(stat -c %u "/proc/$(km_pid_in ro)")" != 0 ] || fail "the program runs as root"
+  term_wait_row ro 3 "$(km_slot_row 2 "")"
+  term_wait_row ro 4 "$(km_slot_row 3 "Empty saved game")"
+  term_send ro C
+  term_wait_row ro 2 " --1 --1 --2 --1 --3  PVT. Leader 1-01"
+  term_send ro q
+  km_wait_list ro
+  term_send ro v
+  term_wait_row ro 2 "$first_unit"
+  term_send ro Escape
+  km_wait_list ro
+  term_send ro Down Down V Enter F1
+  term_wait_row ro 17 "$(padded '' 27)$KM_PROMPT"
+  term_send ro x Up Up Enter
+  status=$(term_wait_dead ro)
+  [ "$status" = 1 ] || fail "status $status after a report that cannot be written, expected 1"
+  term_history ro | grep -qF "Error 75  at pgm-ctr:" || fail "no fatal error report in view"
+  grep -qF "frc_v1.txt" "$errors" || fail "stderr does not name frc_v1.txt: '$(cat "$errors")'"
+  [ "$(km_listing "$ro")" = "$before" ] ||
+    fail "the read-only folder changed: $(diff <(printf '%s\n' "$before") <(km_listing "$ro"))"
+  pass "unprivileged in a read-only folder: list and views work; Enter stops with error 75, nothing changed"
+}
+readonly_checks
 
 echo "PASS: safety"

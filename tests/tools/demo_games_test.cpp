@@ -46,9 +46,10 @@ std::vector<std::vector<std::string>> sidesOf(const std::string& file) {
 
 TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
   TempFolder folder;
+  PosixFileSystem files;
   demo::writeDemoSaves(folder.path());
   std::ostringstream out, err;
-  EXPECT_EQ(runSlotListing(optionsFor(folder, Options::Command::list), true, out, err), 0);
+  EXPECT_EQ(runSlotListing(files, optionsFor(folder, Options::Command::list), true, out, err), 0);
   EXPECT_EQ(out.str(),
             "1\tKharkov counterstroke, March 1943\n"
             "2\tHedgerows before Saint-L\xc3\xb4\n"
@@ -58,7 +59,8 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
             "25\tForest road ambush, Suomussalmi\n");
 
   std::ostringstream reportOut, reportErr;
-  EXPECT_EQ(runBatchReport(optionsFor(folder, Options::Command::report), reportOut, reportErr), 0);
+  EXPECT_EQ(runBatchReport(files, optionsFor(folder, Options::Command::report), reportOut,
+                           reportErr), 0);
   EXPECT_EQ(reportOut.str(),
             "frc_v1.txt & ros_v1.txt generated\n"
             "frc_v2.txt & ros_v2.txt generated\n"
@@ -72,9 +74,10 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
 
 TEST(DemoSaves, ReportsShowPagingStatusesAndRanks) {
   TempFolder folder;
+  PosixFileSystem files;
   demo::writeDemoSaves(folder.path());
   std::ostringstream out, err;
-  runBatchReport(optionsFor(folder, Options::Command::report), out, err);
+  runBatchReport(files, optionsFor(folder, Options::Command::report), out, err);
   size_t longestUnits = 0;
   size_t longestLeaders = 0;
   std::set<std::string> statuses;
@@ -104,9 +107,10 @@ TEST(DemoSaves, ReportsShowPagingStatusesAndRanks) {
 
 TEST(DemoSaves, EnterOnEachDemoSlotWritesTheBatchFiles) {
   TempFolder batchFolder;
+  PosixFileSystem files;
   demo::writeDemoSaves(batchFolder.path());
   std::ostringstream out, err;
-  runBatchReport(optionsFor(batchFolder, Options::Command::report), out, err);
+  runBatchReport(files, optionsFor(batchFolder, Options::Command::report), out, err);
   for (int slot : {1, 2, 3, 7, 25}) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     SessionHarness s;
@@ -124,6 +128,7 @@ TEST(DemoSaves, EnterOnEachDemoSlotWritesTheBatchFiles) {
 
 TEST(DemoSaves, WritingAgainGivesTheSameFolder) {
   TempFolder folder;
+  PosixFileSystem files;
   demo::writeDemoSaves(folder.path());
   auto first = folder.snapshot();
   folder.write("SAVE012.DAT", "left from an older set");

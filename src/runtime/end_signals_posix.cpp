@@ -1,5 +1,5 @@
-// Recording end signals for the curses back end.
-#include "runtime/end_signals.h"
+// Recording end signals for the curses back end, and ending as a signal would.
+#include "runtime/end_signals_posix.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@ extern "C" void recordEndSignal(int sig) {
 
 }  // namespace
 
-EndSignals::EndSignals() {
+PosixEndSignals::PosixEndSignals() {
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("cannot create the signal pipe: ") + std::strerror(errno));
@@ -55,13 +55,13 @@ EndSignals::EndSignals() {
   }
 }
 
-EndSignals::~EndSignals() {
+PosixEndSignals::~PosixEndSignals() {
   release();
   close(readFd_);
   close(writeFd_);
 }
 
-void EndSignals::release() {
+void PosixEndSignals::release() {
   if (released_) return;
   released_ = true;
   for (int i = 0; i < count; ++i)
@@ -69,7 +69,7 @@ void EndSignals::release() {
   wakeWriteFd = -1;
 }
 
-int EndSignals::take() {
+int PosixEndSignals::take() {
   char buffer[64];
   while (read(readFd_, buffer, sizeof buffer) > 0) {
   }
@@ -78,8 +78,10 @@ int EndSignals::take() {
   return sig;
 }
 
-int EndSignals::pending() const { return caughtSignal; }
+int PosixEndSignals::pending() const { return caughtSignal; }
 
+// Restores the default action of sig, unblocks it and raises it; falls back
+// to _exit(128 + sig) should the signal not end the process.
 void reraiseSignal(int sig) {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
