@@ -10,7 +10,8 @@ build="$here/build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-if ! log=$(cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" 2>&1); then
+# Only what is run: the program and the demo saves.
+if ! log=$(cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target kestrelmark demo_saves 2>&1); then
   printf '%s\n' "$log" >&2
   exit 1
 fi

@@ -49,7 +49,7 @@ run_ctest() {
 
 normal_pass() {
   section "build and test (Release, build/)"
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=ON >/dev/null &&
     cmake --build build -j"$jobs" &&
     run_ctest --test-dir build --output-on-failure -j"$jobs"
 }
@@ -57,7 +57,7 @@ normal_pass() {
 sanitizer_pass() {
   section "build and test under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTREL_SANITIZE=ON \
-    -DKESTREL_BENCHMARKS=OFF >/dev/null &&
+    -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=OFF >/dev/null &&
     cmake --build build-asan -j"$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -20,7 +20,7 @@ build=${1:-build}
 program=$(realpath -m "$build/kestrelmark")
 fixture=$build/tests/make_fixture
 if [ ! -x "$program" ] || [ ! -x "$fixture" ]; then
-  echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release && cmake --build $build" >&2
+  echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=ON && cmake --build $build" >&2
   exit 2
 fi
 
