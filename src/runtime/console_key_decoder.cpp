@@ -15,7 +15,10 @@ using namespace scan;
 // The console's virtual-key codes this decoder looks at.
 namespace vk {
 constexpr std::uint16_t cancel = 0x03;  // Ctrl+Break
+constexpr std::uint16_t backspace = 0x08;
 constexpr std::uint16_t tab = 0x09;
+constexpr std::uint16_t enter = 0x0D;
+constexpr std::uint16_t escape = 0x1B;
 constexpr std::uint16_t clear = 0x0C;  // keypad 5 without Num Lock
 constexpr std::uint16_t shift = 0x10;
 constexpr std::uint16_t control = 0x11;
@@ -102,12 +105,24 @@ char16_t characterOfKey(std::uint16_t virtualKey) {
   return 0;
 }
 
+// The character of a key that always types the same one, for records that
+// come without it (some consoles give Esc no character).
+char16_t fixedCharacterOf(std::uint16_t virtualKey) {
+  switch (virtualKey) {
+    case vk::backspace: return u'\b';
+    case vk::tab: return u'\t';
+    case vk::enter: return u'\r';
+    case vk::escape: return 0x1B;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<InputEvent> decodeConsoleKey(const ConsoleKeyRecord& record) {
   using namespace console_state;
   const std::uint32_t state = record.controlState;
-  const char16_t unit = record.character;
+  const char16_t unit = record.character != 0 ? record.character : fixedCharacterOf(record.virtualKey);
   if (!record.keyDown) {
     if (record.virtualKey == vk::menu && unit != 0) return characterKey(unit);  // Alt + keypad digits
     return std::nullopt;

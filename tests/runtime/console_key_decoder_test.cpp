@@ -62,6 +62,7 @@ TEST(ConsoleKeyDecoder, KeysGiveTheirPcKeys) {
       {"Enter", press(0x0D, '\r'), keys::enter},
       {"Ctrl+Enter", press(0x0D, '\n', ctrl), "\n"},
       {"Esc", press(0x1B, 0x1B), keys::escape},
+      {"Esc without its character", press(0x1B), keys::escape},
       {"Backspace", press(0x08, '\b'), keys::backspace},
       {"Tab", press(0x09, '\t'), keys::tab},
       {"Shift+Tab", press(0x09, '\t', shift), keys::extended(15)},
