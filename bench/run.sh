@@ -2,13 +2,14 @@
 # Measures the built kestrelmark as a whole process with public tools and
 # prints a Markdown table of the results against their goals:
 #   - the batch report of 200 full saved games against cat(1) of the same
-#     files, in one hyperfine run, and its peak memory (GNU time);
+#     files, and its JSON and CSV forms against the text batch, in one
+#     hyperfine run, and their peak memory (GNU time);
 #   - start-up to the list screen with 200 slots and out again (a q typed
 #     ahead in a tmux pane), and its system calls (strace);
 #   - system calls per report run and per catalogue slot, reads per saved
 #     game, writes per report line, and what missing slot files cost;
 #   - at the list in tmux: CPU and system calls while idle, bytes sent to the
-#     terminal while idle and per Down key.
+#     terminal while idle and per Down key, a lone Esc to the farewell.
 # Run by hand, never by ctest. Installs nothing: a missing tool is named with
 # its Debian package and its rows say so.
 #   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
@@ -19,7 +20,9 @@ cd "$(dirname "$0")/.." || exit 2
 build=${1:-build}
 program=$(realpath -m "$build/kestrelmark")
 fixture=$build/tests/make_fixture
-if [ ! -x "$program" ] || [ ! -x "$fixture" ]; then
+# The bare curses program start-up is measured against.
+bare=$(realpath -m "$build/bench/bare_curses")
+if [ ! -x "$program" ] || [ ! -x "$fixture" ] || [ ! -x "$bare" ]; then
   echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=ON && cmake --build $build" >&2
   exit 2
 fi
@@ -80,6 +83,8 @@ if [ "$has_hyperfine" = 1 ]; then
   csv=$work/batch.csv
   hyperfine --warmup 3 --min-runs 20 --export-csv "$csv" --style none \
     -n batch "$(printf '%q ' "$program" --report all --dir "$games")" \
+    -n json "$(printf '%q ' "$program" --report all --format json --dir "$games") > /dev/null" \
+    -n csv "$(printf '%q ' "$program" --report all --format csv --dir "$games")" \
     -n cat "cat $(printf '%q ' "${slot_files[@]}") > /dev/null" > "$work/batch.out" 2>&1
   batch_ms=$(awk -F, '$1 == "batch" { printf "%.1f", $2 * 1000 }' "$csv")
   batch_sd=$(awk -F, '$1 == "batch" { printf "%.1f", $3 * 1000 }' "$csv")
@@ -89,19 +94,33 @@ if [ "$has_hyperfine" = 1 ]; then
   row "\`--report all\`, 200 full saved games ($report_lines report lines), wall time" "$batch_ms ms ± $batch_sd"
   row "\`cat\` of the same 400 files to /dev/null, wall time" "$cat_ms ms ± $cat_sd"
   row "batch report / cat, same hyperfine run" "$ratio ×"
+  row "\`--report all\` CPU time: user / system (hyperfine)" \
+    "$(awk -F, '$1 == "batch" { printf "%.1f ms / %.1f ms", $5 * 1000, $6 * 1000 }' "$csv")"
+  # The data formats against the text batch, in the same run.
+  for format in json csv; do
+    ms=$(awk -F, -v f="$format" '$1 == f { printf "%.1f", $2 * 1000 }' "$csv")
+    sd=$(awk -F, -v f="$format" '$1 == f { printf "%.1f", $3 * 1000 }' "$csv")
+    share=$(awk -F, -v f="$format" '$1 == "batch" { b = $2 } $1 == f { d = $2 } END { printf "%.2f", d / b }' "$csv")
+    row "\`--report all --format $format\`, the same 200 games, wall time (/ text batch)" \
+      "$ms ms ± $sd ($share ×)" "at most the text batch's" "$(at_most "$ms" "$batch_ms")"
+  done
 else
   row "\`--report all\` against \`cat\`" "needs hyperfine"
 fi
 if [ "$has_time" = 1 ]; then
   /usr/bin/time -f %M -o "$work/rss" "$program" --report all --dir "$games" > /dev/null
   row "peak memory of \`--report all\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
+  /usr/bin/time -f %M -o "$work/rss" "$program" --report all --format json --dir "$games" > /dev/null
+  row "peak memory of \`--report all --format json\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
 fi
 
 # --- Start-up with 200 slots, in an 80x25 tmux pane. A runner script in the
 # pane types a q ahead into its own terminal and then starts the program,
 # which builds the catalogue, draws the list and quits at its first key read
 # (leaving the list printed): hyperfine times that against a folder without
-# slot files, then strace counts the calls of one such run of each. ---
+# slot files, and both against the bare curses program (reads the same
+# files, draws one screen, ends on a key) in the same run; then strace counts
+# the calls of one such run of each. ---
 # count_calls LOG: the system calls in an strace log (one a line, no -f).
 count_calls() { grep -cvE '^(\+\+\+|---)' "$1"; }
 if [ "$has_tmux" = 1 ]; then
@@ -110,10 +129,12 @@ if [ "$has_tmux" = 1 ]; then
   {
     echo "cd $(printf '%q' "$work")"
     if [ "$has_hyperfine" = 1 ]; then
-      echo "hyperfine --warmup 3 --min-runs 30 --style none --export-csv start.csv" \
+      echo "hyperfine --warmup 3 --min-runs 50 --style none --export-csv start.csv" \
         "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
         "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
-        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
+        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
+        "-n bare $(printf '%q' "$(printf '%q ' "$bare") games < /dev/tty > /dev/tty")" \
+        "-n bare-none $(printf '%q' "$(printf '%q ' "$bare") empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
     fi
     if [ "$has_strace" = 1 ]; then
       for folder in games empty; do
@@ -137,6 +158,14 @@ if [ "$has_tmux" = 1 ]; then
     row "the same in a folder without slot files" "$none_ms ms"
     row "start-up time per catalogue slot (the difference / 200)" \
       "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
+    bare_ms=$(awk -F, '$1 == "bare" { printf "%.1f", $2 * 1000 }' "$csv")
+    bare_none_ms=$(awk -F, '$1 == "bare-none" { printf "%.1f", $2 * 1000 }' "$csv")
+    ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "bare curses program: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
+    row "start-up with 200 slots / bare curses program" "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
+    ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "start-up without slot files / bare curses program on an empty folder ($bare_none_ms ms)" "$ratio ×" \
+      "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
   else
     row "start-up with 200 slots, wall time" "needs hyperfine"
   fi
@@ -144,7 +173,7 @@ if [ "$has_tmux" = 1 ]; then
     full=$(count_calls "$work/start-games.log")
     none=$(count_calls "$work/start-empty.log")
     row "system calls of that start-up and quit, 200 slots / no slot file" "$full / $none"
-    row "system calls per catalogue slot at start-up (the difference / 200: open, length, read, close)" \
+    row "system calls per catalogue slot at start-up (the difference / 200: open, read, close)" \
       "$(awk -v f="$full" -v n="$none" 'BEGIN { printf "%.1f", (f - n) / 200 }')"
     row "writes to the terminal in that start-up and quit" "$(grep -cE '^write\(1<' "$work/start-games.log")"
   else
@@ -241,6 +270,30 @@ if [ "$has_tmux" = 1 ]; then
   term_wait_dead idle > /dev/null
 else
   row "idle at the list: CPU, bytes to the terminal; bytes per Down key" "needs tmux"
+fi
+
+# --- A lone Esc at the list to the farewell on screen, in tmux: the time
+# from just before send-keys until capture-pane shows the farewell (polled
+# without pause), so tmux's own delivery counts too. Median of 10 runs. ---
+if [ "$has_tmux" = 1 ]; then
+  esc_ms=()
+  for run in $(seq 1 10); do
+    term_start "esc$run" tmux-256color "$program" --dir "$empty"
+    km_wait_list "esc$run"
+    started=$(date +%s%N)
+    term_send "esc$run" Escape
+    deadline=$((SECONDS + 10))
+    until term_tmux capture-pane -p -t "esc$run" | grep -qxF "$KM_FAREWELL_ROW"; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "no farewell after Esc"
+    done
+    esc_ms+=($((($(date +%s%N) - started) / 1000000)))
+    term_wait_dead "esc$run" > /dev/null
+  done
+  esc_median=$(printf '%s\n' "${esc_ms[@]}" | sort -n | sed -n 5,6p | awk '{ s += $1 } END { printf "%.0f", s / NR }')
+  row "a lone Esc at the list to the farewell on screen (tmux, median of 10: $(printf '%s ' "${esc_ms[@]}")ms)" \
+    "$esc_median ms" "at most 50 ms" "$(at_most "$esc_median" 50)"
+else
+  row "a lone Esc to the farewell" "needs tmux"
 fi
 
 echo "Kestrelmark $("$program" --version | cut -d' ' -f2), $(uname -sm), $(nproc) CPUs," \

@@ -7,20 +7,19 @@
 // nor a control character in the listing.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 
 #include "catalogue_input.h"
 #include "checking_terminal.h"
 #include "runtime/console.h"
 #include "runtime/fatal.h"
-#include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
-#include "scratch.h"
+#include "finding.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/list_screen.h"
 #include "shell/program.h"
 #include "shell/slot_listing.h"
+#include "support/memory_file_system.h"
 
 namespace {
 
@@ -51,18 +50,23 @@ std::string nameInForm(const std::string& name, int form) {
   }
 }
 
-void placeFiles(const std::filesystem::path& folder, const km::Program& program,
+using km::test::MemoryFileSystem;
+
+// The folder the catalogue is built from, in memory.
+const std::filesystem::path folder = "/fuzz";
+
+void placeFiles(MemoryFileSystem& files, const km::Program& program,
                 const km::fuzz::CatalogueInput& input) {
   for (const km::fuzz::SlotFile& file : input.files) {
     std::string name = file.form & km::fuzz::formSavedGame
                            ? km::savedGameFileName(program, file.slot)
                            : km::commentFileName(program, file.slot);
     std::filesystem::path path = folder / nameInForm(name, file.form);
-    std::filesystem::remove_all(path);
+    files.remove(path);
     if (file.form & km::fuzz::formFolder)
-      std::filesystem::create_directory(path);
+      files.makeFolder(path);
     else
-      std::ofstream(path, std::ios::binary) << file.bytes;
+      files.write(path, file.bytes);
   }
 }
 
@@ -171,18 +175,18 @@ void checkListing(const km::Program& program, bool utf8) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   km::fuzz::CatalogueInput input = km::fuzz::readCatalogueInput(data, size);
-  const std::filesystem::path& folder = km::fuzz::freshScratchFolder();
+  MemoryFileSystem files;
+  files.makeFolder(folder);
 
   km::fuzz::CheckingTerminal terminal;
   km::Console console(terminal);
-  km::PosixFileSystem files;
   km::Program program(console, files, folder, editionOf(input.edition));
-  placeFiles(folder, program, input);
-  const km::fuzz::FolderContents before = km::fuzz::folderContents(folder);
+  placeFiles(files, program, input);
+  const km::fuzz::FolderContents before = files.entries(folder);
   try {
     km::fillLookupTables(program);
     km::buildCatalogue(program);
-    checkCatalogue(program, before, km::fuzz::folderContents(folder));
+    checkCatalogue(program, before, files.entries(folder));
     checkListing(program, false);
     checkListing(program, true);
     drawEveryPage(program);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/scripted_terminal.h"
-#include "scratch.h"
+#include "finding.h"
 
 namespace km::fuzz {
 

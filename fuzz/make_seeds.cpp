@@ -58,19 +58,24 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 void writeReportSeeds(const std::filesystem::path& dir) {
-  using km::fuzz::writeReportInput;
   namespace keys = km::keys;
+  // Each seed in each of the three runs.
+  auto seed = [&](const std::string& name, const std::string& savedGame,
+                  const std::vector<std::string>& keys, size_t typedAhead = 0) {
+    const char* modeNames[] = {"", "-report", "-commanders", "-units"};
+    for (int mode = 1; mode <= 3; ++mode)
+      write(dir / (name + modeNames[mode]),
+            km::fuzz::writeReportInput(mode, savedGame, keys, typedAhead));
+  };
   const std::string full = twoSides().bytes();
-  write(dir / "two-sides", writeReportInput(full, repeated(" ", 8)));
-  write(dir / "full-armies", writeReportInput(fullArmies().bytes(), repeated(keys::enter, 30)));
-  write(dir / "abort-at-second-page",
-        writeReportInput(fullArmies().bytes(), {" ", keys::escape, " ", "q", " ", "Q", " "}));
-  write(dir / "typed-ahead-and-break",
-        writeReportInput(fullArmies().bytes(), {keys::down, "x", "", " ", " "}, 2));
-  write(dir / "odd-names", writeReportInput(oddNames().bytes(), repeated(keys::f1, 8)));
-  write(dir / "cut-short", writeReportInput(full.substr(0, 14000), {" ", " "}));
-  write(dir / "cut-in-a-name", writeReportInput(full.substr(0, 13520), {" "}));
-  write(dir / "empty", writeReportInput("", {" "}));
+  seed("two-sides", full, repeated(" ", 8));
+  seed("full-armies", fullArmies().bytes(), repeated(keys::enter, 30));
+  seed("abort-at-second-page", fullArmies().bytes(), {" ", keys::escape, " ", "q", " ", "Q", " "});
+  seed("typed-ahead-and-break", fullArmies().bytes(), {keys::down, "x", "", " ", " "}, 2);
+  seed("odd-names", oddNames().bytes(), repeated(keys::f1, 8));
+  seed("cut-short", full.substr(0, 14000), {" ", " "});
+  seed("cut-in-a-name", full.substr(0, 13520), {" "});
+  seed("empty", "", {" "});
 }
 
 std::string comment(const std::string& title) {

@@ -14,11 +14,6 @@ findings=$build/fuzz-findings
 logs=$build/fuzz-logs
 rm -rf "$seeds" "$logs"
 mkdir -p "$seeds" "$findings" "$logs"
-# The targets' scratch folders go here, on a memory file system where there is
-# one (creating and deleting files is most of a run's cost on a disk), and
-# are removed at the end even when a target crashed.
-scratch=$(mktemp -d /dev/shm/kestrel-fuzz.XXXXXX 2>/dev/null || mktemp -d "$build/fuzz-tmp.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 "$build/fuzz/kestrel_fuzz_seeds" "$seeds" || exit 1
 
 # name, longest input (a saved game is read up to byte 27300, plus keys)
@@ -28,7 +23,7 @@ for entry in "${targets[@]}"; do
   read -r name max_len <<<"$entry"
   corpus=$build/fuzz-corpus/$name
   mkdir -p "$corpus"
-  TMPDIR=$scratch timeout --kill-after=10 $((seconds + 120)) \
+  timeout --kill-after=10 $((seconds + 120)) \
     "$build/fuzz/kestrel_fuzz_$name" "$corpus" "$seeds/${name%_run}" \
     -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
     -artifact_prefix="$findings/$name-" -print_final_stats=1 >"$logs/$name.log" 2>&1 &

@@ -39,6 +39,9 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     km::Program program(console, files, options.folder, options.edition);
     end = km::runSession(program);
     terminal->finish(console.screen());
+  } catch (const km::UnusableTerminal& error) {
+    std::cerr << "kestrelmark: " << error.what() << "\n";
+    return 2;
   } catch (const std::runtime_error& error) {
     std::cerr << "kestrelmark: " << error.what() << "\n";
     return 1;
@@ -76,11 +79,11 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
     default:
       break;
   }
-  if (std::string problem = km::workFolderProblem(options.folder); !problem.empty()) {
+  std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
+  if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
     std::cerr << "kestrelmark: " << km::utf8OfPath(options.folder) << ": " << problem << "\n";
     return 2;
   }
-  std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   switch (options.command) {
     case km::Options::Command::report:
       return withOutputChecked(km::runBatchReport(*files, options, std::cout, std::cerr));

@@ -173,18 +173,26 @@ test::SavedGameWriter savedGameOf(const DemoGame& game) {
   return writer;
 }
 
-void writeDemoSaves(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
+std::map<std::string, std::optional<std::string>> demoSaveFiles() {
+  std::map<std::string, std::optional<std::string>> files;
   for (const DemoGame& game : demoGames()) {
     std::string comment = game.title;
     if (comment.size() > 35) throw std::runtime_error("a demo title is longer than 35 bytes");
     comment.resize(200, '\0');  // one 200-byte record, the title ended by a byte 0
-    writeFile(folder / (slotStem(game.slot) + ".CMT"), comment);
-    std::filesystem::path savedGame = folder / (slotStem(game.slot) + ".DAT");
-    if (game.hasSavedGame)
-      savedGameOf(game).writeTo(savedGame);
+    files[slotStem(game.slot) + ".CMT"] = comment;
+    files[slotStem(game.slot) + ".DAT"] =
+        game.hasSavedGame ? std::optional(savedGameOf(game).bytes()) : std::nullopt;
+  }
+  return files;
+}
+
+void writeDemoSaves(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (const auto& [name, bytes] : demoSaveFiles()) {
+    if (bytes)
+      writeFile(folder / name, *bytes);
     else
-      std::filesystem::remove(savedGame);
+      std::filesystem::remove(folder / name);
   }
 }
 

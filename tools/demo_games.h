@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,13 @@ std::vector<DemoGame> demoGames();
 // The saved game of one demo game.
 test::SavedGameWriter savedGameOf(const DemoGame& game);
 
-// Writes the set into folder (created when missing) as SAVEnnn.CMT and
-// SAVEnnn.DAT files, replacing earlier ones; a slot without a saved game
-// has its .DAT removed. Throws std::runtime_error on a failed write.
+// The set's SAVEnnn.CMT and SAVEnnn.DAT files by name, each with its bytes,
+// or with nothing for the .DAT of a slot without a saved game.
+std::map<std::string, std::optional<std::string>> demoSaveFiles();
+
+// Writes the set into folder (created when missing), replacing earlier
+// files; a slot without a saved game has its .DAT removed. Throws
+// std::runtime_error on a failed write.
 void writeDemoSaves(const std::filesystem::path& folder);
 
 }  // namespace km::demo

@@ -1,9 +1,13 @@
-// The batch report: the catalogue, then the report files slot after slot.
+// The batch report: the catalogue, then the report files (or the data) slot
+// after slot.
 #include "reports/batch_report.h"
 
 #include <vector>
 
+#include "reports/data_formats.h"
+#include "reports/listed_entries.h"
 #include "reports/report_run.h"
+#include "runtime/files.h"
 #include "runtime/runtime_error.h"
 #include "shell/catalogue.h"
 #include "shell/headless_program.h"
@@ -19,6 +23,27 @@ std::vector<int> requestedSlots(const Options& options, int slotCount) {
   std::vector<int> slots;
   for (int slot = 1; slot <= slotCount; ++slot) slots.push_back(slot);
   return slots;
+}
+
+// The line of a slot whose files were written, kept in order with stderr's
+// lines when both go to one file.
+void sayGenerated(std::ostream& out, const std::string& first, const std::string& second) {
+  out << first << " & " << second << " generated\n";
+  out.flush();
+}
+
+// Everything one slot's data output needs, read before anything is written.
+// Nothing when its saved game is missing or empty.
+std::optional<SlotData> readSlotData(Program& program, int slot) {
+  std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+  if (!game) return std::nullopt;
+  return SlotData{slot, program.slotTitles[slot], game->name, readListedEntries(*game)};
+}
+
+void writeCsvFiles(Program& program, const SlotData& data) {
+  writeFilesWhole(program.files,
+                  {{program.folder / forceCsvName(program, data.slot), unitsCsv(program, data)},
+                   {program.folder / rosterCsvName(program, data.slot), leadersCsv(program, data)}});
 }
 
 }  // namespace
@@ -38,6 +63,8 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
   Program& program = batch->program;
+  std::optional<JsonSlotList> json;
+  if (options.format == Options::Format::json) json.emplace(out, program.edition);
 
   int status = 0;
   for (int slot : slots) {
@@ -51,11 +78,20 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
       continue;
     }
     try {
-      if (writeReportFiles(program, slot)) {
-        out << forceReportName(program, slot) << " & " << rosterName(program, slot)
-            << " generated\n";
-        out.flush();  // keeps the order of the lines when stdout and stderr are one file
-      } else if (named) {
+      bool written = false;
+      if (options.format == Options::Format::text) {
+        written = writeReportFiles(program, slot);
+        if (written) sayGenerated(out, forceReportName(program, slot), rosterName(program, slot));
+      } else if (std::optional<SlotData> data = readSlotData(program, slot)) {
+        written = true;
+        if (json) {
+          json->add(slotReportJson(program, *data));
+        } else {
+          writeCsvFiles(program, *data);
+          sayGenerated(out, forceCsvName(program, slot), rosterCsvName(program, slot));
+        }
+      }
+      if (!written && named) {
         err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program, slot)
             << " is missing or empty\n";
         status = 1;
@@ -65,6 +101,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
       status = 1;
     }
   }
+  if (json) json->finish();
   return status;
 }
 

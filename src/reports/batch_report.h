@@ -1,6 +1,6 @@
 // --report SLOTS: writes the two report files of each chosen slot, the very
 // files Enter writes, with no screen and no keyboard, and says on stdout
-// which files were written.
+// which files were written; or the same entries as data (--format csv, json).
 #pragma once
 
 #include <ostream>
@@ -21,6 +21,12 @@ namespace km {
 // named. A saved game that stops the report (a field beyond its end) leaves
 // its files with the lines written before the fault, gets a line on err
 // naming the slot and what failed, and the batch goes on with the next slot.
+//
+// options.format csv writes frc_v7.csv and ros_v7.csv instead, each whole or
+// not at all, and says so as for the text files; json prints one document
+// on out and writes nothing. Both read a slot completely before giving any
+// of it, so a saved game that stops the report gives nothing at all: no
+// object in the document, no CSV file, but the line on err.
 //
 // Returns the exit status: 0 when every requested slot was written, 1 when a
 // named slot was empty or a slot failed (or the catalogue could not be

@@ -13,23 +13,24 @@ std::string formatDashNumber(int value) {
   return std::string(3 - digits.size(), '-') + digits;
 }
 
+namespace {
+
+std::string formatLeaderLine(const Program& program, const LeaderRecord& leader,
+                             const std::string& leaderName) {
+  return " " + formatDashNumber(leader.inf) + " " + formatDashNumber(leader.art) + " " +
+         formatDashNumber(leader.amr) + " " + formatDashNumber(leader.ral) + " " +
+         formatDashNumber(leader.kills) + "  " + program.rankAbbreviations[leader.rank] + ". " +
+         leaderName;
+}
+
+}  // namespace
+
 void emitLeaderLine(Program& program, RunState& run, const std::string& leaderName) {
   if (program.reportMode == 3) return;
-  const SavedGame& game = *run.savedGame;
-  const SideLayout& layout = *run.layout;
-  int i = run.unitIndex;
-
-  int rank = readByteField(game, layout.rank.offset(i));
-  if (rank < 1 || rank > 10) return;
-  const std::string& rankText = program.rankAbbreviations[rank];
-  std::string inf = formatDashNumber(readByteField(game, layout.inf.offset(i)));
-  std::string art = formatDashNumber(readByteField(game, layout.art.offset(i)));
-  std::string amr = formatDashNumber(readByteField(game, layout.amr.offset(i)));
-  std::string ral = formatDashNumber(readByteField(game, layout.ral.offset(i)));
-  std::string kills = formatDashNumber(readByteField(game, layout.kills.offset(i)));
-
-  std::string line = " " + inf + " " + art + " " + amr + " " + ral + " " + kills + "  " + rankText +
-                     ". " + leaderName;
+  std::optional<LeaderRecord> leader =
+      readLeaderRecord(*run.savedGame, *run.layout, run.unitIndex);
+  if (!leader) return;
+  std::string line = formatLeaderLine(program, *leader, leaderName);
   if (program.reportMode == 2) showListLine(program, run, line, ListKind::leaders);
   if (program.reportMode == 1) run.roster->writeLine(line);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "reports/entry_records.h"
 #include "reports/run_state.h"
 #include "shell/program.h"
 

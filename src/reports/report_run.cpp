@@ -22,23 +22,6 @@ const std::string sideEndRule(48, '-');
 
 bool isView(int mode) { return mode == 2 || mode == 3; }
 
-// The saved game of cursorSlot, read without ever being created; nothing when
-// it is missing or empty, in which case the slot is marked empty.
-std::optional<SavedGame> openSlotSavedGame(Program& program) {
-  std::optional<std::string> actualName =
-      program.files.findFile(program.folder, program.slotFileNames[program.cursorSlot]);
-  if (!actualName) {
-    dropEmptySavedGame(program, nullptr);
-    return std::nullopt;
-  }
-  SavedGame game = openSavedGame(program.files, program.folder / *actualName);
-  if (game.file.length() == 0) {
-    dropEmptySavedGame(program, game.file.exists() ? &*actualName : nullptr);
-    return std::nullopt;
-  }
-  return game;
-}
-
 // In a view, the light green rule under a side's last line and its pause.
 void closeSideList(Program& program, RunState& run) {
   Console& console = program.console;
@@ -96,12 +79,27 @@ std::string rosterName(const Program& program, int slot) {
   return "ros_" + program.edition.reportLetter + slotDigits(slot) + ".txt";
 }
 
-bool writeReportFiles(Program& program, int slot) {
+std::optional<SavedGame> openSlotSavedGame(Program& program, int slot) {
   if (slot < 1 || slot > program.slotCount() || program.slotFileNames[slot] == "empty")
-    return false;
+    return std::nullopt;
   program.cursorSlot = slot;
+  std::optional<std::string> actualName =
+      program.files.findFile(program.folder, program.slotFileNames[slot]);
+  if (!actualName) {
+    dropEmptySavedGame(program, nullptr);
+    return std::nullopt;
+  }
+  SavedGame game = openSavedGame(program.files, program.folder / *actualName);
+  if (game.file.length() == 0) {
+    dropEmptySavedGame(program, game.file.exists() ? &*actualName : nullptr);
+    return std::nullopt;
+  }
+  return game;
+}
+
+bool writeReportFiles(Program& program, int slot) {
   program.reportMode = 1;
-  std::optional<SavedGame> game = openSlotSavedGame(program);
+  std::optional<SavedGame> game = openSlotSavedGame(program, slot);
   if (!game) return false;
   TextOutput forceReport =
       createTextOutput(program.files, program.folder / forceReportName(program, slot));
@@ -130,7 +128,7 @@ void runReport(Program& program) {
     console.setCursor(23, 26);
     waitAnyKey(program);
   } else {
-    std::optional<SavedGame> game = openSlotSavedGame(program);
+    std::optional<SavedGame> game = openSlotSavedGame(program, program.cursorSlot);
     if (!game) return;
     RunState run;
     run.savedGame = &*game;

@@ -3,7 +3,10 @@
 // then brings the list screen back.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "reports/side_layout.h"
 
 #include "shell/program.h"
 
@@ -18,6 +21,13 @@ void runReport(Program& program);
 // "frc_v7.txt" and "ros_v7.txt": the report files of a slot.
 std::string forceReportName(const Program& program, int slot);
 std::string rosterName(const Program& program, int slot);
+
+// The saved game of `slot`, read without ever being created, and cursorSlot
+// set to `slot`. Nothing when the slot is not one of the edition's or is
+// marked empty, or its saved game is missing or empty; such a saved game
+// marks the slot empty (deleting an empty file where the folder allows it
+// and the program deletes empty files).
+std::optional<SavedGame> openSlotSavedGame(Program& program, int slot);
 
 // Writes both report files of `slot` into program.folder exactly as Enter
 // does, touching neither the screen nor the keyboard. Returns false, and

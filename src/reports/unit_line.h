@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "reports/entry_records.h"
 #include "reports/run_state.h"
 #include "shell/program.h"
 
@@ -16,9 +17,6 @@ void emitUnitLine(Program& program, RunState& run, const std::string& unitName);
 
 // "----", "--5-", "-42-", "-100-".
 std::string formatDamageText(int damage);
-// The character with code 64 + idLetter - letterBias; a code above 255 is
-// run-time error 5.
-std::string formatIdLetter(int idLetter, int letterBias);
 // Letter and number filled with blanks to three characters: "A0 ", "A12".
 // A number of 100 or more gives the four characters with no fill.
 std::string formatUnitId(const std::string& letter, int idNumber);

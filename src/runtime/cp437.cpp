@@ -97,4 +97,17 @@ std::string utf8Of(char32_t c) {
 
 std::string cp437Utf8(unsigned char byte) { return utf8Of(glyphs[byte]); }
 
+std::string cp437TextUtf8(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127)
+      text += c;
+    else
+      text += byte == 255 ? utf8Of(0x00A0) : cp437Utf8(byte);
+  }
+  return text;
+}
+
 }  // namespace km

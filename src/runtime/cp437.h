@@ -26,6 +26,12 @@ unsigned char cp437KeyByteOf(char32_t codePoint);
 // The UTF-8 bytes of cp437CodePoint(byte).
 std::string cp437Utf8(unsigned char byte);
 
+// A text of PC bytes in UTF-8 for output that leaves the screen (listings,
+// data files): printable ASCII as it is, every other byte as its glyph,
+// except 255, which becomes U+00A0 (its meaning, a no-break space) so that no
+// two bytes 1..255 give the same text.
+std::string cp437TextUtf8(const std::string& bytes);
+
 // The UTF-8 bytes of one code point.
 std::string utf8Of(char32_t codePoint);
 

@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,10 @@
 #include "runtime/runtime_error.h"
 #include "runtime/screen_dump.h"
 
+// Last: its capability macros (columns, lines, ...) would rename names in
+// the headers above.
+#include <term.h>
+
 namespace km {
 
 namespace {
@@ -34,7 +39,7 @@ namespace {
 // Whether curses holds the terminal, for restoreTerminalIfActive.
 bool cursesActive = false;
 
-constexpr int escapeDelayMs = 25;
+constexpr int shortEscapeDelayMs = 25;
 // poll() says there is input yet getch finds none this many times in a row:
 // the terminal is gone (end of file), whatever the kernel says.
 constexpr int lostAfterEmptyReads = 100;
@@ -61,6 +66,50 @@ std::optional<std::string> namedKey(int code) {
   return decodeKeyName(name);
 }
 
+// The terminal's width now, which a resize may have changed since curses
+// last looked; the screen's own width when the terminal does not say.
+int terminalColumns() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return screenColumns;
+  return size.ws_col;
+}
+
+std::string termName() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
+
+// Why the terminal type TERM names cannot show the screen, or "" when it can.
+// Looked up before curses starts, so that nothing is drawn on a terminal
+// that would show it as garbage.
+std::string terminalTypeProblem() {
+  std::string term = termName();
+  if (term.empty()) return "TERM is not set, so the terminal's type is unknown";
+  int found = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &found) != OK) {
+    if (found < 0) return "TERM=" + term + ": no terminfo database to look the terminal type up in";
+    return "TERM=" + term + ": unknown terminal type (no terminfo entry)";
+  }
+  char* cursorAddress = tigetstr("cup");
+  del_curterm(set_curterm(nullptr));
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1))
+    return "TERM=" + term + ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)";
+  return "";
+}
+
+// Writes text to stdout in as few calls as the terminal takes: stdout on a
+// terminal is line buffered, which would cost a system call a row.
+void writeWhole(const std::string& text) {
+  std::fflush(stdout);
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: nothing more can be shown
+    done += static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
@@ -70,11 +119,9 @@ CursesTerminal::CursesTerminal() {
     glyphs_[byte] = utf8_ ? static_cast<wchar_t>(cp437CodePoint(static_cast<unsigned char>(byte)))
                           : static_cast<wchar_t>(cp437Ascii(static_cast<unsigned char>(byte)));
 
+  if (std::string problem = terminalTypeProblem(); !problem.empty()) throw UnusableTerminal(problem);
   curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")");
-  }
+  if (curses_ == nullptr) throw UnusableTerminal("TERM=" + termName() + ": curses cannot use this terminal");
   cursesActive = true;
   set_term(curses_);
   raw();  // Ctrl+C arrives as the byte 3, the break key, not as SIGINT
@@ -83,8 +130,12 @@ CursesTerminal::CursesTerminal() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escapeDelayMs);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(shortEscapeDelayMs);
   curs_set(1);
+  // The window starts out marked as changed, and the first getch would draw
+  // it: a key typed before the first screen would cost a blank screen sent
+  // to the terminal. The first screen drawn clears the terminal anyway.
+  untouchwin(stdscr);
   setUpColours();
   tooSmall_ = LINES < screenRows || COLS < screenColumns;
   if (tooSmall_) showEnlargeRequest();
@@ -278,6 +329,8 @@ void CursesTerminal::waitForInput(int timeoutMs) {
 
 void CursesTerminal::beep() { ::beep(); }
 
+int CursesTerminal::escapeDelayMs() const { return get_escdelay(); }
+
 void CursesTerminal::endOnSignal() {
   if (signals_.pending() == 0) return;
   int sig = signals_.take();
@@ -298,9 +351,8 @@ void CursesTerminal::finish(const Screen& finalScreen) {
   if (finished_) return;
   finished_ = true;
   endCurses();
-  std::string dump = dumpScreen(finalScreen, depth_, utf8_);
-  std::fwrite(dump.data(), 1, dump.size(), stdout);
-  std::fflush(stdout);
+  std::string dump = dumpScreen(finalScreen, depth_, utf8_, terminalColumns());
+  writeWhole(dump);
   signals_.release();
   if (int sig = signals_.pending()) reraiseSignal(sig);
 }

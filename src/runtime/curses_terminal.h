@@ -23,7 +23,9 @@ namespace km {
 class CursesTerminal : public InteractiveTerminal {
  public:
   // Installs the end-signal handlers, then takes over the terminal on stdin
-  // and stdout. Throws std::runtime_error when there is no usable terminal.
+  // and stdout. Throws UnusableTerminal, before anything is drawn, when TERM
+  // is unset, unknown to terminfo or names a terminal that cannot address
+  // the cursor.
   // One at a time: the signal record and the curses state are per process.
   CursesTerminal();
   // Restores the terminal if finish() was not called (an exception).
@@ -39,12 +41,16 @@ class CursesTerminal : public InteractiveTerminal {
   void beep() override;
 
   // Ends curses, then prints the 25 rows of finalScreen with their colours
-  // and a line end, so the last screen stays visible. Call it once, last.
+  // and a line end, so the last screen stays visible; on a terminal narrower
+  // than 80 columns each row is cut to what fits. Call it once, last.
   void finish(const Screen& finalScreen) override;
 
   ColourDepth colourDepth() const { return depth_; }
   // Whether glyphs go out as UTF-8 (else as ASCII look-alikes).
   bool utf8() const { return utf8_; }
+  // How long an Esc waits for the rest of a key sequence before it counts
+  // as Esc alone, in ms: 25, or what the user's ESCDELAY says.
+  int escapeDelayMs() const;
 
  private:
   void setUpColours();

@@ -3,6 +3,7 @@
 #include "runtime/files.h"
 
 #include <algorithm>
+#include <random>
 
 #include "runtime/runtime_error.h"
 
@@ -18,18 +19,41 @@ std::string foldCase(std::string name) {
 
 }  // namespace
 
+std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(dir, error);
+  return error;
+}
+
+// Sorted through an index, so that the sort moves numbers, not strings:
+// start-up indexes a folder of hundreds of slot and report files.
 FolderIndex::FolderIndex(const std::vector<std::string>& names) : listed_(true) {
-  for (const std::string& name : names) byFoldedName_[foldCase(name)].push_back(name);
-  for (auto& [folded, sameNames] : byFoldedName_) std::sort(sameNames.begin(), sameNames.end());
+  std::vector<std::string> folded;
+  folded.reserve(names.size());
+  for (const std::string& name : names) folded.push_back(foldCase(name));
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    int byFolded = folded[a].compare(folded[b]);
+    return byFolded != 0 ? byFolded < 0 : names[a] < names[b];
+  });
+  folded_.reserve(order.size());
+  names_.reserve(order.size());
+  for (size_t i : order) {
+    folded_.push_back(std::move(folded[i]));
+    names_.push_back(names[i]);
+  }
 }
 
 std::optional<std::string> FolderIndex::find(const std::string& name) const {
   if (!listed_) return name;
-  auto it = byFoldedName_.find(foldCase(name));
-  if (it == byFoldedName_.end()) return std::nullopt;
-  const std::vector<std::string>& names = it->second;
-  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-  return names.front();
+  std::string folded = foldCase(name);
+  size_t first = std::lower_bound(folded_.begin(), folded_.end(), folded) - folded_.begin();
+  size_t end = first;
+  for (; end < folded_.size() && folded_[end] == folded; ++end)
+    if (names_[end] == name) return name;
+  if (end == first) return std::nullopt;
+  return names_[first];
 }
 
 std::string ByteFile::readBytes(long long position, int count) const {
@@ -50,6 +74,57 @@ void TextOutput::writeLine(const std::string& text) {
 
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {
   return TextOutput(files.createFile(path), path.filename().string());
+}
+
+void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error)
+    raiseError(errPathAccess, atWriteReport,
+               to.filename().string() + ": cannot put in place: " + error.message());
+}
+
+namespace {
+
+// The error of a step on a temporary file, told of the file it stands for.
+[[noreturn]] void raiseAsFile(const RuntimeError& error, const std::filesystem::path& temporary,
+                              const std::filesystem::path& path) {
+  std::string detail = error.what();
+  std::string temporaryName = temporary.filename().string();
+  if (size_t at = detail.find(temporaryName); at != std::string::npos)
+    detail.replace(at, temporaryName.size(), path.filename().string());
+  raiseError(error.code, error.counter, detail);
+}
+
+}  // namespace
+
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents) {
+  // A name no other run picks: ".frc_v7.csv.<random>.tmp" beside the file.
+  std::random_device random;
+  std::string mark = std::to_string(random()) + std::to_string(random());
+  std::vector<std::filesystem::path> temporaries;  // emptied once renamed into place
+  try {
+    for (const auto& [path, bytes] : contents) {
+      std::filesystem::path temporary =
+          path.parent_path() / ("." + path.filename().string() + "." + mark + ".tmp");
+      try {
+        std::unique_ptr<OutputFile> file = files.createFile(temporary);
+        temporaries.push_back(temporary);
+        file->write(bytes);
+      } catch (const RuntimeError& error) {
+        raiseAsFile(error, temporary, path);
+      }
+    }
+    for (size_t i = 0; i < contents.size(); ++i) {
+      files.renameFile(temporaries[i], contents[i].first);
+      temporaries[i].clear();
+    }
+  } catch (const RuntimeError&) {
+    for (const std::filesystem::path& temporary : temporaries)
+      if (!temporary.empty()) files.deleteFile(temporary);
+    throw;
+  }
 }
 
 }  // namespace km

@@ -13,10 +13,11 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace km {
@@ -35,7 +36,10 @@ class FolderIndex {
 
  private:
   FolderIndex() = default;
-  std::map<std::string, std::vector<std::string>> byFoldedName_;
+  // The names and their case-folded forms, sorted by folded form, then by
+  // name: the names one folded form matches lie together, in byte order.
+  std::vector<std::string> folded_;
+  std::vector<std::string> names_;
   bool listed_ = false;
 };
 
@@ -98,6 +102,10 @@ class FileSystem {
 
   // The regular files of dir, listed once.
   virtual FolderIndex indexFolder(const std::filesystem::path& dir) = 0;
+  // Why dir cannot be listed (no read permission, say); none when it can.
+  // The portable answer reads the first entry, which may fetch the whole
+  // listing; a platform that can ask without listing says so cheaper.
+  virtual std::error_code listingError(const std::filesystem::path& dir);
   // The actual name of the regular file in dir that name matches, as
   // FolderIndex matches it, without listing the folder when the exact name
   // exists; nothing when there is none.
@@ -105,9 +113,9 @@ class FileSystem {
                                               const std::string& name) = 0;
   // Reads up to count bytes from the start of the file at path, never
   // creating it and never waiting on it (a named pipe in a slot file's
-  // place). A missing file, or a folder or device, reads as not existing,
-  // length 0; any other failure is a run-time error at counter whose detail
-  // names the file.
+  // place). A missing file, a folder, or a pipe or device with nothing to
+  // give, reads as not existing, length 0; any other failure is a run-time
+  // error at counter whose detail names the file.
   virtual FileStart readFileStart(const std::filesystem::path& path, long long count,
                                   int counter) = 0;
   // Creates the file, or empties an existing one; a failure is a run-time
@@ -116,12 +124,27 @@ class FileSystem {
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
+  // Renames the file from to the name to, replacing a file of that name; a
+  // failure is a run-time error naming to. The default is the operating
+  // system's rename (std::filesystem), on every platform; a file system that
+  // is not the operating system's overrides it.
+  virtual void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
-// The operating system's file services.
+// The operating system's file services. A write past the process's
+// file-size limit fails as on a full disk (error 61); it does not end the
+// process.
 std::unique_ptr<FileSystem> makeNativeFileSystem();
 
 // The report file at path, created (or emptied) through files.
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
+
+// Writes each (path, bytes) through files under a temporary name in the
+// path's folder, then renames them into place in order, replacing files of
+// those names: no reader ever sees one of them in part, and when a write
+// fails none is replaced and the temporaries are gone. A failure is a
+// run-time error that names the file.
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents);
 
 }  // namespace km

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -75,12 +76,26 @@ FolderIndex PosixFileSystem::indexFolder(const std::filesystem::path& dir) {
   return FolderIndex(names);
 }
 
+// Opening a folder for reading needs the permission to list it, and reads
+// no entry: a folder of hundreds of files costs no more than an empty one.
+std::error_code PosixFileSystem::listingError(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::error_code(errno, std::generic_category());
+  ::close(fd);
+  return {};
+}
+
 std::optional<std::string> PosixFileSystem::findFile(const std::filesystem::path& dir,
                                                      const std::string& name) {
   if (isRegularFile(dir / name)) return name;
   return indexFolder(dir).find(name);
 }
 
+// One read of a byte more than asked tells most files' length without
+// asking for it: a regular file gives fewer bytes only at its end. Only an
+// empty read (an empty file, or a pipe or device with nothing to give) and a
+// file longer than asked need fstat. That saves a system call a slot at
+// start-up, where the catalogue reads 200 comment files.
 FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long long count,
                                          int counter) {
   FileStart file;
@@ -90,34 +105,35 @@ FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long
     if (errno == ENOENT) return file;
     raiseOsError(errno, counter, "cannot open", path);
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  size_t wanted = static_cast<size_t>(std::max(0LL, count));
+  file.bytes.resize(wanted + 1);
+  ssize_t got;
+  do got = ::read(fd, file.bytes.data(), wanted + 1);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) {
     int error = errno;
     ::close(fd);
-    raiseOsError(error, counter, "cannot read its length", path);
+    // A folder, or a pipe or device with nothing to read, named like a slot file is no file.
+    if (error == EISDIR || error == EAGAIN || error == EWOULDBLOCK) return FileStart{};
+    raiseOsError(error, counter, "cannot read", path);
   }
-  if (!S_ISREG(info.st_mode)) {  // a directory or device named like a slot file is no file
-    ::close(fd);
-    return file;
-  }
-  file.exists = true;
-  file.length = info.st_size;
-  size_t wanted = static_cast<size_t>(std::max(0LL, std::min(count, file.length)));
-  file.bytes.resize(wanted);
-  size_t got = 0;
-  while (got < wanted) {
-    ssize_t n = ::read(fd, file.bytes.data() + got, wanted - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+  file.length = got;
+  if (got == 0 || static_cast<size_t>(got) > wanted) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
       int error = errno;
       ::close(fd);
-      raiseOsError(error, counter, "cannot read", path);
+      raiseOsError(error, counter, "cannot read its length", path);
     }
-    if (n == 0) break;  // the file shrank meanwhile
-    got += static_cast<size_t>(n);
+    if (!S_ISREG(info.st_mode)) {  // /dev/null, or a device that never ends
+      ::close(fd);
+      return FileStart{};
+    }
+    file.length = std::max<long long>(got, info.st_size);
   }
-  file.bytes.resize(got);
   ::close(fd);
+  file.exists = true;
+  file.bytes.resize(std::min(static_cast<size_t>(got), wanted));
   return file;
 }
 
@@ -160,6 +176,13 @@ bool PosixFileSystem::deleteFile(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> makeNativeFileSystem() {
+  // A write past the file-size limit (ulimit -f) would end the process by
+  // SIGXFSZ, in the middle of a report and with the terminal left raw.
+  // Ignored, the write fails with EFBIG and stops the program as a full disk
+  // does.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return std::make_unique<PosixFileSystem>();
+}
 
 }  // namespace km

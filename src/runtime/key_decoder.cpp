@@ -190,27 +190,37 @@ GroupedKey oneKey(std::string key, std::size_t used) {
 
 GroupedKey escapeAlone() { return oneKey(keys::escape, 1); }
 
+// Esc and a printable character that came with it, as Alt and that key
+// sends them: the PC's Alt code of the key, or NUL + 0 where it has none.
+// Esc then anything else is Esc alone, and the rest is the next key.
+GroupedKey escapeThen(int next) {
+  if (next < 0x20 || next > 0x7E) return escapeAlone();
+  return oneKey(keys::extended(altScanCode(static_cast<unsigned char>(next)).value_or(noScanCode)), 2);
+}
+
+GroupedKey needMore() { return {true, std::nullopt, 0}; }
+
 GroupedKey groupEscape(std::span<const int> codes, bool final) {
-  if (codes.size() < 2) return final ? escapeAlone() : GroupedKey{true, std::nullopt, 0};
+  if (codes.size() < 2) return final ? escapeAlone() : needMore();
   if (codes[1] == 'O') {
     // SS3: one more byte names the key (application cursor keys, F1..F4).
-    if (codes.size() < 3) return final ? escapeAlone() : GroupedKey{true, std::nullopt, 0};
+    if (codes.size() < 3) return final ? escapeThen('O') : needMore();
     int last = codes[2];
-    if (last < 0x20 || last > 0x7E) return escapeAlone();
+    if (last < 0x20 || last > 0x7E) return escapeThen('O');
     const ModifiedScanCodes* key = keyOfFinal(last, 1);
     return oneKey(keys::extended(key ? key->plain : noScanCode), 3);
   }
-  if (codes[1] != '[') return escapeAlone();
+  if (codes[1] != '[') return escapeThen(codes[1]);
   // CSI: parameter and intermediate bytes 0x20..0x3F, then a final byte
-  // 0x40..0x7E.
+  // 0x40..0x7E. Cut short, it was Alt+[ and what was typed after it.
   for (std::size_t i = 2; i < codes.size(); ++i) {
     int code = codes[i];
     if (code >= 0x40 && code <= 0x7E)
       return oneKey(keys::extended(csiScanCode(codes.subspan(2, i - 2), code)), i + 1);
-    if (code < 0x20 || code > 0x3F) return escapeAlone();  // no sequence: the codes were typed
+    if (code < 0x20 || code > 0x3F) return escapeThen('[');
     if (i + 1 >= maxSequenceCodes) return oneKey(keys::extended(noScanCode), i + 1);
   }
-  return final ? escapeAlone() : GroupedKey{true, std::nullopt, 0};
+  return final ? escapeThen('[') : needMore();
 }
 
 bool isContinuation(int code) { return code >= 0x80 && code <= 0xBF; }
@@ -243,7 +253,7 @@ GroupedKey groupUtf8(std::span<const int> codes, bool final) {
   }
   for (std::size_t i = 1; i < length; ++i) {
     if (i >= codes.size())
-      return final ? oneKey(keys::extended(noScanCode), i) : GroupedKey{true, std::nullopt, 0};
+      return final ? oneKey(keys::extended(noScanCode), i) : needMore();
     if (!isContinuation(codes[i])) return oneKey(keys::extended(noScanCode), i);  // cut short
     codePoint = (codePoint << 6) | static_cast<char32_t>(codes[i] & 0x3F);
   }

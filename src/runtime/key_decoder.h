@@ -36,10 +36,15 @@ struct GroupedKey {
 
 // Groups codes (not empty) into their first key. An Esc followed by '[' or
 // 'O' starts an escape sequence, which is one key (decoded when it is an
-// xterm cursor, editing or function key, else NUL + 0); an Esc followed by
-// anything else, or by nothing more, is Esc alone. In a UTF-8 locale the
-// bytes of one character are one key: its code page 437 byte, or NUL + 0.
-// final says no more codes are waiting, so needMore is never set.
+// xterm cursor, editing or function key, else NUL + 0). An Esc followed by
+// a printable character is Alt with that key, as terminals send it: NUL and
+// the PC's Alt code (Alt+V is NUL + 47), or NUL + 0 for a character with no
+// Alt code; '[' or 'O' with no sequence after them count so too. An Esc
+// followed by anything else, or by nothing more, is Esc alone. In a UTF-8
+// locale the bytes of one character are one key: its code page 437 byte, or
+// NUL + 0. final says no more codes are waiting, so needMore is never set;
+// the caller reads the codes as they come, and curses holds back a lone Esc
+// for the Esc delay, so an Esc and a key typed after it are two keys.
 GroupedKey groupKey(std::span<const int> codes, bool utf8, bool final);
 
 }  // namespace km

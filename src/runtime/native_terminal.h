@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "runtime/screen.h"
 #include "runtime/terminal.h"
@@ -20,8 +21,16 @@ class InteractiveTerminal : public Terminal {
 // Whether stdin and stdout are both a terminal the program can take over.
 bool standardStreamsAreTerminals();
 
-// Takes over the terminal. Throws std::runtime_error when there is no usable
-// one. One at a time: the end-request record and the terminal are per process.
+// The terminal cannot show the screen (an unknown type, no cursor
+// addressing): said on one line, nothing drawn, status 2.
+struct UnusableTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Takes over the terminal. Throws UnusableTerminal for a terminal that cannot
+// show the screen, std::runtime_error when there is no usable one for
+// another reason. One at a time: the end-request record and the terminal are
+// per process.
 std::unique_ptr<InteractiveTerminal> openInteractiveTerminal();
 
 // Gives the terminal back if a back end holds it: for std::set_terminate and

@@ -69,6 +69,14 @@ struct RuntimeError : std::runtime_error {
 
 // Thrown to end the program: by a quit key (status 0), by the break key
 // (status 130) or by a signal (signal set; the caller re-raises it).
+// The console and the terminal back end throw it from deep inside: any text
+// write, key read or wait may end the program, and the end travels up
+// through every caller to the session's top. That asks two things of all the
+// code in between. No catch (...): it would swallow the end (catch
+// RuntimeError, or what is meant, by name). No drawing, key reading or other
+// console call in a destructor: destructors run while the end unwinds, and a
+// console call there may throw again, which ends the process by
+// std::terminate; let destructors close files and free memory only.
 struct ProgramEnd {
   int status = 0;
   int signal = 0;

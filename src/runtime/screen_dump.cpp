@@ -1,6 +1,8 @@
 // Rendering a Screen as coloured terminal text.
 #include "runtime/screen_dump.h"
 
+#include <algorithm>
+
 #include "runtime/cp437.h"
 
 namespace km {
@@ -20,10 +22,10 @@ bool invisibleAtRowEnd(const Cell& cell, ColourDepth depth) {
 
 }  // namespace
 
-std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8) {
+std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8, int columns) {
   std::string out;
   for (int row = 0; row < screenRows; ++row) {
-    int end = screenColumns;
+    int end = std::clamp(columns, 0, screenColumns);
     while (end > 0 && invisibleAtRowEnd(screen.at(row, end - 1), depth)) --end;
     CellLook current;
     bool started = false;

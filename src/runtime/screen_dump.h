@@ -12,7 +12,9 @@
 namespace km {
 
 // Each row ends with an attribute reset and "\n"; blank cells at a row's end
-// whose background is black are left out.
-std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8);
+// whose background is black are left out. Only the first columns cells of a
+// row are printed, so that a terminal narrower than the screen shows each
+// row on one line, cut, instead of wrapped onto the next.
+std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8, int columns = screenColumns);
 
 }  // namespace km

@@ -2,6 +2,9 @@
 // and the one rule by which a slot is marked empty.
 #include "shell/catalogue.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "runtime/files.h"
 #include "runtime/runtime_error.h"
 #include "runtime/values.h"
@@ -12,21 +15,23 @@ namespace {
 
 constexpr int commentRecordLength = 200;
 
+// "SAVE007", "EMAIL2": the edition's prefix and the slot number, padded
+// with zeros to three digits where padded.
+std::string slotFileStem(const std::string& prefix, bool padded, int slot) {
+  std::string stem = prefix;
+  if (padded) stem.append(slot < 10 ? 2 : slot < 100 ? 1 : 0, '0');
+  return stem + slotDigits(slot);
+}
+
 std::string slotFileStem(const Program& program, int slot) {
-  std::string zeros;
-  if (!program.isEmailEdition()) zeros = slot < 10 ? "00" : slot < 100 ? "0" : "";
-  return program.edition.filePrefix + zeros + slotDigits(slot);
+  return slotFileStem(program.edition.filePrefix, !program.isEmailEdition(), slot);
 }
 
 // Bytes 1..titleWidth of the record, up to the first byte 0 or 1.
 std::string titleFrom(const std::string& record, int titleWidth) {
-  std::string title;
-  for (int position = 1; position <= titleWidth; ++position) {
-    int code = firstCode(midText(record, position, 1));
-    if (code == 0 || code == 1) break;
-    title += static_cast<char>(code);
-  }
-  return title;
+  size_t end = std::min(record.size(), static_cast<size_t>(std::max(titleWidth, 0)));
+  size_t stop = record.find_first_of(std::string_view("\0\1", 2));
+  return record.substr(0, std::min(end, stop));
 }
 
 // Marks the slot empty; an empty file that was found is deleted, when the
@@ -40,7 +45,7 @@ void markEmpty(Program& program, int slot, const std::string* foundName) {
 
 }  // namespace
 
-std::string slotDigits(int slot) { return digitsOf(slot); }
+std::string slotDigits(int slot) { return std::to_string(slot); }
 
 std::string savedGameFileName(const Program& program, int slot) {
   return slotFileStem(program, slot) + ".DAT";
@@ -52,9 +57,12 @@ std::string commentFileName(const Program& program, int slot) {
 
 void buildCatalogue(Program& program) {
   FolderIndex folder = program.files.indexFolder(program.folder);
-  for (int slot = 1; slot <= program.slotCount(); ++slot) {
-    program.slotFileNames[slot] = savedGameFileName(program, slot);
-    std::optional<std::string> found = folder.find(commentFileName(program, slot));
+  const int slots = program.slotCount();
+  const bool padded = !program.isEmailEdition();
+  for (int slot = 1; slot <= slots; ++slot) {
+    std::string stem = slotFileStem(program.edition.filePrefix, padded, slot);
+    program.slotFileNames[slot] = stem + ".DAT";
+    std::optional<std::string> found = folder.find(stem + ".CMT");
     if (!found) {
       dropEmptyComment(program, slot, nullptr);
       continue;

@@ -4,18 +4,17 @@
 
 namespace km {
 
-Edition savedGameEdition() { return {"SAVE", "1.1v", "Savefile", "v"}; }
-Edition scenarioEdition() { return {"SCEN", "1.1s", "Scenario", "s"}; }
-Edition emailEdition() { return {"EMAIL", "1.1e", "E-mail", "e"}; }
+Edition savedGameEdition() { return {"SAVE", "1.1v", "Savefile", "v", "savefile"}; }
+Edition scenarioEdition() { return {"SCEN", "1.1s", "Scenario", "s", "scenario"}; }
+Edition emailEdition() { return {"EMAIL", "1.1e", "E-mail", "e", "email"}; }
 
 bool isEmailEdition(const Edition& edition) { return edition.editionLabel == "E-mail"; }
 
 int slotCountOf(const Edition& edition) { return isEmailEdition(edition) ? 2 : maxSlots; }
 
 std::optional<Edition> editionNamed(const std::string& name) {
-  if (name == "savefile") return savedGameEdition();
-  if (name == "scenario") return scenarioEdition();
-  if (name == "email") return emailEdition();
+  for (Edition edition : {savedGameEdition(), scenarioEdition(), emailEdition()})
+    if (edition.optionName == name) return edition;
   return std::nullopt;
 }
 

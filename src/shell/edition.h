@@ -12,6 +12,7 @@ struct Edition {
   std::string versionText;   // "1.1v", "1.1s", "1.1e"
   std::string editionLabel;  // "Savefile", "Scenario", "E-mail"
   std::string reportLetter;  // "v", "s", "e"
+  std::string optionName;    // "savefile", "scenario", "email": --edition's word
 };
 
 Edition savedGameEdition();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "runtime/path_text.h"
 
@@ -44,6 +45,13 @@ std::string parseSlots(const std::string& text, Options& options, int slotCount)
   return {};
 }
 
+std::optional<Options::Format> formatNamed(const std::string& name) {
+  if (name == "text") return Options::Format::text;
+  if (name == "json") return Options::Format::json;
+  if (name == "csv") return Options::Format::csv;
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -51,6 +59,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   Options& options = parsed.options;
   std::string slotText;
   bool haveSlots = false;
+  bool haveFormat = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string argument = arguments[i];
     std::string value;
@@ -88,6 +97,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       options.command = Options::Command::report;
       slotText = value;
       haveSlots = true;
+    } else if (argument == "--format") {
+      if (!takeValue()) return {options, "--format needs a value (json, csv or text)"};
+      std::optional<Options::Format> format = formatNamed(value);
+      if (!format) return {options, "unknown format '" + value + "' (json, csv or text)"};
+      options.format = *format;
+      haveFormat = true;
     } else if (argument == "--list") {
       if (options.command == Options::Command::report) return {options, "--report and --list go apart"};
       options.command = Options::Command::list;
@@ -95,6 +110,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       return {options, "unknown argument '" + arguments[i] + "'"};
     }
   }
+  if (haveFormat && options.command != Options::Command::report &&
+      options.command != Options::Command::list)
+    return {options, "--format goes with --report or --list"};
+  if (options.command == Options::Command::list && options.format == Options::Format::csv)
+    return {options, "--list prints text or json, not csv"};
   if (haveSlots) {
     std::string error = parseSlots(slotText, options, slotCountOf(options.edition));
     if (!error.empty()) return {options, error};
@@ -104,8 +124,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
-         "       kestrelmark --report SLOTS [--edition E] [--dir DIR]\n"
-         "       kestrelmark --list [--edition E] [--dir DIR]\n"
+         "       kestrelmark --report SLOTS [--format json|csv|text] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -123,6 +143,9 @@ std::string helpText() {
          "  --dir DIR       work in DIR instead of the current folder\n"
          "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
          "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
+         "  --format F      what --report writes: text (the report files, the default),\n"
+         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv) or json (one\n"
+         "                  document on stdout, no file); --list: text or json\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"

@@ -1,7 +1,7 @@
 // The slot listing.
 #include "shell/slot_listing.h"
 
-
+#include "reports/data_formats.h"
 #include "runtime/cp437.h"
 #include "runtime/runtime_error.h"
 #include "shell/headless_program.h"
@@ -9,16 +9,9 @@
 namespace km {
 
 std::string listingTitle(const std::string& title, bool utf8) {
+  if (utf8) return cp437TextUtf8(title);
   std::string shown;
-  for (char c : title) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127)
-      shown += c;
-    else if (utf8)
-      shown += cp437Utf8(byte);
-    else
-      shown += cp437Ascii(byte);
-  }
+  for (char c : title) shown += cp437Ascii(static_cast<unsigned char>(c));
   return shown;
 }
 
@@ -35,7 +28,15 @@ int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::os
                    std::ostream& err) {
   std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
-  out << slotListing(batch->program, utf8);
+  const Program& program = batch->program;
+  if (options.format != Options::Format::json) {
+    out << slotListing(program, utf8);
+    return 0;
+  }
+  JsonSlotList json(out, program.edition);
+  for (int slot = 1; slot <= program.slotCount(); ++slot)
+    if (program.slotFileNames[slot] != "empty") json.add(slotListingJson(slot, program.slotTitles[slot]));
+  json.finish();
   return 0;
 }
 

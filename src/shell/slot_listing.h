@@ -11,8 +11,8 @@
 namespace km {
 
 // A title as a listing line shows it. Printable ASCII stays as it is. With
-// utf8, every other byte becomes its code page 437 character in UTF-8, as
-// the screen shows it; without, its ASCII look-alike. Either way no control
+// utf8, every other byte becomes its code page 437 character in UTF-8
+// (cp437TextUtf8); without, its ASCII look-alike. Either way no control
 // byte reaches the output, so a title can neither end its line early nor
 // send the terminal an escape sequence.
 std::string listingTitle(const std::string& title, bool utf8);
@@ -21,7 +21,9 @@ std::string listingTitle(const std::string& title, bool utf8);
 std::string slotListing(const Program& program, bool utf8);
 
 // Builds the catalogue of options.folder as the start-up does, deleting
-// nothing, and prints its listing on out. Returns the exit status: 0, or 1 when a comment file could
+// nothing, and prints its listing on out: these lines, or with --format json
+// {"edition": ..., "slots": [{"slot": 7, "title": ...}, ...]} (titles in
+// UTF-8 whatever the locale). Returns the exit status: 0, or 1 when a comment file could
 // not be read (said on err).
 int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
                    std::ostream& err);

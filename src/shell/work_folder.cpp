@@ -3,7 +3,7 @@
 
 namespace km {
 
-std::string workFolderProblem(const std::filesystem::path& folder) {
+std::string workFolderProblem(FileSystem& files, const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::file_status status = fs::status(folder, error);
@@ -12,7 +12,7 @@ std::string workFolderProblem(const std::filesystem::path& folder) {
   if (!error && !fs::is_directory(status)) return "not a folder";
   // Listing needs read permission; reaching the files inside needs search
   // permission, which looking up "." inside the folder tries.
-  fs::directory_iterator listing(folder, error);
+  error = files.listingError(folder);
   if (!error) status = fs::status(folder / ".", error);
   if (error == std::errc::permission_denied) return "no permission to read this folder";
   if (error) return error.message();

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/files.h"
+
 namespace km {
 
 // What keeps the program from working in folder, as the end of a sentence
 // naming it ("no such folder", "not a folder", "no permission to read this
 // folder"); empty when the folder can be listed and its files opened.
-std::string workFolderProblem(const std::filesystem::path& folder);
+std::string workFolderProblem(FileSystem& files, const std::filesystem::path& folder);
 
 }  // namespace km

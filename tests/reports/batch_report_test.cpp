@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "runtime/keys.h"
+#include "runtime/runtime_error.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
-#include "support/temp_folder.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
@@ -45,7 +46,7 @@ SavedGameWriter cutSides() {
   return w;
 }
 
-void comment(const TempFolder& folder, const std::string& name, const std::string& title) {
+void comment(TestFolder& folder, const std::string& name, const std::string& title) {
   writeComment(folder, name, title);
 }
 
@@ -56,16 +57,15 @@ struct BatchRun {
   std::string err;
 };
 
-BatchRun runBatch(const std::filesystem::path& folder, const Edition& edition,
+BatchRun runBatch(TestFolder& folder, const Edition& edition,
                   const std::vector<std::string>& slotArguments) {
-  std::vector<std::string> arguments = {"--dir", folder.string()};
+  std::vector<std::string> arguments = {"--dir", folder.path().string()};
   arguments.insert(arguments.end(), slotArguments.begin(), slotArguments.end());
   ParsedOptions parsed = parseOptions(arguments);
   EXPECT_EQ(parsed.error, "");
   parsed.options.edition = edition;
   std::ostringstream out, err;
-  PosixFileSystem files;
-  int status = runBatchReport(files, parsed.options, out, err);
+  int status = runBatchReport(folder.files(), parsed.options, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -73,7 +73,7 @@ BatchRun runBatch(const std::filesystem::path& folder, const Edition& edition,
 // afterwards, report files and all, but for the empty files the interactive
 // program deletes and the batch keeps (put back from `before`).
 std::map<std::string, std::string> interactiveEnter(
-    const Edition& edition, int slot, const std::function<void(const TempFolder&)>& fill) {
+    const Edition& edition, int slot, const std::function<void(TestFolder&)>& fill) {
   SessionHarness s(edition);
   fill(s.folder);
   for (int page = 1; page <= (slot - 1) / 20; ++page) s.terminal.press(keys::pageDown);
@@ -94,45 +94,45 @@ TEST(BatchReport, WritesWhatTheInteractiveEnterWritesAndDeletesNothing) {
     const char* what;
     Edition edition;
     int slot;
-    std::function<void(const TempFolder&)> fill;
+    std::function<void(TestFolder&)> fill;
     int status;
     std::string out;
   } cases[] = {
       {"two mixed sides, with an empty comment and a stray saved game beside",
        savedGameEdition(), 7,
-       [](const TempFolder& f) {
+       [](TestFolder& f) {
          comment(f, "SAVE007.CMT", "Kharkov");
-         mixedSides().writeTo(f.path() / "SAVE007.DAT");
+         f.write("SAVE007.DAT", mixedSides().bytes());
          f.write("SAVE003.CMT", "");
          f.write("SAVE004.DAT", "no comment for this one");
        },
        0, "frc_v7.txt & ros_v7.txt generated\n"},
       {"slot 42 of the scenarios, file names in lower case", scenarioEdition(), 42,
-       [](const TempFolder& f) {
+       [](TestFolder& f) {
          comment(f, "scen042.cmt", "Kursk");
-         mixedSides().writeTo(f.path() / "scen042.dat");
+         f.write("scen042.dat", mixedSides().bytes());
        },
        0, "frc_s42.txt & ros_s42.txt generated\n"},
       {"the second e-mail game", emailEdition(), 2,
-       [](const TempFolder& f) {
+       [](TestFolder& f) {
          comment(f, "EMAIL2.CMT", "PBEM");
-         mixedSides().writeTo(f.path() / "EMAIL2.DAT");
+         f.write("EMAIL2.DAT", mixedSides().bytes());
        },
        0, "frc_e2.txt & ros_e2.txt generated\n"},
       {"a saved game without names, slot 200", savedGameEdition(), 200,
-       [](const TempFolder& f) {
+       [](TestFolder& f) {
          comment(f, "SAVE200.CMT", "Nobody");
-         SavedGameWriter().writeTo(f.path() / "SAVE200.DAT");
+         f.write("SAVE200.DAT", SavedGameWriter().bytes());
        },
        0, "frc_v200.txt & ros_v200.txt generated\n"},
       {"a saved game too short for side 2", savedGameEdition(), 3,
-       [](const TempFolder& f) {
+       [](TestFolder& f) {
          comment(f, "SAVE003.CMT", "Cut short");
-         cutSides().writeTo(f.path() / "SAVE003.DAT", cutAtSideTwoDamage);
+         f.write("SAVE003.DAT", cutSides().bytes(cutAtSideTwoDamage));
        },
        1, ""},
       {"an empty saved game, which stays", savedGameEdition(), 5,
-       [](const TempFolder& f) {
+       [](TestFolder& f) {
          comment(f, "SAVE005.CMT", "Nothing saved");
          f.write("SAVE005.DAT", "");
        },
@@ -141,20 +141,56 @@ TEST(BatchReport, WritesWhatTheInteractiveEnterWritesAndDeletesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::map<std::string, std::string> interactive = interactiveEnter(c.edition, c.slot, c.fill);
-    TempFolder folder;
+    TestFolder folder;
     c.fill(folder);
-    BatchRun batch = runBatch(folder.path(), c.edition, {"--report", std::to_string(c.slot)});
+    BatchRun batch = runBatch(folder, c.edition, {"--report", std::to_string(c.slot)});
     EXPECT_EQ(folder.snapshot(), interactive);
     EXPECT_EQ(batch.status, c.status);
     EXPECT_EQ(batch.out, c.out);
+    // Not even a delete that failed, nor a file created and then removed.
+    for (const MemoryFileSystem::Access& access : folder.memory().accesses()) {
+      EXPECT_NE(access.operation, MemoryFileSystem::Operation::remove) << access.name;
+      bool reportFile = access.name.starts_with("frc_") || access.name.starts_with("ros_");
+      if (access.operation == MemoryFileSystem::Operation::create) {
+        EXPECT_TRUE(reportFile) << access.name;
+      }
+    }
+  }
+}
+
+// A report file that cannot be created or written (a full disk) fails its
+// slot, with the slot and the file on stderr, and the batch goes on.
+TEST(BatchReport, ReportFileFailureFailsItsSlotAndTheBatchGoesOn) {
+  struct Case {
+    MemoryFileSystem::Operation operation;
+    std::string file;
+    std::string err;
+  } cases[] = {
+      {MemoryFileSystem::Operation::create, "ros_v1.txt",
+       "kestrelmark: slot 1: ros_v1.txt: cannot create: injected failure\n"},
+      {MemoryFileSystem::Operation::write, "frc_v1.txt",
+       "kestrelmark: slot 1: frc_v1.txt: cannot write: injected failure\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestFolder folder;
+    for (const char* stem : {"SAVE001", "SAVE002"}) {
+      comment(folder, std::string(stem) + ".CMT", "Full disk");
+      folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
+    }
+    folder.memory().failNext(c.operation, c.file, errDiskFull);
+    BatchRun run = runBatch(folder, savedGameEdition(), {"--report", "1,2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "frc_v2.txt & ros_v2.txt generated\n");
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
 TEST(BatchReport, ShortSavedGameKeepsTheLinesBeforeTheFault) {
-  TempFolder folder;
+  TestFolder folder;
   comment(folder, "SAVE003.CMT", "Cut short");
-  cutSides().writeTo(folder.path() / "SAVE003.DAT", cutAtSideTwoDamage);
-  runBatch(folder.path(), savedGameEdition(), {"--report", "3"});
+  folder.write("SAVE003.DAT", cutSides().bytes(cutAtSideTwoDamage));
+  runBatch(folder, savedGameEdition(), {"--report", "3"});
   std::string rule(47, '-');
   std::string units = rule + "\r\n exp:mor   dmge stat  id   units\r\n" + rule + "\r\n";
   std::string leaders = rule + "\r\n Inf Art Amr Ral Kills     Leader\r\n" + rule + "\r\n";
@@ -167,17 +203,17 @@ TEST(BatchReport, ShortSavedGameKeepsTheLinesBeforeTheFault) {
 
 // One folder holding every kind of slot.
 struct BatchStatusTest : ::testing::Test {
-  TempFolder folder;
+  TestFolder folder;
   void SetUp() override {
     comment(folder, "SAVE001.CMT", "Written");
-    mixedSides().writeTo(folder.path() / "SAVE001.DAT");
+    folder.write("SAVE001.DAT", mixedSides().bytes());
     comment(folder, "SAVE002.CMT", "Title, no saved game");
     comment(folder, "SAVE003.CMT", "Written too");
-    mixedSides().writeTo(folder.path() / "SAVE003.DAT");
+    folder.write("SAVE003.DAT", mixedSides().bytes());
     comment(folder, "SAVE004.CMT", "Cut short");
-    cutSides().writeTo(folder.path() / "SAVE004.DAT", cutAtSideTwoDamage);
+    folder.write("SAVE004.DAT", cutSides().bytes(cutAtSideTwoDamage));
     folder.write("SAVE006.CMT", "");  // an empty comment: an empty slot
-    mixedSides().writeTo(folder.path() / "SAVE006.DAT");
+    folder.write("SAVE006.DAT", mixedSides().bytes());
     comment(folder, "SAVE008.CMT", "Empty saved game");
     folder.write("SAVE008.DAT", "");
   }
@@ -206,7 +242,7 @@ TEST_F(BatchStatusTest, StatusAndLinesForEachKindOfSlot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("--report " + c.slots);
-    BatchRun run = runBatch(folder.path(), savedGameEdition(), {"--report", c.slots});
+    BatchRun run = runBatch(folder, savedGameEdition(), {"--report", c.slots});
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
@@ -219,8 +255,8 @@ TEST_F(BatchStatusTest, StatusAndLinesForEachKindOfSlot) {
 }
 
 TEST_F(BatchStatusTest, AllIsZeroWhenEveryNonEmptySlotIsWritten) {
-  std::filesystem::remove(folder.path() / "SAVE004.CMT");
-  BatchRun run = runBatch(folder.path(), savedGameEdition(), {"--report", "all"});
+  folder.remove("SAVE004.CMT");
+  BatchRun run = runBatch(folder, savedGameEdition(), {"--report", "all"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n");
   EXPECT_EQ(run.err, "");
@@ -243,8 +279,7 @@ TEST_F(BatchStatusTest, SlotOutsideTheEditionTouchesNothing) {
     options.edition = c.edition;
     options.slots = c.slots;
     std::ostringstream out, err;
-    PosixFileSystem files;
-    EXPECT_EQ(runBatchReport(files, options, out, err), 2);
+    EXPECT_EQ(runBatchReport(folder.files(), options, out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("out of range"), std::string::npos);
   }

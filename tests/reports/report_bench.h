@@ -1,5 +1,5 @@
 // A program state on the scripted back end with the lookup tables filled, a
-// temporary folder, and a saved game opened from a fixture: to drive one
+// folder in memory, and a saved game opened from a fixture: to drive one
 // line, header or field read of a report run without the command loop.
 #pragma once
 
@@ -8,16 +8,17 @@
 #include "reports/run_state.h"
 #include "reports/side_layout.h"
 #include "runtime/console.h"
-#include "runtime/files_posix.h"
+#include "runtime/files.h"
 #include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "support/saved_game_writer.h"
-#include "support/temp_folder.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 
 struct ReportBench {
-  ReportBench() : console(terminal), program(console, files, folder.path(), savedGameEdition()) {
+  ReportBench()
+      : console(terminal), program(console, folder.files(), folder.path(), savedGameEdition()) {
     const char* words[] = {" ---- ", " ---- ", " ---- ", " ---- ", " ---- ", " retr ", " rout ",
                            " offm ", " -AB- ", " -KO- ", " ---- ", " psgr ", " offm "};
     for (int entry = 1; entry <= 13; ++entry) program.statusWords[entry] = words[entry - 1];
@@ -27,8 +28,8 @@ struct ReportBench {
 
   // Writes the fixture as SAVE001.DAT and opens it as the run does.
   void load(const SavedGameWriter& writer, size_t size = SavedGameWriter::fullSize) {
-    writer.writeTo(folder.path() / "SAVE001.DAT", size);
-    game = openSavedGame(files, folder.path() / "SAVE001.DAT");
+    folder.write("SAVE001.DAT", writer.bytes(size));
+    game = openSavedGame(folder.files(), folder.path() / "SAVE001.DAT");
     run.savedGame = &game;
   }
 
@@ -44,8 +45,8 @@ struct ReportBench {
   std::string reportOutput(const std::string& which, Emit emit) {
     program.reportMode = 1;
     {
-      TextOutput force = createTextOutput(files, folder.path() / "frc.txt");
-      TextOutput roster = createTextOutput(files, folder.path() / "ros.txt");
+      TextOutput force = createTextOutput(folder.files(), folder.path() / "frc.txt");
+      TextOutput roster = createTextOutput(folder.files(), folder.path() / "ros.txt");
       run.forceReport = &force;
       run.roster = &roster;
       emit();
@@ -55,8 +56,7 @@ struct ReportBench {
     return folder.read(which + ".txt");
   }
 
-  TempFolder folder;
-  PosixFileSystem files;
+  TestFolder folder;
   ScriptedTerminal terminal;
   Console console;
   Program program;

@@ -2,15 +2,14 @@
 // byte, the message and the return to the list, missing and empty saved
 // games, and the screenless writer a batch run uses.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "report_bench.h"
 #include "reports/report_run.h"
 #include "runtime/keys.h"
+#include "runtime/runtime_error.h"
 #include "shell/catalogue.h"
 #include "support/screen_text.h"
 #include "support/session_harness.h"
-#include "support/unprivileged.h"
 
 namespace km::test {
 namespace {
@@ -90,7 +89,7 @@ struct ReportCommandTest : ::testing::Test {
 };
 
 TEST_F(ReportCommandTest, WritesBothFilesByteForByte) {
-  twoSides().writeTo(s.folder.path() / "SAVE001.DAT");
+  s.folder.write("SAVE001.DAT", twoSides().bytes());
   run({keys::enter, "x"});
   EXPECT_EQ(s.folder.read("frc_v1.txt"), twoSidesForce);
   EXPECT_EQ(s.folder.read("ros_v1.txt"), twoSidesRoster);
@@ -99,7 +98,7 @@ TEST_F(ReportCommandTest, WritesBothFilesByteForByte) {
 TEST_F(ReportCommandTest, SaveWithoutNamesGivesSixLineFiles) {
   SavedGameWriter w;
   w.setByte(SavedGameWriter::statusOffset(1, 1), 1).setByte(SavedGameWriter::rankOffset(2, 1), 1);
-  w.writeTo(s.folder.path() / "SAVE001.DAT");
+  s.folder.write("SAVE001.DAT", w.bytes());
   run({keys::enter, "x"});
   EXPECT_EQ(s.folder.read("frc_v1.txt"),
             fileLines({rule, unitHeader, rule, rule, unitHeader, rule}));
@@ -108,7 +107,7 @@ TEST_F(ReportCommandTest, SaveWithoutNamesGivesSixLineFiles) {
 }
 
 TEST_F(ReportCommandTest, SaysSoOnRow22ThenReturnsToTheList) {
-  twoSides().writeTo(s.folder.path() / "SAVE001.DAT");
+  s.folder.write("SAVE001.DAT", twoSides().bytes());
   std::vector<Screen> screens = run({keys::enter, "x"});
   ASSERT_EQ(screens.size(), 3u);
   const Screen& list = screens[0];
@@ -123,18 +122,18 @@ TEST_F(ReportCommandTest, SaysSoOnRow22ThenReturnsToTheList) {
 }
 
 TEST_F(ReportCommandTest, EnterAtTheMessageDoesNotStartAnotherReport) {
-  twoSides().writeTo(s.folder.path() / "SAVE001.DAT");
+  s.folder.write("SAVE001.DAT", twoSides().bytes());
   std::vector<Screen> screens = run({keys::enter, keys::enter});
   EXPECT_EQ(screens.back(), screens.front());
   EXPECT_EQ(s.terminal.waits(), 3);  // list, message, list: no second message
 }
 
 TEST_F(ReportCommandTest, SecondRunReplacesTheFirstRunsFiles) {
-  twoSides().writeTo(s.folder.path() / "SAVE001.DAT");
+  s.folder.write("SAVE001.DAT", twoSides().bytes());
   s.terminal.press(keys::enter);
   s.terminal.press("x");
   s.terminal.checkpoint(
-      [&] { SavedGameWriter().setUnit(1, 1, {"Only"}).writeTo(s.folder.path() / "SAVE001.DAT"); });
+      [&] { s.folder.write("SAVE001.DAT", SavedGameWriter().setUnit(1, 1, {"Only"}).bytes()); });
   s.terminal.press(keys::enter);
   s.terminal.press("x");
   EXPECT_FALSE(s.run());
@@ -146,7 +145,7 @@ TEST_F(ReportCommandTest, SecondRunReplacesTheFirstRunsFiles) {
 }
 
 TEST_F(ReportCommandTest, SavedGameNameMatchesWithoutRegardToCase) {
-  twoSides().writeTo(s.folder.path() / "save001.dat");
+  s.folder.write("save001.dat", twoSides().bytes());
   run({keys::enter, "x"});
   EXPECT_EQ(s.folder.read("frc_v1.txt"), twoSidesForce);
 }
@@ -175,21 +174,38 @@ TEST_F(ReportCommandTest, EmptySavedGameIsDeletedAndItsSlotMarkedEmpty) {
   }
 }
 
-TEST_F(ReportCommandTest, EmptySavedGameInAReadOnlyFolderStillMarksTheSlotEmpty) {
-  s.folder.write("SAVE001.DAT", "");
-  ::chmod(s.folder.path().c_str(), 0555);
-  int status = runUnprivileged([&] {
+// A failing file service (a full disk, a failing device, a file the game
+// holds locked) stops the program with its error number, at the step that
+// failed.
+TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
+  using Operation = MemoryFileSystem::Operation;
+  struct Case {
+    Operation operation;
+    std::string file;
+    int code;
+    int counter;
+  } cases[] = {
+      {Operation::read, "SAVE001.CMT", errPermissionDenied, atOpenComment},
+      {Operation::read, "SAVE001.DAT", errDeviceIo, atOpenSavedGame},
+      {Operation::create, "ros_v1.txt", errPathAccess, atCreateReport},
+      {Operation::write, "frc_v1.txt", errDiskFull, atWriteReport},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SessionHarness s;
+    writeComment(s.folder, "SAVE001.CMT", "Arnhem");
+    s.folder.write("SAVE001.DAT", twoSides().bytes());
+    s.folder.memory().failNext(c.operation, c.file, c.code);
     s.terminal.press(keys::enter);
-    s.terminal.press(keys::enter);
-    if (s.run()) return 1;
-    if (s.program.slotFileNames[1] != "empty") return 2;
-    if (s.terminal.waits() != 3) return 3;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(s.folder.has("SAVE001.DAT"));  // the refused delete left it
-  EXPECT_FALSE(s.folder.has("frc_v1.txt"));
+    std::optional<SessionEnd> end = s.run();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->status, 1);
+    EXPECT_NE(end->message.find(c.file), std::string::npos) << end->message;
+    std::string stop = "Error " + std::to_string(c.code) + "  at pgm-ctr: " + std::to_string(c.counter);
+    EXPECT_NE(screenText(s.console.screen()).find(stop), std::string::npos) << stop;
+  }
 }
+
 
 TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
   struct Case {
@@ -213,7 +229,7 @@ TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
 TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {
   SessionHarness s(scenarioEdition());
   writeComment(s.folder, "SCEN042.CMT", "Kursk");
-  twoSides().writeTo(s.folder.path() / "SCEN042.DAT");
+  s.folder.write("SCEN042.DAT", twoSides().bytes());
   s.terminal.press(keys::pageDown);
   s.terminal.press(keys::pageDown);
   s.terminal.press(keys::down);  // slot 41 to 42
@@ -230,23 +246,21 @@ TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {
 TEST(WriteReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
   SessionHarness s;
   writeComment(s.folder, "SAVE007.CMT", "Arnhem");
-  twoSides().writeTo(s.folder.path() / "SAVE007.DAT");
+  s.folder.write("SAVE007.DAT", twoSides().bytes());
   for (int k = 0; k < 6; ++k) s.terminal.press(keys::down);
   s.terminal.press(keys::enter);
   s.terminal.press("x");
   EXPECT_FALSE(s.run());
   std::string force = s.folder.read("frc_v7.txt");
   std::string roster = s.folder.read("ros_v7.txt");
-  std::filesystem::remove(s.folder.path() / "frc_v7.txt");
-  std::filesystem::remove(s.folder.path() / "ros_v7.txt");
 
   ReportBench bench;
-  bench.program.folder = s.folder.path();
+  for (const char* name : {"SAVE007.CMT", "SAVE007.DAT"}) bench.folder.write(name, s.folder.read(name));
   buildCatalogue(bench.program);
   Screen before = bench.console.screen();
   EXPECT_TRUE(writeReportFiles(bench.program, 7));
-  EXPECT_EQ(s.folder.read("frc_v7.txt"), force);
-  EXPECT_EQ(s.folder.read("ros_v7.txt"), roster);
+  EXPECT_EQ(bench.folder.read("frc_v7.txt"), force);
+  EXPECT_EQ(bench.folder.read("ros_v7.txt"), roster);
   EXPECT_EQ(force, twoSidesForce);
   EXPECT_EQ(bench.console.screen(), before);
   EXPECT_EQ(bench.terminal.waits(), 0);

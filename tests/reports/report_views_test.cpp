@@ -55,7 +55,7 @@ struct ViewRun {
 
   void load(const SavedGameWriter& w, size_t size = SavedGameWriter::fullSize) {
     writeComment(s.folder, "SAVE001.CMT", "Arnhem");
-    w.writeTo(s.folder.path() / "SAVE001.DAT", size);
+    s.folder.write("SAVE001.DAT", w.bytes(size));
   }
   std::optional<SessionEnd> run(std::initializer_list<std::string> keys) {
     for (const std::string& key : keys) {

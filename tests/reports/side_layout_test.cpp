@@ -86,19 +86,17 @@ TEST(ReadByteField, FieldAtOrBeyondTheEndIsErrorFiveAtItsOffset) {
 }
 
 TEST(OpenSavedGame, MissingFileReadsAsEmptyAndIsNotCreated) {
-  TempFolder folder;
-  PosixFileSystem files;
-  SavedGame game = openSavedGame(files, folder.path() / "SAVE009.DAT");
+  TestFolder folder;
+  SavedGame game = openSavedGame(folder.files(), folder.path() / "SAVE009.DAT");
   EXPECT_FALSE(game.file.exists());
   EXPECT_EQ(game.file.length(), 0);
   EXPECT_TRUE(folder.snapshot().empty());
 }
 
 TEST(OpenSavedGame, LengthIsTheWholeFileEvenPastTheBytesRead) {
-  TempFolder folder;
-  PosixFileSystem files;
+  TestFolder folder;
   folder.write("SAVE001.DAT", std::string(40000, 'x'));
-  SavedGame game = openSavedGame(files, folder.path() / "SAVE001.DAT");
+  SavedGame game = openSavedGame(folder.files(), folder.path() / "SAVE001.DAT");
   EXPECT_EQ(game.file.length(), 40000);
   EXPECT_EQ(game.name, "SAVE001.DAT");
   EXPECT_EQ(readByteField(game, 27300), 'x');

@@ -186,17 +186,33 @@ TEST(KeyGrouping, EscapeSequencesCursesDoesNotKnowAreOneKey) {
       {"\x1b[200;1;2;3~", {keys::extended(0)}},
       {"\x1b[1;5Aq", {keys::extended(141), "q"}},
       {"\x1b[1;5A\x1b[1;5B", {keys::extended(141), keys::extended(145)}},
+      // Esc with a printable character is Alt and that key: the PC's Alt
+      // code, in either case, or NUL + 0 where the PC has none.
+      {"\x1bv", {keys::extended(47)}},
+      {"\x1bV", {keys::extended(47)}},
+      {"\x1b" "c", {keys::extended(46)}},
+      {"\x1bq", {keys::extended(16)}},
+      {"\x1b" "1", {keys::extended(120)}},
+      {"\x1b=", {keys::extended(131)}},
+      {"\x1b/", {keys::extended(53)}},
+      {"\x1b ", {keys::extended(0)}},
+      {"\x1b!", {keys::extended(0)}},
+      {"\x1bvq", {keys::extended(47), "q"}},
       // Esc before anything else is Esc, and what follows is the next key.
       {"\x1b", {keys::escape}},
-      {"\x1bq", {keys::escape, "q"}},
       {"\x1b\x1b", {keys::escape, keys::escape}},
+      {"\x1b\x1bv", {keys::escape, keys::extended(47)}},
       {"\x1b\x1b[1;5A", {keys::escape, keys::extended(141)}},
       {"\x1b\x03", {keys::escape, "BREAK"}},
-      // Esc and '[' or 'O' typed by themselves: no sequence follows.
-      {"\x1b[", {keys::escape, "["}},
-      {"\x1bO", {keys::escape, "O"}},
-      {"\x1b[1;", {keys::escape, "[", "1", ";"}},
-      {"\x1b[1\r", {keys::escape, "[", "1", keys::enter}},
+      {"\x1b\r", {keys::escape, keys::enter}},
+      {"\x1b\x7f", {keys::escape, keys::backspace}},
+      // Alt+[ and Alt+O: no sequence follows, or one cut short by what was
+      // typed after them.
+      {"\x1b[", {keys::extended(26)}},
+      {"\x1bO", {keys::extended(24)}},
+      {"\x1b[1;", {keys::extended(26), "1", ";"}},
+      {"\x1b[1\r", {keys::extended(26), "1", keys::enter}},
+      {"\x1bO\r", {keys::extended(24), keys::enter}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keysOf(codesOf(c.bytes), true), c.keys) << testing::PrintToString(std::string(c.bytes));
@@ -207,7 +223,7 @@ TEST(KeyGrouping, EscapeSequencesCursesDoesNotKnowAreOneKey) {
 TEST(KeyGrouping, EscapeBeforeACursesKeyIsEscapeThenTheKey) {
   EXPECT_EQ(keysOf({27, KEY_UP}, true), (std::vector<std::string>{keys::escape, keys::up}));
   EXPECT_EQ(keysOf({27, '[', '1', KEY_DOWN}, true),
-            (std::vector<std::string>{keys::escape, "[", "1", keys::down}));
+            (std::vector<std::string>{keys::extended(26), "1", keys::down}));
   EXPECT_EQ(keysOf({27, KEY_RESIZE}, true), (std::vector<std::string>{keys::escape}));
 }
 

@@ -54,6 +54,21 @@ TEST(ScreenDump, TrailingBlanksGoUnlessTheyShowABackground) {
   EXPECT_EQ(lines[2], "\x1b[0my" + std::string(77, ' ') + "\x1b[0;7m  \x1b[0m");
 }
 
+TEST(ScreenDump, RowsAreCutToTheColumnsThatFit) {
+  Screen screen;
+  put(screen, 0, 0, std::string(80, 'a'), 0x07);
+  put(screen, 1, 55, "bbbbbXcc", 0x1E);
+  put(screen, 2, 0, "short", 0x07);
+  std::vector<std::string> lines = linesOf(dumpScreen(screen, ColourDepth::bright, true, 60));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "\x1b[0m" + std::string(60, 'a') + "\x1b[0m");
+  EXPECT_EQ(lines[1], "\x1b[0m" + std::string(55, ' ') + "\x1b[0;93;44mbbbbb\x1b[0m");
+  EXPECT_EQ(lines[2], "\x1b[0mshort\x1b[0m");
+  EXPECT_EQ(linesOf(dumpScreen(screen, ColourDepth::bright, true, 200))[0],
+            "\x1b[0m" + std::string(80, 'a') + "\x1b[0m");
+  EXPECT_EQ(linesOf(dumpScreen(screen, ColourDepth::bright, true, 0))[0], "\x1b[0m");
+}
+
 TEST(ScreenDump, ControlBytesShowAsGlyphsNotAsControls) {
   Screen screen;
   put(screen, 0, 0, std::string("\x01\x0a\x0d\x1b\x00z", 6), 0x07);

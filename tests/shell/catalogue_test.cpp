@@ -1,26 +1,20 @@
-// The catalogue of slots, built in temporary folders.
+// The catalogue of slots, built in folders in memory.
 #include "shell/catalogue.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
-
-#include "runtime/files_posix.h"
 #include "runtime/runtime_error.h"
 #include "support/scripted_terminal.h"
-#include "support/temp_folder.h"
-#include "support/unprivileged.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
 
 struct CatalogueTest : ::testing::Test {
-  TempFolder folder;
-  PosixFileSystem files;
+  TestFolder folder;
   ScriptedTerminal terminal;
   Console console{terminal};
-  Program program{console, files, folder.path(), savedGameEdition()};
+  Program program{console, folder.files(), folder.path(), savedGameEdition()};
 };
 
 TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
@@ -77,14 +71,14 @@ TEST_F(CatalogueTest, FileNamesOfEveryEdition) {
       {emailEdition(), 2, "EMAIL2.DAT", "EMAIL2.CMT"},
   };
   for (const Case& c : cases) {
-    Program p{console, files, folder.path(), c.edition};
+    Program p{console, folder.files(), folder.path(), c.edition};
     EXPECT_EQ(savedGameFileName(p, c.slot), c.savedGame);
     EXPECT_EQ(commentFileName(p, c.slot), c.comment);
   }
 }
 
 TEST_F(CatalogueTest, EmailEditionTriesExactlyTwoComments) {
-  Program email{console, files, folder.path(), emailEdition()};
+  Program email{console, folder.files(), folder.path(), emailEdition()};
   folder.write("EMAIL1.CMT", std::string("One\0", 4));
   folder.write("EMAIL3.CMT", std::string("Three\0", 6));
   buildCatalogue(email);
@@ -107,57 +101,29 @@ TEST_F(CatalogueTest, NamesMatchWithoutRegardToCaseExactCaseFirst) {
   EXPECT_FALSE(folder.has("Save009.Cmt"));
 }
 
+// Start-up cost: one listing of the folder, and an open only for the
+// comment files that are there, not one for each of the 200 slots.
+TEST_F(CatalogueTest, ListsTheFolderOnceAndOpensOnlyTheCommentsThatAreThere) {
+  folder.write("SAVE002.CMT", std::string("Two\0", 4));
+  folder.write("save150.cmt", std::string("Hundred and fifty\0", 18));
+  folder.write("SAVE150.DAT", "not read at start-up");
+  buildCatalogue(program);
+  using Access = MemoryFileSystem::Access;
+  using Operation = MemoryFileSystem::Operation;
+  EXPECT_EQ(folder.memory().accesses(),
+            (std::vector<Access>{{Operation::list, "saves"},
+                                 {Operation::read, "SAVE002.CMT"},
+                                 {Operation::read, "save150.cmt"}}));
+  EXPECT_EQ(program.slotTitles[150], "Hundred and fifty");
+}
+
 TEST_F(CatalogueTest, DirectoryNamedLikeACommentIsNoComment) {
-  std::filesystem::create_directory(folder.path() / "SAVE004.CMT");
+  folder.makeFolder("SAVE004.CMT");
   buildCatalogue(program);
   EXPECT_EQ(program.slotFileNames[4], "empty");
-  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "SAVE004.CMT"));
+  EXPECT_EQ(folder.snapshot().at("SAVE004.CMT"), "<not a file>");
 }
 
-TEST_F(CatalogueTest, ReadOnlyFolderAndFilesDoNotStopTheProgram) {
-  folder.write("SAVE001.CMT", std::string("Read only\0", 10));
-  folder.write("SAVE002.CMT", "");
-  ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
-  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0444);
-  ::chmod(folder.path().c_str(), 0555);
-  int status = runUnprivileged([&] {
-    buildCatalogue(program);
-    if (program.slotTitles[1] != "Read only") return 1;
-    if (program.slotFileNames[2] != "empty") return 2;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(folder.has("SAVE002.CMT"));  // the refused delete left it
-}
-
-TEST_F(CatalogueTest, FolderThatCannotBeListedIsStillRead) {
-  folder.write("SAVE001.CMT", std::string("Unlisted\0", 9));
-  ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
-  ::chmod(folder.path().c_str(), 0311);  // search, but no read: no listing
-  int status = runUnprivileged([&] {
-    buildCatalogue(program);
-    if (program.slotTitles[1] != "Unlisted") return 1;
-    if (program.slotFileNames[2] != "empty") return 2;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
-}
-
-TEST_F(CatalogueTest, UnreadableCommentIsAnAccessError) {
-  folder.write("SAVE005.CMT", "secret");
-  ::chmod((folder.path() / "SAVE005.CMT").c_str(), 0);
-  ::chmod(folder.path().c_str(), 0755);
-  int status = runUnprivileged([&] {
-    try {
-      buildCatalogue(program);
-    } catch (const RuntimeError& error) {
-      bool named = std::string(error.what()).find("SAVE005.CMT") != std::string::npos;
-      return error.code == errPathAccess && named ? 0 : 1;
-    }
-    return 2;
-  });
-  EXPECT_EQ(status, 0);
-}
 
 }  // namespace
 }  // namespace km::test

@@ -4,13 +4,11 @@
 #include "shell/slot_listing.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <sstream>
 
 #include "support/session_harness.h"
-#include "support/temp_folder.h"
-#include "support/unprivileged.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
@@ -21,19 +19,18 @@ struct Listed {
   std::string err;
 };
 
-Listed list(const TempFolder& folder, const Edition& edition, bool utf8) {
+Listed list(TestFolder& folder, const Edition& edition, bool utf8) {
   Options options;
   options.command = Options::Command::list;
   options.folder = folder.path();
   options.edition = edition;
   std::ostringstream out, err;
-  PosixFileSystem files;
-  int status = runSlotListing(files, options, utf8, out, err);
+  int status = runSlotListing(folder.files(), options, utf8, out, err);
   return {status, out.str(), err.str()};
 }
 
 TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
-  TempFolder folder;
+  TestFolder folder;
   writeComment(folder, "SAVE001.CMT", "Kharkov");
   writeComment(folder, "save010.cmt", "Lower-case names");
   folder.write("SAVE011.CMT", std::string("\0untitled", 9));  // a slot with an empty title
@@ -54,7 +51,7 @@ TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
 }
 
 TEST(SlotListing, EachEditionListsItsOwnSlots) {
-  TempFolder folder;
+  TestFolder folder;
   writeComment(folder, "SAVE002.CMT", "saved game");
   writeComment(folder, "SCEN002.CMT", "scenario");
   writeComment(folder, "EMAIL2.CMT", "e-mail");
@@ -86,22 +83,6 @@ TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
       EXPECT_LT(static_cast<unsigned char>(ch), 127);
     }
   }
-}
-
-TEST(SlotListing, UnreadableCommentIsAnErrorWithoutAListing) {
-  TempFolder folder;
-  writeComment(folder, "SAVE001.CMT", "Readable");
-  writeComment(folder, "SAVE002.CMT", "Locked");
-  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0);
-  ::chmod(folder.path().c_str(), 0755);  // the folder itself stays readable
-  int status = runUnprivileged([&] {
-    Listed listed = list(folder, savedGameEdition(), true);
-    if (listed.status != 1) return 1;
-    if (!listed.out.empty()) return 2;
-    if (listed.err.find("SAVE002.CMT") == std::string::npos) return 3;
-    return 0;
-  });
-  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -132,4 +132,35 @@ SavedGameWriter fullArmies() {
   return w;
 }
 
+SavedGameWriter awkwardNames() {
+  SavedGameWriter w;
+  w.setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, 65, 62});
+  w.setUnit(1, 2, {"Smith, J.", 12, 2, 7, 3, 10, 20});
+  w.setUnit(1, 3, {"\"Tiger\" 131", 9, 3, 12, 99, 0, 0});
+  w.setUnit(1, 4, {"Line\r\nbreak", 6, 4, 1, 100});
+  w.setUnit(1, 5, {"\x01\x02\x1b[2J\x7f\x1f", 7, 5});
+  w.setUnit(1, 6, {"K\x81" "belwagen \xdb\xff", 8, 6});
+  w.setUnit(1, 7, {"Trailing   ", 10, 7, 9});
+  w.setUnit(1, 8, {"ABCDEFGHIJKLMNO", 11, 8, 10});
+  w.setUnit(1, 9, {"Not listed", 0});
+  w.setUnit(1, 10, {"Nor this", 14});
+  w.setUnitNameField(1, 11, " blank first");
+  w.setByte(SavedGameWriter::statusOffset(1, 11), 1);
+  w.setUnit(1, 12, {"Big numbers", 13, 191, 255, 255, 255, 255});
+  w.setUnit(1, 100, {"Last, \"one\"", 5, 26, 150, 1, 1, 1});
+  w.setUnit(2, 1, {"Comma id", 1, 0, 5});  // letter code 44, the comma
+  w.setUnit(2, 2, {"A99", 2, 21, 99});
+  w.setUnit(2, 3, {"Code 255 id", 3, 211, 100});
+  w.setLeader(1, 1, {"Kessler", 7, 51, 77, 62, 62, 4});
+  w.setLeader(1, 2, {"O'Neil, \"Red\"", 10, 255, 255, 255, 255, 255, 9});
+  w.setLeader(1, 3, {"No rank", 0, 1, 1, 1, 1, 1});
+  w.setLeader(1, 4, {"Rank eleven", 11, 1, 1, 1, 1, 1});
+  w.setLeader(1, 5, {"\xe1\x82\xf4\x9b", 1});
+  w.setLeader(1, 6, {"Tab\there\r", 2, 0, 0, 0, 0, 0, 7});
+  w.setLeader(1, 100, {"Trailing  ", 4, 1, 2, 3, 4, 5});
+  w.setLeader(2, 1, {"Orlov", 3, 9, 8, 7, 6, 5});
+  w.setLeader(2, 99, {",,,", 5, 100, 10, 1, 0, 99});
+  return w;
+}
+
 }  // namespace km::test

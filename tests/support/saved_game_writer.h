@@ -65,4 +65,10 @@ class SavedGameWriter {
 // five pages a side in each view, the largest report a saved game gives.
 SavedGameWriter fullArmies();
 
+// Names that test an output format: commas, quotes, CR and LF, control
+// bytes, bytes above 127 (255 too), trailing blanks, 15 bytes; ids with the
+// comma as letter, the letter of code 255 and numbers of 100 and more;
+// extreme numbers, and entries that are not listed between the others.
+SavedGameWriter awkwardNames();
+
 }  // namespace km::test

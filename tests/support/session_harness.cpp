@@ -10,7 +10,7 @@ std::optional<SessionEnd> SessionHarness::run() {
   }
 }
 
-void writeComment(const TempFolder& folder, const std::string& name, const std::string& title) {
+void writeComment(TestFolder& folder, const std::string& name, const std::string& title) {
   std::string record = title;
   record.resize(200, '\0');
   folder.write(name, record);

@@ -76,6 +76,8 @@ for termname in tmux-256color screen; do
   term_start "$s" "$termname" "$probe"
   wait_card "$s"
   pass "$termname: code page glyphs, bottom-right cell, cursor"
+  # A lone Esc acts after the back end's short delay, not curses's second.
+  term_wait_row "$s" 7 "ESC DELAY 25 ms"
 
   check_colours "$(term_screen_colours "$s" | sed -n 3p)" "$termname"
   pass "$termname: colours"
@@ -98,16 +100,22 @@ for termname in tmux-256color screen; do
   pass "$termname: keys"
 
   # Every key press is one key: a modified key (known to terminfo or not),
-  # one UTF-8 character, and Esc typed ahead of a letter.
+  # one UTF-8 character, and Alt with a character key, which terminals send
+  # as Esc and the character at once: NUL and the PC's Alt code. An Esc
+  # typed, and a letter typed after it, stay two keys.
   press "$s" S-F1 14 "0 84"
   press "$s" C-Up 15 "0 141"
   press "$s" M-Left 16 "0 155"
   press "$s" "é" 17 "130"
   press "$s" C-j 18 "10"
+  press "$s" M-v 19 "0 47"
+  press "$s" M-C 20 "0 46"
   term_send "$s" Escape q
-  term_wait_for_screen "$s" "KEYS 20 LAST 113 ."
-  press "$s" Escape 21 "27"
-  pass "$termname: one key per press"
+  term_wait_for_screen "$s" "KEYS 21 LAST 0 16 ."
+  press "$s" Escape 22 "27"
+  press "$s" v 23 "118"
+  press "$s" Escape 24 "27"
+  pass "$termname: one key per press, Alt keys"
 
   # The break key is no key: the probe ends at the next key, with status 130.
   term_send "$s" C-c
@@ -117,11 +125,18 @@ for termname in tmux-256color screen; do
   [ "$status" = 130 ] || fail "$termname: status $status after the break key, expected 130"
   # The last screen stays, with its colours, after the program has ended.
   term_history "$s" | grep -qxF "$glyph_row" || fail "$termname: final screen lacks the glyph row"
-  term_history "$s" | grep -qxF "KEYS 21 LAST 27 ." || fail "$termname: final screen lacks the last key"
+  term_history "$s" | grep -qxF "KEYS 24 LAST 27 ." || fail "$termname: final screen lacks the last key"
   term_history "$s" | grep -qxF "BREAK PENDING" || fail "$termname: final screen lacks the break notice"
   check_colours "$(term_history_colours "$s" | grep -F COLOURS)" "$termname"
   pass "$termname: break key ends at the next key; last screen kept with its colours"
 done
+
+# The user's own ESCDELAY is kept.
+term_start escdelay tmux-256color env ESCDELAY=200 "$probe"
+term_wait_row escdelay 7 "ESC DELAY 200 ms"
+term_send escdelay x
+[ "$(term_wait_dead escdelay)" = 0 ] || fail "status after x is not 0"
+pass "Esc delay: 25 ms, or the user's ESCDELAY"
 
 # Without UTF-8 every glyph still shows, as an ASCII look-alike.
 LOCALE_OVERRIDE=C term_start ascii tmux-256color "$probe"
@@ -141,6 +156,23 @@ term_wait_for sh "status=0"
 rows_above=$(term_history sh | awk '/^PROBE pid/ { start = NR } /^status=0$/ { print NR - start; exit }')
 [ "$rows_above" = 25 ] || fail "the final screen does not end right above the prompt ($rows_above rows)"
 pass "final screen above the prompt"
+
+# On a terminal narrower than 80 columns the final screen's rows are cut to
+# what fits, each on its own line, not wrapped onto the next.
+term_start_shell narrow tmux-256color
+term_send narrow "$(printf '%q' "$probe"); echo status=\$?" Enter
+wait_card narrow
+narrow_pid=$(probe_pid narrow)
+term_resize narrow 60 25
+term_wait_for_screen narrow "Please enlarge the terminal to at least 80x25 (now 60x25)"
+kill -TERM "$narrow_pid"
+term_wait_for narrow "status=143"  # after the shell's "Terminated"
+fill_row="FILL 12 ijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh"
+rows_above=$(term_history narrow | awk -v fill="$fill_row" '
+  $0 == fill { start = NR - 11 } /^Terminated$/ { print NR - start; exit }')
+[ "$rows_above" = 25 ] || fail "the narrow final screen is not 25 rows of 60 columns above the prompt ($rows_above)"
+term_screen narrow | grep -qxF "${fill_row/12/23}" || fail "row 23 of the final screen is not cut to 60 columns"
+pass "final screen cut to a narrow terminal"
 
 # SIGTERM restores the terminal settings, keeps the screen, and ends the
 # program as SIGTERM ends it.

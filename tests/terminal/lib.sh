@@ -21,7 +21,8 @@ TERM_LAST_SESSION=""
 TERM_WAIT_LIMIT=${TERM_WAIT_LIMIT:-15}
 # tmux passes non-ASCII text through only to a client in a UTF-8 locale.
 export LANG=C.UTF-8
-unset LC_ALL TMUX
+# A user's ESCDELAY would change how soon a lone Esc acts.
+unset LC_ALL TMUX ESCDELAY
 
 # TERM_KEEP_SERVER=1 leaves the server and its folder for a look afterwards.
 term_cleanup() {

@@ -142,6 +142,19 @@ for termname in tmux-256color screen; do
   check_help "$s" "$termname" h Q
   pass "$termname: F1, H and h show the help pause; Esc, q and Q there do not quit"
 
+  # Alt+V, Alt+C and Alt+Q (Esc and the letter at once) are no commands of
+  # the list: it stays, and the keys after them still act.
+  term_send "$s" M-v
+  term_send "$s" Escape c
+  term_send "$s" M-q
+  term_send "$s" Escape Q
+  term_send "$s" Down
+  expect_highlight "$s" "$termname" 3 2 "Second"
+  term_send "$s" Up
+  expect_highlight "$s" "$termname" 2 1 "First battle"
+  km_expect_running "$s"
+  pass "$termname: Alt+V, Alt+C and Alt+Q do nothing at the list"
+
   # A quit key: the farewell on row 25 under the list scrolled up by one row.
   if [ "$termname" = screen ]; then quit=q; else quit=Escape; fi
   term_send "$s" Down "$quit"

@@ -8,6 +8,9 @@
 //       of lines the views and the report files show
 //   make_fixture comment PATH TITLE
 //       a 200-byte comment file: TITLE, a 0 byte, zero padding
+//   make_fixture awkward PATH
+//       a full-size saved game of names that test the data formats
+//       (awkwardNames in the test support)
 //
 // Entry k of side s is named "Unit s-kk" / "Leader s-kk" (kk with two
 // digits, "Unit 1-07"), so a test can tell every line apart.
@@ -67,7 +70,8 @@ bool count(const char* text, int& value) {
 int usage() {
   std::fputs(
       "usage: make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2   (counts 0..100)\n"
-      "       make_fixture comment PATH TITLE\n",
+      "       make_fixture comment PATH TITLE\n"
+      "       make_fixture awkward PATH\n",
       stderr);
   return 2;
 }
@@ -111,6 +115,10 @@ int main(int argc, char** argv) {
       return writeGame(argv[2], counts);
     }
     if (what == "comment" && argc == 4) return writeComment(argv[2], argv[3]);
+    if (what == "awkward" && argc == 3) {
+      km::test::awkwardNames().writeTo(argv[2]);
+      return 0;
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_fixture: %s\n", error.what());
     return 1;

@@ -175,6 +175,18 @@ for termname in tmux-256color screen; do
   back_at_list "$s" 2 1 "Twenty-one units"
   pass "$termname: q, Esc and Q at a pause return to the list without quitting"
 
+  # Alt+Q and Alt+V (Esc and the letter at once) at a pause are keys like
+  # any other: the listing goes on. A lone Esc still stops it.
+  term_send "$s" V
+  expect_page "$s" "$unit_header" "$frc" 4 23
+  term_send "$s" M-q
+  expect_side_end "$s" "$unit_header" 3
+  term_send "$s" Escape v
+  expect_side_end "$s" "$unit_header" 2
+  term_send "$s" Escape
+  back_at_list "$s" 2 1 "Twenty-one units"
+  pass "$termname: Alt+Q and Alt+V at a pause go on; Esc stops"
+
   # No saved game (slot 2), an empty one (slot 3): Enter, C and V do nothing
   # and need no key; the empty saved game is deleted, no report is written.
   term_send "$s" Down

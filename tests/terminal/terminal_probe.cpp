@@ -1,8 +1,8 @@
 // A test driver for the real terminal back end. It draws what the terminal
 // tests look for (code page glyphs above 127 and below 32, several colours,
-// the bottom-right cell, the cursor in a known cell, twelve filled rows),
-// then shows the decimal
-// codes of every key it reads until "x" ends it. The break key shows
+// the bottom-right cell, the cursor in a known cell, twelve filled rows, the
+// back end's Esc delay), then shows the decimal codes of every key it reads
+// until "x" ends it. The break key shows
 // "BREAK PENDING" and ends it, with status 130, at the next key.
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ namespace {
 constexpr int cursorRow = 10;
 constexpr int cursorColumn = 20;
 
-void drawTestCard(km::Console& console) {
+void drawTestCard(km::Console& console, const km::CursesTerminal& terminal) {
   console.setTextColour(7, 0);
   console.clearScreen();
   // The bottom-right cell first: writing it scrolls rows 1-24, still empty.
@@ -47,6 +47,8 @@ void drawTestCard(km::Console& console) {
   console.writeText("END");
   console.setCursor(4, 1);
   console.writeText("KEYS 0");
+  console.setCursor(7, 1);
+  console.writeText("ESC DELAY " + std::to_string(terminal.escapeDelayMs()) + " ms");
   // A busy lower half, so that repainting the whole screen costs far more
   // than showing one key.
   for (int row = 12; row <= 23; ++row) {
@@ -66,8 +68,8 @@ std::string codesOf(const std::string& key) {
   return codes;
 }
 
-void run(km::Console& console) {
-  drawTestCard(console);
+void run(km::Console& console, const km::CursesTerminal& terminal) {
+  drawTestCard(console, terminal);
   int count = 0;
   bool breakShown = false;
   for (;;) {
@@ -102,7 +104,7 @@ int main() {
   km::Console console(terminal);
   km::ProgramEnd end;
   try {
-    run(console);
+    run(console, terminal);
   } catch (const km::ProgramEnd& caught) {
     end = caught;
   }

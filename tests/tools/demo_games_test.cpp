@@ -13,16 +13,23 @@
 #include "shell/slot_listing.h"
 #include "support/session_harness.h"
 #include "support/temp_folder.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
 
-Options optionsFor(const TempFolder& folder, Options::Command command) {
+Options optionsFor(const TestFolder& folder, Options::Command command) {
   Options options;
   options.command = command;
   options.folder = folder.path();
   options.allSlots = true;
   return options;
+}
+
+// The demo set as the tool writes it.
+void putDemoSaves(TestFolder& folder) {
+  for (const auto& [name, bytes] : demo::demoSaveFiles())
+    if (bytes) folder.write(name, *bytes);
 }
 
 // The body lines of each side of a report file: the lines between one
@@ -45,11 +52,12 @@ std::vector<std::vector<std::string>> sidesOf(const std::string& file) {
 }
 
 TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
-  TempFolder folder;
-  PosixFileSystem files;
-  demo::writeDemoSaves(folder.path());
+  TestFolder folder;
+  putDemoSaves(folder);
   std::ostringstream out, err;
-  EXPECT_EQ(runSlotListing(files, optionsFor(folder, Options::Command::list), true, out, err), 0);
+  EXPECT_EQ(
+      runSlotListing(folder.files(), optionsFor(folder, Options::Command::list), true, out, err),
+      0);
   EXPECT_EQ(out.str(),
             "1\tKharkov counterstroke, March 1943\n"
             "2\tHedgerows before Saint-L\xc3\xb4\n"
@@ -59,7 +67,7 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
             "25\tForest road ambush, Suomussalmi\n");
 
   std::ostringstream reportOut, reportErr;
-  EXPECT_EQ(runBatchReport(files, optionsFor(folder, Options::Command::report), reportOut,
+  EXPECT_EQ(runBatchReport(folder.files(), optionsFor(folder, Options::Command::report), reportOut,
                            reportErr), 0);
   EXPECT_EQ(reportOut.str(),
             "frc_v1.txt & ros_v1.txt generated\n"
@@ -73,11 +81,10 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
 }
 
 TEST(DemoSaves, ReportsShowPagingStatusesAndRanks) {
-  TempFolder folder;
-  PosixFileSystem files;
-  demo::writeDemoSaves(folder.path());
+  TestFolder folder;
+  putDemoSaves(folder);
   std::ostringstream out, err;
-  runBatchReport(files, optionsFor(folder, Options::Command::report), out, err);
+  runBatchReport(folder.files(), optionsFor(folder, Options::Command::report), out, err);
   size_t longestUnits = 0;
   size_t longestLeaders = 0;
   std::set<std::string> statuses;
@@ -106,15 +113,14 @@ TEST(DemoSaves, ReportsShowPagingStatusesAndRanks) {
 }
 
 TEST(DemoSaves, EnterOnEachDemoSlotWritesTheBatchFiles) {
-  TempFolder batchFolder;
-  PosixFileSystem files;
-  demo::writeDemoSaves(batchFolder.path());
+  TestFolder batchFolder;
+  putDemoSaves(batchFolder);
   std::ostringstream out, err;
-  runBatchReport(files, optionsFor(batchFolder, Options::Command::report), out, err);
+  runBatchReport(batchFolder.files(), optionsFor(batchFolder, Options::Command::report), out, err);
   for (int slot : {1, 2, 3, 7, 25}) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     SessionHarness s;
-    demo::writeDemoSaves(s.folder.path());
+    putDemoSaves(s.folder);
     for (int page = 1; page <= (slot - 1) / 20; ++page) s.terminal.press(keys::pageDown);
     for (int row = 1; row <= (slot - 1) % 20; ++row) s.terminal.press(keys::down);
     s.terminal.press(keys::enter);
@@ -127,8 +133,7 @@ TEST(DemoSaves, EnterOnEachDemoSlotWritesTheBatchFiles) {
 }
 
 TEST(DemoSaves, WritingAgainGivesTheSameFolder) {
-  TempFolder folder;
-  PosixFileSystem files;
+  TempFolder folder;  // the tool writes the disk
   demo::writeDemoSaves(folder.path());
   auto first = folder.snapshot();
   folder.write("SAVE012.DAT", "left from an older set");

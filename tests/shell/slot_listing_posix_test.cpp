@@ -1,0 +1,35 @@
+// The slot listing on disk, where access rights decide.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "shell/slot_listing.h"
+#include "support/session_harness.h"
+#include "support/test_folder.h"
+#include "support/unprivileged.h"
+
+namespace km::test {
+namespace {
+
+TEST(SlotListingOnDisk, UnreadableCommentIsAnErrorWithoutAListing) {
+  TestFolder folder(TestFolder::Storage::disk);
+  writeComment(folder, "SAVE001.CMT", "Readable");
+  writeComment(folder, "SAVE002.CMT", "Locked");
+  ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0);
+  ::chmod(folder.path().c_str(), 0755);  // the folder itself stays readable
+  int status = runUnprivileged([&] {
+    Options options;
+    options.command = Options::Command::list;
+    options.folder = folder.path();
+    std::ostringstream out, err;
+    if (runSlotListing(folder.files(), options, true, out, err) != 1) return 1;
+    if (!out.str().empty()) return 2;
+    if (err.str().find("SAVE002.CMT") == std::string::npos) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,189 @@
+// The in-memory file services. Where the program could tell them apart from
+// the real ones (a missing folder, a folder named like a file), they answer
+// as the real ones do.
+#include "support/memory_file_system.h"
+
+#include <algorithm>
+
+#include "runtime/runtime_error.h"
+
+namespace km::test {
+
+namespace {
+
+std::string key(const std::filesystem::path& dir) { return dir.lexically_normal().generic_string(); }
+
+[[noreturn]] void raiseFailure(int code, int counter, const std::filesystem::path& path,
+                               const std::string& what, const std::string& why) {
+  raiseError(code, counter, path.filename().string() + ": " + what + ": " + why);
+}
+
+}  // namespace
+
+// Bytes written go straight into the file's entry, so a test sees every line
+// at once, as it would on disk.
+class MemoryFileSystem::MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryFileSystem& files, std::filesystem::path path)
+      : files_(files), path_(std::move(path)), folder_(key(path_.parent_path())),
+        name_(path_.filename().string()) {}
+
+  void write(const std::string& bytes) override {
+    if (!files_.failures_.empty())
+      if (std::optional<int> code = files_.takeFailure(Operation::write, name_))
+        raiseFailure(*code, atWriteReport, path_, "cannot write", "injected failure");
+    std::optional<std::string>* entry = files_.entryAt(folder_, name_);
+    if (entry && *entry) **entry += bytes;  // a file deleted meanwhile takes the bytes nowhere
+  }
+
+ private:
+  MemoryFileSystem& files_;
+  std::filesystem::path path_;
+  std::string folder_;  // the keys of its entry, worked out once
+  std::string name_;
+};
+
+void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
+  std::filesystem::path normal = dir.lexically_normal();
+  if (folders_.count(key(normal))) return;
+  folders_[key(normal)];
+  std::filesystem::path parent = normal.parent_path();
+  if (parent == normal || normal.filename().empty()) return;
+  makeFolder(parent);
+  folders_[key(parent)][normal.filename().string()] = std::nullopt;
+}
+
+void MemoryFileSystem::write(const std::filesystem::path& path, std::string bytes) {
+  remove(path);  // a folder there goes, with what it holds
+  makeFolder(path.parent_path());
+  folders_[key(path.parent_path())][path.filename().string()] = std::move(bytes);
+}
+
+std::optional<std::string> MemoryFileSystem::read(const std::filesystem::path& path) const {
+  const Folder* folder = folderAt(path.parent_path());
+  if (!folder) return std::nullopt;
+  auto it = folder->find(path.filename().string());
+  return it == folder->end() ? std::nullopt : it->second;
+}
+
+bool MemoryFileSystem::has(const std::filesystem::path& path) const {
+  const Folder* folder = folderAt(path.parent_path());
+  return folder && folder->count(path.filename().string());
+}
+
+void MemoryFileSystem::remove(const std::filesystem::path& path) {
+  auto folder = folders_.find(key(path.parent_path()));
+  if (folder != folders_.end()) folder->second.erase(path.filename().string());
+  // A folder goes with every folder inside it.
+  const std::string inside = key(path) + "/";
+  for (auto it = folders_.begin(); it != folders_.end();)
+    it = it->first == key(path) || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
+}
+
+std::map<std::string, std::optional<std::string>> MemoryFileSystem::entries(
+    const std::filesystem::path& dir) const {
+  const Folder* folder = folderAt(dir);
+  return folder ? *folder : Folder();
+}
+
+void MemoryFileSystem::failNext(Operation operation, const std::string& name, int code) {
+  failures_.push_back({operation, name, code});
+}
+
+FolderIndex MemoryFileSystem::indexFolder(const std::filesystem::path& dir) {
+  note(Operation::list, dir);
+  const Folder* folder = folderAt(dir);
+  if (takeFailure(Operation::list, dir.filename().string()) || !folder)
+    return FolderIndex::unlisted();
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : *folder)
+    if (bytes) names.push_back(name);
+  return FolderIndex(names);
+}
+
+std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::path& dir,
+                                                      const std::string& name) {
+  note(Operation::find, dir / name);
+  if (read(dir / name)) return name;
+  return indexFolder(dir).find(name);
+}
+
+FileStart MemoryFileSystem::readFileStart(const std::filesystem::path& path, long long count,
+                                          int counter) {
+  note(Operation::read, path);
+  if (std::optional<int> code = takeFailure(Operation::read, path.filename().string()))
+    raiseFailure(*code, counter, path, "cannot open", "injected failure");
+  FileStart start;
+  std::optional<std::string> bytes = read(path);
+  if (!bytes) return start;  // missing, or a folder
+  start.exists = true;
+  start.length = static_cast<long long>(bytes->size());
+  start.bytes = bytes->substr(0, static_cast<size_t>(std::max(0LL, count)));
+  return start;
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::path& path) {
+  note(Operation::create, path);
+  if (std::optional<int> code = takeFailure(Operation::create, path.filename().string()))
+    raiseFailure(*code, atCreateReport, path, "cannot create", "injected failure");
+  auto folder = folders_.find(key(path.parent_path()));
+  if (folder == folders_.end())
+    raiseFailure(errFileNotFound, atCreateReport, path, "cannot create", "no such folder");
+  std::optional<std::string>& entry = folder->second[path.filename().string()];
+  if (folders_.count(key(path)))
+    raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
+  entry = std::string();
+  return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
+  note(Operation::remove, path);
+  if (takeFailure(Operation::remove, path.filename().string())) return false;
+  if (!read(path)) return false;  // missing, or a folder
+  remove(path);
+  return true;
+}
+
+void MemoryFileSystem::renameFile(const std::filesystem::path& from,
+                                  const std::filesystem::path& to) {
+  note(Operation::rename, to);
+  if (std::optional<int> code = takeFailure(Operation::rename, to.filename().string()))
+    raiseFailure(*code, atWriteReport, to, "cannot put in place", "injected failure");
+  std::optional<std::string> bytes = read(from);
+  if (!bytes) raiseFailure(errFileNotFound, atWriteReport, to, "cannot put in place", "no such file");
+  if (!folderAt(to.parent_path()))
+    raiseFailure(errFileNotFound, atWriteReport, to, "cannot put in place", "no such folder");
+  if (folders_.count(key(to)))
+    raiseFailure(errPathAccess, atWriteReport, to, "cannot put in place", "a folder");
+  remove(from);
+  write(to, std::move(*bytes));
+}
+
+const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem::path& dir) const {
+  auto it = folders_.find(key(dir));
+  return it == folders_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string>* MemoryFileSystem::entryAt(const std::string& folderKey,
+                                                      const std::string& name) {
+  auto folder = folders_.find(folderKey);
+  if (folder == folders_.end()) return nullptr;
+  auto it = folder->second.find(name);
+  return it == folder->second.end() ? nullptr : &it->second;
+}
+
+std::optional<int> MemoryFileSystem::takeFailure(Operation operation, const std::string& name) {
+  auto it = std::find_if(failures_.begin(), failures_.end(), [&](const Failure& failure) {
+    return failure.operation == operation && failure.name == name;
+  });
+  if (it == failures_.end()) return std::nullopt;
+  int code = it->code;
+  failures_.erase(it);
+  return code;
+}
+
+void MemoryFileSystem::note(Operation operation, const std::filesystem::path& path) {
+  accesses_.push_back({operation, path.filename().string()});
+}
+
+}  // namespace km::test

@@ -1,0 +1,47 @@
+// A folder for one test and the file service the program reaches it
+// through: in memory, unless the test is about the operating system's own
+// file behaviour (access rights, real error numbers), which needs the disk.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/files.h"
+#include "support/memory_file_system.h"
+#include "support/temp_folder.h"
+
+namespace km::test {
+
+class TestFolder {
+ public:
+  enum class Storage { memory, disk };
+  explicit TestFolder(Storage storage = Storage::memory);
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // What the program under test is given.
+  FileSystem& files();
+  // The in-memory service, for injected failures and the access record.
+  MemoryFileSystem& memory() { return memory_; }
+
+  void write(const std::string& name, const std::string& bytes);
+  std::string read(const std::string& name) const;
+  bool has(const std::string& name) const;
+  void makeFolder(const std::string& name);
+  void remove(const std::string& name);
+  // Every entry's name and contents ("<not a file>" for a folder): to show
+  // that a run touched nothing.
+  std::map<std::string, std::string> snapshot() const;
+
+ private:
+  std::optional<TempFolder> disk_;
+  std::unique_ptr<FileSystem> native_;
+  MemoryFileSystem memory_;
+  std::filesystem::path path_;
+};
+
+}  // namespace km::test
