@@ -50,6 +50,10 @@ key() {
 home=("-H 1b 5b 48" Home)
 end=("-H 1b 5b 46" End)
 
+# final_screen SESSION: what stays in view after the program, without the
+# line tmux adds once it sees the pane's program gone.
+final_screen() { term_history "$1" | grep -v '^Pane is dead'; }
+
 # step WHAT KEY [LINUX_KEY]: a key that changes the screen, both alike after it.
 step() {
   local what=$1 before
@@ -173,8 +177,8 @@ pass "Enter writes the report files byte for byte as on Linux, and says so until
 key Escape
 [ "$(term_wait_dead "$w")" = 0 ] || fail "Esc did not end the Windows program with status 0"
 [ "$(term_wait_dead "$l")" = 0 ] || fail "Esc did not end the Linux program with status 0"
-[ "$(term_history "$w")" = "$(term_history "$l")" ] || {
-  diff <(term_history "$l") <(term_history "$w") >&2
+[ "$(final_screen "$w")" = "$(final_screen "$l")" ] || {
+  diff <(final_screen "$l") <(final_screen "$w") >&2
   fail "the final screen differs from the Linux one"
 }
 term_history "$w" | grep -qxF "$KM_FAREWELL_ROW" || fail "the farewell is not in view"
@@ -204,8 +208,8 @@ km_wait_list "$l"
 key Enter
 [ "$(term_wait_dead "$w")" = 1 ] || fail "the error stop did not end the Windows program with status 1"
 [ "$(term_wait_dead "$l")" = 1 ] || fail "the error stop did not end the Linux program with status 1"
-[ "$(term_history "$w")" = "$(term_history "$l")" ] || {
-  diff <(term_history "$l") <(term_history "$w") >&2
+[ "$(final_screen "$w")" = "$(final_screen "$l")" ] || {
+  diff <(final_screen "$l") <(final_screen "$w") >&2
   fail "the error stop differs from the Linux one"
 }
 term_history "$w" | grep -qF "Error 5  at pgm-ctr: 8501" || fail "no error report in view"
