@@ -11,3 +11,11 @@ set(KESTREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR
   env WINEPREFIX=${KESTREL_WINEPREFIX} WINEDEBUG=-all
       WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=d ${KESTREL_WINE})
+
+# A fresh prefix takes Wine some seconds to set up: done once here, so
+# that the first programs the build runs at once do not race to make it.
+if(NOT EXISTS ${KESTREL_WINEPREFIX}/system.reg)
+  message(STATUS "Creating the Wine prefix ${KESTREL_WINEPREFIX}")
+  execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd.exe /c exit
+    OUTPUT_QUIET ERROR_QUIET)
+endif()
