@@ -102,6 +102,14 @@ FolderIndex MemoryFileSystem::indexFolder(const std::filesystem::path& dir) {
   return FolderIndex(names);
 }
 
+std::error_code MemoryFileSystem::listingError(const std::filesystem::path& dir) {
+  note(Operation::list, dir);
+  if (takeFailure(Operation::list, dir.filename().string()))
+    return std::make_error_code(std::errc::permission_denied);
+  if (!folderAt(dir)) return std::make_error_code(std::errc::no_such_file_or_directory);
+  return {};
+}
+
 std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::path& dir,
                                                       const std::string& name) {
   note(Operation::find, dir / name);

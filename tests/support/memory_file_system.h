@@ -51,6 +51,7 @@ class MemoryFileSystem : public FileSystem {
   void clearAccesses() { accesses_.clear(); }
 
   FolderIndex indexFolder(const std::filesystem::path& dir) override;
+  std::error_code listingError(const std::filesystem::path& dir) override;
   std::optional<std::string> findFile(const std::filesystem::path& dir,
                                       const std::string& name) override;
   FileStart readFileStart(const std::filesystem::path& path, long long count,
