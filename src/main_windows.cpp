@@ -10,17 +10,9 @@
 #include <vector>
 
 #include "main.h"
+#include "runtime/utf8_windows.h"
 
 namespace {
-
-std::string utf8Of(const wchar_t* text) {
-  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return {};
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), length, nullptr, nullptr);
-  bytes.pop_back();  // the terminating NUL
-  return bytes;
-}
 
 // The console's output code page while the program runs; the console is
 // the parent shell's too, so its own comes back at the end.
@@ -44,7 +36,7 @@ class Utf8ConsoleOutput {
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(utf8Of(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.push_back(km::utf8OfWide(argv[i]));
   // Line ends go out as "\n", the same bytes as on every other platform.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
