@@ -2,11 +2,13 @@
 # Builds Kestrelmark and runs every test: unit tests, whole-program tests on
 # the scripted back end and real-terminal tests in a private tmux server;
 # then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then each fuzz target for a bounded time.
+# then each fuzz target for a bounded time; then the Windows build
+# (mingw-w64), its unit tests and real-console tests under Wine.
 #   ./test.sh            everything (a few minutes)
 #   ./test.sh --quick    the normal build and its tests only
 # Build folders: build (Release), build-asan (Debug, sanitizers), build-fuzz
-# (clang, libFuzzer, sanitizers). KESTREL_FUZZ_SECONDS sets the time per
+# (clang, libFuzzer, sanitizers), build-windows (mingw-w64, with its own
+# Wine prefix). KESTREL_FUZZ_SECONDS sets the time per
 # fuzz target (default 30).
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -82,8 +84,25 @@ fuzz_pass() {
   return "$status"
 }
 
+windows_pass() {
+  section "Windows build and tests under Wine (mingw-w64, build-windows/)"
+  if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+    echo "the Windows pass needs mingw-w64 and Wine (Debian: g++-mingw-w64-x86-64-posix wine wine64)"
+    return 1
+  fi
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DKESTREL_TESTS=ON -DKESTREL_LINUX_BUILD="$PWD/build" >/dev/null &&
+    cmake --build build-windows -j"$jobs" &&
+    run_ctest --test-dir build-windows --output-on-failure -j"$jobs"
+  local status=$?
+  # Wine's server and services outlive the last program by seconds.
+  WINEPREFIX=$PWD/build-windows/wine-prefix wineserver -k 2>/dev/null
+  WINEPREFIX=$PWD/build-windows/wine-prefix wineserver -w 2>/dev/null
+  return "$status"
+}
+
 stages=(normal)
-[ "$quick" = 1 ] || stages+=(sanitizer fuzz)
+[ "$quick" = 1 ] || stages+=(sanitizer fuzz windows)
 passed=0
 failed=0
 summary=()

@@ -1,6 +1,8 @@
 # Packages of the installed files (bin/kestrelmark and its manual page),
 # made by cpack from a Release build:
 #   cpack -G DEB --config build/CPackConfig.cmake     a Debian package
+#   cpack -G ZIP --config build-windows/CPackConfig.cmake
+#     the Windows build's zip, kestrelmark-VERSION-windows-x86_64.zip
 # What every package shares comes first; each platform's generators add
 # their own settings after it.
 set(CPACK_PACKAGE_NAME kestrelmark)
@@ -26,6 +28,11 @@ if(UNIX AND NOT APPLE)
   if(KESTREL_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
+endif()
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
 include(CPack)

@@ -59,13 +59,13 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 
 void writeReportSeeds(const std::filesystem::path& dir) {
   namespace keys = km::keys;
-  // Each seed in each of the three runs.
+  // Each seed in each of the four runs.
   auto seed = [&](const std::string& name, const std::string& savedGame,
                   const std::vector<std::string>& keys, size_t typedAhead = 0) {
-    const char* modeNames[] = {"", "-report", "-commanders", "-units"};
-    for (int mode = 1; mode <= 3; ++mode)
-      write(dir / (name + modeNames[mode]),
-            km::fuzz::writeReportInput(mode, savedGame, keys, typedAhead));
+    const char* runNames[] = {"-report", "-commanders", "-units", "-data"};
+    for (int run = 0; run < 4; ++run)
+      write(dir / (name + runNames[run]),
+            km::fuzz::writeReportInput(run, savedGame, keys, typedAhead));
   };
   const std::string full = twoSides().bytes();
   seed("two-sides", full, repeated(" ", 8));

@@ -1,6 +1,8 @@
-// Kestrelmark's entry point: reads the command line and wires the program
-// state, the console and the terminal back end together.
-#include <clocale>
+// Kestrelmark's command line: reads it and wires the program state, the
+// console and the terminal back end together. The platform's entry point
+// (main_posix.cpp, main_windows.cpp) hands it over.
+#include "main.h"
+
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "runtime/end_signals.h"
 #include "runtime/files.h"
 #include "runtime/native_terminal.h"
+#include "runtime/path_text.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -59,9 +62,8 @@ int withOutputChecked(int status) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  km::ParsedOptions parsed = km::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+int km::runCommandLine(const std::vector<std::string>& arguments) {
+  km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
     return 2;
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
-    std::cerr << "kestrelmark: " << options.folder.string() << ": " << problem << "\n";
+    std::cerr << "kestrelmark: " << km::utf8OfPath(options.folder) << ": " << problem << "\n";
     return 2;
   }
   switch (options.command) {

@@ -2,6 +2,7 @@
 #include "runtime/cp437.h"
 
 #include <array>
+#include <cstddef>
 
 namespace km {
 
@@ -67,6 +68,12 @@ static_assert(sizeof asciiLookAlikes == 257, "one look-alike per byte");
 char32_t cp437CodePoint(unsigned char byte) { return glyphs[byte]; }
 
 char cp437Ascii(unsigned char byte) { return asciiLookAlikes[byte]; }
+
+unsigned char cp437KeyByteOf(char32_t codePoint) {
+  for (int byte = 0x80; byte <= 0xFE; ++byte)
+    if (glyphs[static_cast<std::size_t>(byte)] == codePoint) return static_cast<unsigned char>(byte);
+  return 0;
+}
 
 std::string utf8Of(char32_t c) {
   std::string out;

@@ -17,6 +17,12 @@ char32_t cp437CodePoint(unsigned char byte);
 // Bytes 0, 32 and 255 give a blank; every other byte gives a visible mark.
 char cp437Ascii(unsigned char byte);
 
+// The byte a PC key press gives for a typed character: the code page 437
+// byte 0x80..0xFE showing codePoint, or 0 when there is none. The glyphs of
+// the control codes (U+266A for 13, U+2190 for 27, ...) are left out: typing
+// one must not act as Enter, Esc or the break key.
+unsigned char cp437KeyByteOf(char32_t codePoint);
+
 // The UTF-8 bytes of cp437CodePoint(byte).
 std::string cp437Utf8(unsigned char byte);
 

@@ -43,6 +43,20 @@ constexpr std::array<ModifiedScanCodes, 12> functionKeys = {{
     {134, 136, 138, 140},
 }};
 
+// Other extended keys of the PC keyboard.
+constexpr int backTab = 15;        // Shift+Tab
+constexpr int ctrlAt = 3;          // Ctrl+@ (Ctrl+2): a lone NUL would read as half a key
+constexpr int keypadCentre = 76;   // keypad 5 without Num Lock
+
+// The scan code of key with the modifiers held. Alt, Ctrl and Shift alone
+// have a PC code each; a combination of them has none.
+constexpr int withModifiers(const ModifiedScanCodes& key, bool shift, bool ctrl, bool alt) {
+  int held = int{shift} + int{ctrl} + int{alt};
+  if (held == 0) return key.plain;
+  if (held > 1) return none;
+  return alt ? key.alt : ctrl ? key.ctrl : key.shifted;
+}
+
 // The scan code of a character key pressed with Alt (Alt+V is 47, Alt+1 is
 // 120), letters in either case; nothing for a character the PC keyboard
 // gives no Alt code.

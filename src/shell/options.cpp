@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "runtime/path_text.h"
+
 namespace km {
 
 namespace {
@@ -88,7 +90,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       options.edition = *edition;
     } else if (argument == "--dir") {
       if (!takeValue() || value.empty()) return {options, "--dir needs a folder"};
-      options.folder = value;
+      options.folder = pathFromUtf8(value);
     } else if (argument == "--report") {
       if (!takeValue() || value.empty()) return {options, "--report needs slots (all, or e.g. 1-20,42)"};
       if (options.command == Options::Command::list) return {options, "--report and --list go apart"};

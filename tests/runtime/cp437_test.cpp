@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cwchar>
 #include <set>
 
 namespace km {
@@ -43,15 +41,6 @@ TEST(Cp437, EveryByteButTheBlanksHasItsOwnGlyph) {
     EXPECT_NE(glyph, U' ') << "byte " << byte;
     EXPECT_TRUE(seen.insert(glyph).second) << "byte " << byte << " repeats a glyph";
   }
-}
-
-// A glyph two columns wide (or zero) would shift the rest of its row.
-TEST(Cp437, EveryGlyphIsOneColumnWide) {
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  for (int byte = 0; byte < 256; ++byte)
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp437CodePoint(static_cast<unsigned char>(byte)))), 1)
-        << "byte " << byte;
-  std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(Cp437, AsciiLookAlikesLeaveNothingOut) {

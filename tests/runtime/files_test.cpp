@@ -15,9 +15,18 @@ namespace {
 
 using test::TestFolder;
 
+// A Windows folder keeps names without regard to case and allows no '*' in
+// them, and Windows tells a missing folder from a missing file.
+#ifdef _WIN32
+constexpr bool windowsFiles = true;
+#else
+constexpr bool windowsFiles = false;
+#endif
+
 struct Files : ::testing::TestWithParam<TestFolder::Storage> {
   TestFolder folder{GetParam()};
   FileSystem& files = folder.files();
+  bool onWindowsDisk() const { return windowsFiles && GetParam() == TestFolder::Storage::disk; }
 };
 
 INSTANTIATE_TEST_SUITE_P(, Files,
@@ -109,7 +118,7 @@ TEST_P(Files, ReportThatCannotBeCreatedIsAPathError) {
     files.createFile(folder.path() / "missing-folder" / "frc_v1.txt");
     FAIL() << "created a file in a missing folder";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, errFileNotFound);
+    EXPECT_EQ(error.code, onWindowsDisk() ? errPathNotFound : errFileNotFound);
     EXPECT_EQ(error.counter, atCreateReport);
     EXPECT_NE(std::string(error.what()).find("frc_v1.txt"), std::string::npos);
   }
@@ -134,6 +143,7 @@ TEST_P(Files, WholeFilesReplaceTheOldOnesOrNoneAtAll) {
 }
 
 TEST_P(Files, DeleteRemovesOneFileByItsExactName) {
+  if (onWindowsDisk()) GTEST_SKIP() << "no '*' in a Windows name";
   folder.write("SAVE001.CMT", "");
   folder.write("SAVE0*.CMT", "");
   EXPECT_TRUE(files.deleteFile(folder.path() / "SAVE0*.CMT"));  // no patterns: just that name
@@ -145,6 +155,7 @@ TEST_P(Files, DeleteRemovesOneFileByItsExactName) {
 // match decides: an upper-case name is the first in byte order of its
 // variants anyway.
 TEST_P(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
+  if (onWindowsDisk()) GTEST_SKIP() << "a Windows folder holds one name of each spelling";
   for (const char* name : {"SAVE008.CMT", "Save008.Cmt", "save008.cmt", "save007.cmt", "Save007.cmt"})
     folder.write(name, "x");
   FolderIndex index = files.indexFolder(folder.path());

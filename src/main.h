@@ -1,0 +1,13 @@
+// The whole program behind the platform's entry point.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace km {
+
+// Runs the command line (the arguments after the program's name, as UTF-8)
+// and gives the exit status.
+int runCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace km

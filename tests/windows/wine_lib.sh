@@ -1,0 +1,69 @@
+# Helpers for the tests of the Windows build under Wine (source this file
+# from bash; it sources the real-terminal helpers). The scripts are called as
+#   SCRIPT PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
+# and run the Windows programs in tmux panes through Wine, in the Wine prefix
+# WINEPREFIX (the build tree's own unless set).
+
+wine_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$wine_lib_dir/../terminal/lib.sh"
+
+WIN_PROGRAM=${1:-}
+WIN_CONSOLE_PROBE=${2:-}
+WIN_LINUX_BUILD=${3:-}
+WIN_BUILD=${4:-}
+[ -f "$WIN_PROGRAM" ] && [ -f "$WIN_CONSOLE_PROBE" ] && [ -d "$WIN_BUILD" ] ||
+  fail "usage: $0 PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD"
+command -v wine >/dev/null || { echo "SKIP: wine is not installed (Debian: wine wine64)"; exit 77; }
+
+export WINEPREFIX=${WINEPREFIX:-$WIN_BUILD/wine-prefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=d
+
+# The Linux build's fixture writer and program, for what is compared with it.
+win_need_linux_build() {
+  KM_FIXTURE=$WIN_LINUX_BUILD/tests/make_fixture
+  LINUX_PROGRAM=$WIN_LINUX_BUILD/kestrelmark
+  if [ ! -x "$KM_FIXTURE" ] || [ ! -x "$LINUX_PROGRAM" ]; then
+    echo "SKIP: no Linux build with its tests in '$WIN_LINUX_BUILD' (set KESTREL_LINUX_BUILD)"
+    exit 77
+  fi
+}
+
+# win_start SESSION WIDTH HEIGHT PROGRAM [ARG...]: the Windows PROGRAM
+# under Wine in a new session of that size, inside the console probe (which
+# answers win_cells). The sh around it keeps going on Ctrl+C: Wine leaves the
+# tty's signals on, so the ^C reaches the whole foreground group, where Wine
+# turns it into the console's Ctrl+C event.
+win_start() {
+  local session=$1 width=$2 height=$3
+  shift 3
+  term_server_up
+  mkdir -p "$TERM_TEST_DIR/cells.$session"
+  local command
+  command=$(printf '%q ' env LANG=C.UTF-8 TERM=xterm-256color sh -c \
+    'status_file=$1; shift; trap : INT; "$@"; echo $? > "$status_file"' sh "$TERM_TEST_DIR/status.$session" \
+    wine "$WIN_CONSOLE_PROBE" "$TERM_TEST_DIR/cells.$session" "$@")
+  term_tmux new-session -d -s "$session" -x "$width" -y "$height" "$command" || fail "cannot start session $session"
+  TERM_LAST_SESSION=$session
+}
+
+# win_cells SESSION: the console's 25 rows of cells as the probe reads them
+# (per row: 160 hex digits of attributes, a tab, the characters).
+WIN_ASKED=0
+win_cells() {
+  local session=$1 dir=$TERM_TEST_DIR/cells.$1 deadline=$((SECONDS + TERM_WAIT_LIMIT))
+  WIN_ASKED=$((WIN_ASKED + 1))
+  # Each session's probe counts its own questions from 1.
+  local n
+  n=$(($(ls "$dir" | grep -c '^cells\.' || true) + 1))
+  : > "$dir/ask.$n"
+  until [ -f "$dir/cells.$n" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the console probe of session $session did not answer"
+    sleep 0.02
+  done
+  cat "$dir/cells.$n"
+}
+
+# attribute_at CELLS ROW COLUMN: the attribute byte (two hex digits) of the
+# cell at ROW, COLUMN (from 1) in win_cells output.
+attribute_at() { printf '%s\n' "$1" | sed -n "$2p" | cut -c$((2 * $3 - 1))-$((2 * $3)); }
