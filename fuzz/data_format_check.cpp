@@ -35,7 +35,7 @@ void checkDataFormats(km::test::MemoryFileSystem& files, const std::filesystem::
   options.format = km::Options::Format::csv;
   std::ostringstream out;
   km::runBatchReport(files, options, out, err);
-  km::fuzz::FolderContents after = files.entries(folder);
+  const km::fuzz::FolderContents& after = files.entries(folder);
   require(after.count("frc_v1.csv") == (listed ? 1u : 0u), "CSV files for a slot the JSON left out");
   if (!listed) {
     require(after == before, "--format csv wrote files for a faulty slot");

@@ -105,7 +105,7 @@ int checkBatchReport(MemoryFileSystem& files) {
   std::ostringstream out;
   std::ostringstream err;
   int status = km::runBatchReport(files, options, out, err);
-  km::fuzz::FolderContents byBatch = files.entries(folder);
+  const km::fuzz::FolderContents& byBatch = files.entries(folder);
   require(byBatch == byEnter, "the batch report's files differ from those Enter wrote");
   bool written = byBatch.count("frc_v1.txt") == 1;
   require(out.str() == (written && status == 0 ? "frc_v1.txt & ros_v1.txt generated\n" : ""),
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int mode = input.mode;
   runMode(files, input, mode);
-  km::fuzz::FolderContents after = files.entries(folder);
+  const km::fuzz::FolderContents& after = files.entries(folder);
   require(after.at("SAVE001.CMT") == comment, "the comment file changed");
   if (input.savedGame.empty())
     require(!after.count("SAVE001.DAT") || after.at("SAVE001.DAT") == "",

@@ -80,10 +80,11 @@ void MemoryFileSystem::remove(const std::filesystem::path& path) {
     it = it->first == key(path) || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
 }
 
-std::map<std::string, std::optional<std::string>> MemoryFileSystem::entries(
+const std::map<std::string, std::optional<std::string>>& MemoryFileSystem::entries(
     const std::filesystem::path& dir) const {
+  static const Folder none;
   const Folder* folder = folderAt(dir);
-  return folder ? *folder : Folder();
+  return folder ? *folder : none;
 }
 
 void MemoryFileSystem::failNext(Operation operation, const std::string& name, int code) {
@@ -99,6 +100,14 @@ FolderIndex MemoryFileSystem::indexFolder(const std::filesystem::path& dir) {
   for (const auto& [name, bytes] : *folder)
     if (bytes) names.push_back(name);
   return FolderIndex(names);
+}
+
+std::error_code MemoryFileSystem::listingError(const std::filesystem::path& dir) {
+  note(Operation::list, dir);
+  if (takeFailure(Operation::list, dir.filename().string()))
+    return std::make_error_code(std::errc::permission_denied);
+  if (!folderAt(dir)) return std::make_error_code(std::errc::no_such_file_or_directory);
+  return {};
 }
 
 std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::path& dir,

@@ -35,7 +35,9 @@ class MemoryFileSystem : public FileSystem {
   // Removes the file, or the folder with all it holds, at path.
   void remove(const std::filesystem::path& path);
   // Every entry of dir by name: a file's bytes, or nothing for a folder.
-  std::map<std::string, std::optional<std::string>> entries(const std::filesystem::path& dir) const;
+  // (The folder itself, not a copy: it changes as the files do.)
+  const std::map<std::string, std::optional<std::string>>& entries(
+      const std::filesystem::path& dir) const;
 
   // The next `operation` on the file named `name` (any folder) fails with the
   // system's error number `code`, as a failing operating system would make
@@ -49,6 +51,7 @@ class MemoryFileSystem : public FileSystem {
   void clearAccesses() { accesses_.clear(); }
 
   FolderIndex indexFolder(const std::filesystem::path& dir) override;
+  std::error_code listingError(const std::filesystem::path& dir) override;
   std::optional<std::string> findFile(const std::filesystem::path& dir,
                                       const std::string& name) override;
   FileStart readFileStart(const std::filesystem::path& path, long long count,

@@ -25,7 +25,8 @@ class TestFolder {
   const std::filesystem::path& path() const { return path_; }
   // What the program under test is given.
   FileSystem& files();
-  // The in-memory service, for injected failures and the access record.
+  // The in-memory service, for injected failures and the access record
+  // (of a folder in memory; a folder on disk does not use it).
   MemoryFileSystem& memory() { return memory_; }
 
   void write(const std::string& name, const std::string& bytes);
