@@ -24,6 +24,7 @@
 #include <curses.h>
 
 #include "runtime/cp437.h"
+#include "runtime/enlarge_request.h"
 #include "runtime/key_decoder.h"
 #include "runtime/runtime_error.h"
 #include "runtime/screen_dump.h"
@@ -212,9 +213,7 @@ void CursesTerminal::drawRun(int row, int from, int to) {
 
 void CursesTerminal::showEnlargeRequest() {
   werase(stdscr);
-  std::string request = "Please enlarge the terminal to at least " + std::to_string(screenColumns) + "x" +
-                        std::to_string(screenRows) + " (now " + std::to_string(COLS) + "x" +
-                        std::to_string(LINES) + ")";
+  std::string request = enlargeRequest(COLS, LINES);
   int width = COLS > 0 ? COLS : 1;
   mvwaddnstr(stdscr, 0, 0, request.c_str(), width);
   wmove(stdscr, 0, std::min<int>(static_cast<int>(request.size()), width - 1));

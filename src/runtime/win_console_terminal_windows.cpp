@@ -10,6 +10,7 @@
 
 #include "runtime/console_key_decoder.h"
 #include "runtime/cp437.h"
+#include "runtime/enlarge_request.h"
 #include "runtime/runtime_error.h"
 
 namespace km {
@@ -171,9 +172,7 @@ void WinConsoleTerminal::placeCursor() {
 
 void WinConsoleTerminal::showEnlargeRequest() {
   clearWindow();
-  std::string request = "Please enlarge the terminal to at least " + std::to_string(screenColumns) + "x" +
-                        std::to_string(screenRows) + " (now " + std::to_string(windowColumns_) + "x" +
-                        std::to_string(windowRows_) + ")";
+  std::string request = enlargeRequest(windowColumns_, windowRows_);
   int shown = std::min(static_cast<int>(request.size()), std::max(windowColumns_, 1));
   std::wstring text(request.begin(), request.begin() + shown);
   DWORD written = 0;
