@@ -207,10 +207,12 @@ void WinConsoleTerminal::readEvents(std::vector<InputEvent>& typed) {
   bool resized = false;
   for (int reads = 0; reads < maxReadsPerCall; ++reads) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(saved_->input, &waiting) || waiting == 0) break;
+    if (!GetNumberOfConsoleInputEvents(saved_->input, &waiting)) endOnLostConsole();
+    if (waiting == 0) break;
     INPUT_RECORD records[recordsPerRead];
     DWORD got = 0;
-    if (!ReadConsoleInputW(saved_->input, records, recordsPerRead, &got) || got == 0) break;
+    if (!ReadConsoleInputW(saved_->input, records, recordsPerRead, &got)) endOnLostConsole();
+    if (got == 0) break;
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
@@ -246,7 +248,8 @@ void WinConsoleTerminal::waitForInput(int timeoutMs) {
   readEvents(pending_);
   if (!pending_.empty()) return;
   HANDLE watched[2] = {saved_->input, signals_.wakeEvent()};
-  WaitForMultipleObjects(2, watched, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs));
+  if (WaitForMultipleObjects(2, watched, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs)) == WAIT_FAILED)
+    endOnLostConsole();
   lastLook_ = {};  // the next collectInput looks at once
   // Not every console reports a smaller window as an event: look at each wake.
   followWindowSize();
@@ -257,6 +260,8 @@ void WinConsoleTerminal::beep() {
   DWORD written = 0;
   WriteConsoleW(saved_->output, L"\a", 1, &written, nullptr);
 }
+
+void WinConsoleTerminal::endOnLostConsole() { throw ProgramEnd{closedStatus, CTRL_CLOSE_EVENT}; }
 
 void WinConsoleTerminal::endOnClose() {
   if (signals_.pending() == 0) return;
