@@ -66,3 +66,17 @@ same --list --dir "{}/missing"
 [ "$(cat "$out/w.status")" = 2 ] || fail "a missing folder gives status $(cat "$out/w.status"), expected 2"
 grep -qF "$name" "$out/w.err" || grep -qF "{}" "$out/w.err" || fail "the message does not name the folder"
 pass "a missing folder: the same message and status 2"
+
+# In a console the text is the same characters.
+s=console-list
+win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir"
+[ "$(term_wait_dead "$s")" = 0 ] || fail "--list in a console did not end with status 0"
+term_history "$s" | grep -qF "Café at Saint-Lô ═░" || fail "--list in a console does not show the title's characters"
+s=console-missing
+win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir/missing"
+[ "$(term_wait_dead "$s")" = 2 ] || fail "a missing folder in a console did not end with status 2"
+# (the console breaks the long line where it wraps, and the capture drops the
+# blanks at a row's end: compared without line ends and blanks)
+term_history "$s" | tr -d '\n ' | grep -qF "$(printf '%s' "kestrelmark: $windows_dir/missing: no such folder" | tr -d ' ')" ||
+  fail "the missing folder's message in a console does not show its name"
+pass "--list and a message in a console show the same characters"
