@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "main.h"
+#include "runtime/utf8_text.h"
 #include "runtime/utf8_windows.h"
 
 namespace {
@@ -37,7 +38,7 @@ class ConsoleTextBuffer : public std::streambuf {
     return count;
   }
   int sync() override {
-    std::size_t complete = completeLength();
+    std::size_t complete = km::wholeUtf8Length(pending_);
     if (complete == 0) return 0;
     int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(complete), nullptr, 0);
     std::wstring text(static_cast<std::size_t>(units), L'\0');
@@ -49,17 +50,6 @@ class ConsoleTextBuffer : public std::streambuf {
 
  private:
   static constexpr std::size_t flushAt = 4096;
-
-  // The bytes up to the last whole UTF-8 character.
-  std::size_t completeLength() const {
-    std::size_t end = pending_.size();
-    std::size_t start = end;
-    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(pending_[start - 1]) & 0xC0) == 0x80) --start;
-    if (start == 0) return end;
-    auto lead = static_cast<unsigned char>(pending_[start - 1]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return end - (start - 1) < length ? start - 1 : end;
-  }
 
   HANDLE console_;
   std::string pending_;
