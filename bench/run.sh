@@ -129,12 +129,16 @@ if [ "$has_tmux" = 1 ]; then
   {
     echo "cd $(printf '%q' "$work")"
     if [ "$has_hyperfine" = 1 ]; then
-      echo "hyperfine --warmup 3 --min-runs 50 --style none --export-csv start.csv" \
+      # Five rounds of the four, so that a busy spell of the machine falls
+      # on all four alike rather than on whichever ran then.
+      echo "for round in 1 2 3 4 5; do"
+      echo "hyperfine --warmup 3 --runs 30 --style none --export-csv start-\$round.csv" \
         "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
         "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
         "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
         "-n bare $(printf '%q' "$(printf '%q ' "$bare") games < /dev/tty > /dev/tty")" \
-        "-n bare-none $(printf '%q' "$(printf '%q ' "$bare") empty < /dev/tty > /dev/tty")" "> start.out 2>&1"
+        "-n bare-none $(printf '%q' "$(printf '%q ' "$bare") empty < /dev/tty > /dev/tty")" ">> start.out 2>&1"
+      echo "done"
     fi
     if [ "$has_strace" = 1 ]; then
       for folder in games empty; do
@@ -150,16 +154,19 @@ if [ "$has_tmux" = 1 ]; then
     sleep 0.1
   done
   if [ "$has_hyperfine" = 1 ]; then
-    csv=$work/start.csv
-    start_ms=$(awk -F, '$1 == "start" { printf "%.1f", $2 * 1000 }' "$csv")
-    start_sd=$(awk -F, '$1 == "start" { printf "%.1f", $3 * 1000 }' "$csv")
-    none_ms=$(awk -F, '$1 == "none" { printf "%.1f", $2 * 1000 }' "$csv")
-    row "start-up to the list with 200 slots and out again (q typed ahead, tmux), wall time" "$start_ms ms ± $start_sd"
+    # The median of the rounds' medians: a busy machine slows some runs a lot.
+    median_ms() {
+      awk -F, -v n="$1" '$1 == n { print $4 * 1000 }' "$work"/start-*.csv | sort -n |
+        awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    }
+    start_ms=$(median_ms start)
+    none_ms=$(median_ms none)
+    row "start-up to the list with 200 slots and out again (q typed ahead, tmux), median wall time (5 × 30 runs)" "$start_ms ms"
     row "the same in a folder without slot files" "$none_ms ms"
     row "start-up time per catalogue slot (the difference / 200)" \
       "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
-    bare_ms=$(awk -F, '$1 == "bare" { printf "%.1f", $2 * 1000 }' "$csv")
-    bare_none_ms=$(awk -F, '$1 == "bare-none" { printf "%.1f", $2 * 1000 }' "$csv")
+    bare_ms=$(median_ms bare)
+    bare_none_ms=$(median_ms bare-none)
     ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
     row "bare curses program: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
     row "start-up with 200 slots / bare curses program" "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"

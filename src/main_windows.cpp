@@ -1,53 +1,82 @@
 // Kestrelmark's entry point on Windows: the command line as UTF-16 (so folder
-// names in any script work), turned into UTF-8, and the standard output
-// and error as UTF-8 bytes, which the console is told to show as such.
+// names in any script work), turned into UTF-8; the program's UTF-8 text
+// goes to a console as UTF-16 characters, whatever its code page, and to a
+// file or pipe as the UTF-8 bytes, as on every other platform.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "main.h"
+#include "runtime/utf8_text.h"
+#include "runtime/utf8_windows.h"
 
 namespace {
 
-std::string utf8Of(const wchar_t* text) {
-  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return {};
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), length, nullptr, nullptr);
-  bytes.pop_back();  // the terminating NUL
-  return bytes;
-}
-
-// The console's output code page while the program runs; the console is
-// the parent shell's too, so its own comes back at the end.
-class Utf8ConsoleOutput {
+// A stream buffer writing UTF-8 text to a console with WriteConsoleW. A
+// character cut between two writes waits for its other bytes.
+class ConsoleTextBuffer : public std::streambuf {
  public:
-  Utf8ConsoleOutput() : previous_(GetConsoleOutputCP()) {
-    if (previous_ != 0) SetConsoleOutputCP(CP_UTF8);
+  explicit ConsoleTextBuffer(HANDLE console) : console_(console) {}
+  ~ConsoleTextBuffer() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    pending_ += traits_type::to_char_type(c);
+    if (pending_.size() >= flushAt && sync() != 0) return traits_type::eof();
+    return c;
   }
-  ~Utf8ConsoleOutput() {
-    std::fflush(nullptr);
-    if (previous_ != 0) SetConsoleOutputCP(previous_);
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    pending_.append(text, static_cast<std::size_t>(count));
+    if (pending_.size() >= flushAt && sync() != 0) return 0;
+    return count;
   }
-  Utf8ConsoleOutput(const Utf8ConsoleOutput&) = delete;
-  Utf8ConsoleOutput& operator=(const Utf8ConsoleOutput&) = delete;
+  int sync() override {
+    std::size_t complete = km::wholeUtf8Length(pending_);
+    if (complete == 0) return 0;
+    int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(complete), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(complete), text.data(), units);
+    pending_.erase(0, complete);
+    DWORD written = 0;
+    return WriteConsoleW(console_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ? 0 : -1;
+  }
 
  private:
-  UINT previous_;
+  static constexpr std::size_t flushAt = 4096;
+
+  HANDLE console_;
+  std::string pending_;
 };
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(utf8Of(argv[i]));
-  // Line ends go out as "\n", the same bytes as on every other platform.
+  for (int i = 1; i < argc; ++i) arguments.push_back(km::utf8OfWide(argv[i]));
+  // Into files and pipes, line ends go out as "\n".
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  Utf8ConsoleOutput utf8;
-  return km::runCommandLine(arguments);
+  ConsoleTextBuffer consoleOut(GetStdHandle(STD_OUTPUT_HANDLE));
+  ConsoleTextBuffer consoleErr(GetStdHandle(STD_ERROR_HANDLE));
+  std::streambuf* out = std::cout.rdbuf();
+  std::streambuf* err = std::cerr.rdbuf();
+  if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) std::cout.rdbuf(&consoleOut);
+  if (isConsole(GetStdHandle(STD_ERROR_HANDLE))) std::cerr.rdbuf(&consoleErr);
+  int status = km::runCommandLine(arguments);
+  std::cout.flush();
+  std::cout.rdbuf(out);
+  std::cerr.rdbuf(err);
+  return status;
 }

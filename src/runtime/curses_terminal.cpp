@@ -24,6 +24,7 @@
 #include <curses.h>
 
 #include "runtime/cp437.h"
+#include "runtime/enlarge_request.h"
 #include "runtime/key_decoder.h"
 #include "runtime/runtime_error.h"
 #include "runtime/screen_dump.h"
@@ -156,11 +157,18 @@ void CursesTerminal::setUpColours() {
   // background.
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   depth_ = colourDepthFor(COLORS, COLOR_PAIRS);
-  for (int pair = 1; pair < colourPairsNeeded(depth_); ++pair) {
-    PairColours colours = coloursOfPair(pair);
-    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+}
+
+// Each pair gets its colours when a cell first needs it: a screen uses a
+// few of the 128, and setting up all of them is a good part of start-up.
+short CursesTerminal::pairFor(const CellLook& look) {
+  if (look.pair > 0 && look.pair < colourPairsNeeded(depth_) && !pairsMade_[look.pair]) {
+    PairColours colours = coloursOfPair(look.pair);
+    init_pair(static_cast<short>(look.pair), static_cast<short>(colours.foreground),
               static_cast<short>(colours.background));
+    pairsMade_[look.pair] = true;
   }
+  return static_cast<short>(look.pair);
 }
 
 void CursesTerminal::present(const Screen& screen) {
@@ -196,7 +204,7 @@ void CursesTerminal::drawRun(int row, int from, int to) {
     const Cell& cell = wanted_.at(row, column);
     CellLook look = cellLookOf(cell.attribute, depth_);
     wchar_t text[2] = {glyphs_[cell.character], L'\0'};
-    setcchar(&cells[column - from], text, cursesAttributes(look), static_cast<short>(look.pair), nullptr);
+    setcchar(&cells[column - from], text, cursesAttributes(look), pairFor(look), nullptr);
   }
   // Neither moves the cursor nor wraps, so the bottom-right cell is drawn
   // like any other.
@@ -205,9 +213,7 @@ void CursesTerminal::drawRun(int row, int from, int to) {
 
 void CursesTerminal::showEnlargeRequest() {
   werase(stdscr);
-  std::string request = "Please enlarge the terminal to at least " + std::to_string(screenColumns) + "x" +
-                        std::to_string(screenRows) + " (now " + std::to_string(COLS) + "x" +
-                        std::to_string(LINES) + ")";
+  std::string request = enlargeRequest(COLS, LINES);
   int width = COLS > 0 ? COLS : 1;
   mvwaddnstr(stdscr, 0, 0, request.c_str(), width);
   wmove(stdscr, 0, std::min<int>(static_cast<int>(request.size()), width - 1));

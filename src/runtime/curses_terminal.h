@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <vector>
 
@@ -54,6 +55,7 @@ class CursesTerminal : public InteractiveTerminal {
 
  private:
   void setUpColours();
+  short pairFor(const CellLook& look);
   int drainInput(std::vector<InputEvent>& typed);
   void followResize();
   void showEnlargeRequest();
@@ -67,6 +69,7 @@ class CursesTerminal : public InteractiveTerminal {
   ::screen* curses_ = nullptr;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::none;
+  std::bitset<128> pairsMade_;  // pairs given their colours so far (of colourPairsNeeded)
   std::array<wchar_t, 256> glyphs_{};
 
   Screen wanted_;  // the model last handed to present

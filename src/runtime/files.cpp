@@ -25,35 +25,28 @@ std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
   return error;
 }
 
-// Sorted through an index, so that the sort moves numbers, not strings:
-// start-up indexes a folder of hundreds of slot and report files.
-FolderIndex::FolderIndex(const std::vector<std::string>& names) : listed_(true) {
-  std::vector<std::string> folded;
-  folded.reserve(names.size());
-  for (const std::string& name : names) folded.push_back(foldCase(name));
-  std::vector<size_t> order(names.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    int byFolded = folded[a].compare(folded[b]);
-    return byFolded != 0 ? byFolded < 0 : names[a] < names[b];
-  });
-  folded_.reserve(order.size());
-  names_.reserve(order.size());
-  for (size_t i : order) {
-    folded_.push_back(std::move(folded[i]));
-    names_.push_back(names[i]);
+// Hashed, not sorted: start-up indexes a folder of hundreds of slot and
+// report files and asks it for 200 names.
+FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {
+  byFoldedName_.reserve(names_.size());
+  for (size_t i = 0; i < names_.size(); ++i) {
+    auto [it, added] = byFoldedName_.try_emplace(foldCase(names_[i]), Matches{i, 1});
+    if (added) continue;
+    ++it->second.count;
+    if (names_[i] < names_[it->second.first]) it->second.first = i;
   }
 }
 
 std::optional<std::string> FolderIndex::find(const std::string& name) const {
   if (!listed_) return name;
-  std::string folded = foldCase(name);
-  size_t first = std::lower_bound(folded_.begin(), folded_.end(), folded) - folded_.begin();
-  size_t end = first;
-  for (; end < folded_.size() && folded_[end] == folded; ++end)
-    if (names_[end] == name) return name;
-  if (end == first) return std::nullopt;
-  return names_[first];
+  auto it = byFoldedName_.find(foldCase(name));
+  if (it == byFoldedName_.end()) return std::nullopt;
+  const std::string& first = names_[it->second.first];
+  // Several names differ only in case (a case-sensitive file system): the
+  // exact one wins if it is there.
+  if (it->second.count > 1 && first != name && std::find(names_.begin(), names_.end(), name) != names_.end())
+    return name;
+  return first;
 }
 
 std::string ByteFile::readBytes(long long position, int count) const {

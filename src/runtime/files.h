@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace km {
 class FolderIndex {
  public:
   // An index of these regular-file names.
-  explicit FolderIndex(const std::vector<std::string>& names);
+  explicit FolderIndex(std::vector<std::string> names);
   // A folder that cannot be listed (search but no read permission): every
   // name is answered as itself, and the caller's open tells.
   static FolderIndex unlisted() { return FolderIndex(); }
@@ -36,10 +37,14 @@ class FolderIndex {
 
  private:
   FolderIndex() = default;
-  // The names and their case-folded forms, sorted by folded form, then by
-  // name: the names one folded form matches lie together, in byte order.
-  std::vector<std::string> folded_;
+  // For each case-folded form, the first of its names in byte order and how
+  // many names have it.
+  struct Matches {
+    size_t first;
+    size_t count;
+  };
   std::vector<std::string> names_;
+  std::unordered_map<std::string, Matches> byFoldedName_;
   bool listed_ = false;
 };
 

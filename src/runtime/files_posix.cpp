@@ -73,7 +73,7 @@ FolderIndex PosixFileSystem::indexFolder(const std::filesystem::path& dir) {
     if (regular) names.push_back(std::move(name));
   }
   ::closedir(listing);
-  return FolderIndex(names);
+  return FolderIndex(std::move(names));
 }
 
 // Opening a folder for reading needs the permission to list it, and reads

@@ -10,6 +10,7 @@
 
 #include "runtime/path_text.h"
 #include "runtime/runtime_error.h"
+#include "runtime/utf8_windows.h"
 
 namespace km {
 
@@ -34,22 +35,13 @@ class Handle {
   HANDLE handle_;
 };
 
-std::string utf8Of(const wchar_t* text) {
-  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return {};
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), length, nullptr, nullptr);
-  bytes.pop_back();
-  return bytes;
-}
-
 // The system's own words for an error, without the closing full stop.
 std::string wordsFor(DWORD error) {
   wchar_t* text = nullptr;
   DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string words = length > 0 ? utf8Of(text) : std::string();
+  std::string words = length > 0 ? utf8OfWide(text) : std::string();
   if (text != nullptr) LocalFree(text);
   while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
                             words.back() == '.'))
@@ -152,7 +144,7 @@ FolderIndex WinFileSystem::indexFolder(const std::filesystem::path& dir) {
   }
   std::vector<std::string> names;
   do {
-    if (isRegular(entry)) names.push_back(utf8Of(entry.cFileName));
+    if (isRegular(entry)) names.push_back(utf8OfWide(entry.cFileName));
   } while (FindNextFileW(listing, &entry));
   FindClose(listing);
   return FolderIndex(names);
@@ -172,7 +164,7 @@ std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& 
   }
   FindClose(found);
   if (!isRegular(entry)) return std::nullopt;
-  return utf8Of(entry.cFileName);
+  return utf8OfWide(entry.cFileName);
 }
 
 FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long long count, int counter) {

@@ -225,16 +225,6 @@ GroupedKey groupEscape(std::span<const int> codes, bool final) {
 
 bool isContinuation(int code) { return code >= 0x80 && code <= 0xBF; }
 
-// The code page 437 byte showing codePoint, among the bytes that a PC key
-// press would give as a character (0x80..0xFE); 0 when there is none. The
-// glyphs of the control codes (U+266A for 13, U+2190 for 27, ...) are left
-// out: typing one must not act as Enter, Esc or the break key.
-int cp437ByteOf(char32_t codePoint) {
-  for (int byte = 0x80; byte <= 0xFE; ++byte)
-    if (cp437CodePoint(static_cast<unsigned char>(byte)) == codePoint) return byte;
-  return 0;
-}
-
 GroupedKey groupUtf8(std::span<const int> codes, bool final) {
   int lead = codes[0];
   std::size_t length = 0;
@@ -260,7 +250,7 @@ GroupedKey groupUtf8(std::span<const int> codes, bool final) {
   constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
   bool valid =
       codePoint >= smallest[length] && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-  int byte = valid ? cp437ByteOf(codePoint) : 0;
+  int byte = valid ? cp437KeyByteOf(codePoint) : 0;
   if (byte == 0) return oneKey(keys::extended(noScanCode), length);
   return oneKey(std::string(1, static_cast<char>(byte)), length);
 }

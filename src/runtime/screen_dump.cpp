@@ -24,6 +24,7 @@ bool invisibleAtRowEnd(const Cell& cell, ColourDepth depth) {
 
 std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8, int columns) {
   std::string out;
+  out.reserve(screenRows * screenColumns * 2);
   for (int row = 0; row < screenRows; ++row) {
     int end = std::clamp(columns, 0, screenColumns);
     while (end > 0 && invisibleAtRowEnd(screen.at(row, end - 1), depth)) --end;
@@ -37,10 +38,12 @@ std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8, int c
         current = look;
         started = true;
       }
-      if (utf8)
-        out += cp437Utf8(cell.character);
-      else
+      if (!utf8)
         out += cp437Ascii(cell.character);
+      else if (cell.character >= 32 && cell.character < 127)  // its own glyph in both
+        out += static_cast<char>(cell.character);
+      else
+        out += cp437Utf8(cell.character);
     }
     out += "\x1b[0m\n";
   }

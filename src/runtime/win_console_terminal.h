@@ -37,7 +37,7 @@ class WinConsoleTerminal : public InteractiveTerminal {
 
   void present(const Screen& screen) override;
   // Throws ProgramEnd{129, event} once the console is being closed (window
-  // closed, log-off, shutdown).
+  // closed, log-off, shutdown) or its input is gone.
   void collectInput(std::vector<InputEvent>& typed) override;
   void waitForInput(int timeoutMs) override;
   void beep() override;
@@ -55,6 +55,8 @@ class WinConsoleTerminal : public InteractiveTerminal {
   void writeRun(const Screen& screen, int row, int from, int to);
   void placeCursor();
   void endOnClose();
+  // The console's input is gone without a close event: ends as a close.
+  [[noreturn]] void endOnLostConsole();
 
   WinEndSignals signals_;  // first: the handler is in place before the console is changed
   std::unique_ptr<SavedConsole> saved_;  // also holds the console handles

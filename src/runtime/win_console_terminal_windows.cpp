@@ -10,6 +10,7 @@
 
 #include "runtime/console_key_decoder.h"
 #include "runtime/cp437.h"
+#include "runtime/enlarge_request.h"
 #include "runtime/runtime_error.h"
 
 namespace km {
@@ -171,9 +172,7 @@ void WinConsoleTerminal::placeCursor() {
 
 void WinConsoleTerminal::showEnlargeRequest() {
   clearWindow();
-  std::string request = "Please enlarge the terminal to at least " + std::to_string(screenColumns) + "x" +
-                        std::to_string(screenRows) + " (now " + std::to_string(windowColumns_) + "x" +
-                        std::to_string(windowRows_) + ")";
+  std::string request = enlargeRequest(windowColumns_, windowRows_);
   int shown = std::min(static_cast<int>(request.size()), std::max(windowColumns_, 1));
   std::wstring text(request.begin(), request.begin() + shown);
   DWORD written = 0;
@@ -208,10 +207,12 @@ void WinConsoleTerminal::readEvents(std::vector<InputEvent>& typed) {
   bool resized = false;
   for (int reads = 0; reads < maxReadsPerCall; ++reads) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(saved_->input, &waiting) || waiting == 0) break;
+    if (!GetNumberOfConsoleInputEvents(saved_->input, &waiting)) endOnLostConsole();
+    if (waiting == 0) break;
     INPUT_RECORD records[recordsPerRead];
     DWORD got = 0;
-    if (!ReadConsoleInputW(saved_->input, records, recordsPerRead, &got) || got == 0) break;
+    if (!ReadConsoleInputW(saved_->input, records, recordsPerRead, &got)) endOnLostConsole();
+    if (got == 0) break;
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
@@ -247,7 +248,8 @@ void WinConsoleTerminal::waitForInput(int timeoutMs) {
   readEvents(pending_);
   if (!pending_.empty()) return;
   HANDLE watched[2] = {saved_->input, signals_.wakeEvent()};
-  WaitForMultipleObjects(2, watched, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs));
+  if (WaitForMultipleObjects(2, watched, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs)) == WAIT_FAILED)
+    endOnLostConsole();
   lastLook_ = {};  // the next collectInput looks at once
   // Not every console reports a smaller window as an event: look at each wake.
   followWindowSize();
@@ -258,6 +260,8 @@ void WinConsoleTerminal::beep() {
   DWORD written = 0;
   WriteConsoleW(saved_->output, L"\a", 1, &written, nullptr);
 }
+
+void WinConsoleTerminal::endOnLostConsole() { throw ProgramEnd{closedStatus, CTRL_CLOSE_EVENT}; }
 
 void WinConsoleTerminal::endOnClose() {
   if (signals_.pending() == 0) return;

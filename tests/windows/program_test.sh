@@ -54,6 +54,17 @@ end=("-H 1b 5b 46" End)
 # line tmux adds once it sees the pane's program gone.
 final_screen() { term_history "$1" | grep -v '^Pane is dead'; }
 
+# both_end STATUS WHAT: waits for both programs to end with STATUS and
+# compares what they leave in view.
+both_end() {
+  [ "$(term_wait_dead "$w")" = "$1" ] || fail "$2 did not end the Windows program with status $1"
+  [ "$(term_wait_dead "$l")" = "$1" ] || fail "$2 did not end the Linux program with status $1"
+  [ "$(final_screen "$w")" = "$(final_screen "$l")" ] || {
+    diff <(final_screen "$l") <(final_screen "$w") >&2
+    fail "what stays in view after $2 differs from the Linux one"
+  }
+}
+
 # step WHAT KEY [LINUX_KEY]: a key that changes the screen, both alike after it.
 step() {
   local what=$1 before
@@ -175,12 +186,7 @@ km_wait_list "$w"
 pass "Enter writes the report files byte for byte as on Linux, and says so until a key"
 
 key Escape
-[ "$(term_wait_dead "$w")" = 0 ] || fail "Esc did not end the Windows program with status 0"
-[ "$(term_wait_dead "$l")" = 0 ] || fail "Esc did not end the Linux program with status 0"
-[ "$(final_screen "$w")" = "$(final_screen "$l")" ] || {
-  diff <(final_screen "$l") <(final_screen "$w") >&2
-  fail "the final screen differs from the Linux one"
-}
+both_end 0 "Esc"
 term_history "$w" | grep -qxF "$KM_FAREWELL_ROW" || fail "the farewell is not in view"
 pass "Esc quits with status 0, the final screen with the farewell in view as on Linux"
 
@@ -206,11 +212,6 @@ term_start "$l" xterm-256color "$LINUX_PROGRAM" --dir "$TERM_TEST_DIR/truncated-
 km_wait_list "$w"
 km_wait_list "$l"
 key Enter
-[ "$(term_wait_dead "$w")" = 1 ] || fail "the error stop did not end the Windows program with status 1"
-[ "$(term_wait_dead "$l")" = 1 ] || fail "the error stop did not end the Linux program with status 1"
-[ "$(final_screen "$w")" = "$(final_screen "$l")" ] || {
-  diff <(final_screen "$l") <(final_screen "$w") >&2
-  fail "the error stop differs from the Linux one"
-}
+both_end 1 "the error stop"
 term_history "$w" | grep -qF "Error 5  at pgm-ctr: 8501" || fail "no error report in view"
 pass "a truncated saved game stops with the error report and its line on stderr, as on Linux"

@@ -15,6 +15,26 @@ WIN_BUILD=${4:-}
   fail "usage: $0 PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD"
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (Debian: wine wine64)"; exit 77; }
 
+# Wine's console outlives a closed tmux pane, and with it the program: at
+# the end the programs of this script's panes are ended by their ids (not
+# the Wine server, which other tests share).
+win_cleanup() {
+  local pane descendants=()
+  for pane in $(term_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+    win_descendants "$pane"
+  done
+  [ ${#descendants[@]} -gt 0 ] && kill "${descendants[@]}" 2>/dev/null
+  term_cleanup
+}
+win_descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+    descendants+=("$child")
+    win_descendants "$child"
+  done
+}
+trap win_cleanup EXIT
+
 export WINEPREFIX=${WINEPREFIX:-$WIN_BUILD/wine-prefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES=mscoree,mshtml,winedbg.exe=d

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# kestrelmark.exe's batch commands under Wine, without a console, in a folder
+# whose name is not ASCII (the command line comes in as UTF-16): --list,
+# --report and their messages as the same UTF-8 bytes as the Linux build's,
+# in a file and in a pipe; the report files byte for byte; --help,
+# --version and a missing folder's message.
+#   batch_test.sh PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_lib.sh" "$@"
+. "$here/../terminal/program_lib.sh"
+win_need_linux_build
+
+name='Kampagne Café Über 戦'
+for side in linux windows; do
+  dir=$TERM_TEST_DIR/$side/$name
+  mkdir -p "$dir"
+  km_comment "$dir" 1 "Twenty-one units"
+  km_game "$dir" 1 21 0 20 1
+  km_comment "$dir" 3 $'Caf\x82 at Saint-L\x93 \xcd\xb0'
+  km_game "$dir" 3 3 2 1 1
+done
+linux_dir=$TERM_TEST_DIR/linux/$name
+windows_dir=$TERM_TEST_DIR/windows/$name
+out=$TERM_TEST_DIR/out
+mkdir -p "$out"
+
+# same COMMAND...: the Windows and the Linux program give the same stdout
+# (to a file), stderr and status for the same arguments, {} standing for
+# each one's folder.
+same() {
+  local args_w=() args_l=() arg
+  for arg in "$@"; do
+    args_w+=("${arg//\{\}/$windows_dir}")
+    args_l+=("${arg//\{\}/$linux_dir}")
+  done
+  wine "$WIN_PROGRAM" "${args_w[@]}" > "$out/w.out" 2> "$out/w.err" < /dev/null
+  echo $? > "$out/w.status"
+  "$LINUX_PROGRAM" "${args_l[@]}" > "$out/l.out" 2> "$out/l.err" < /dev/null
+  echo $? > "$out/l.status"
+  sed -i "s|$windows_dir|{}|g" "$out/w.err"
+  sed -i "s|$linux_dir|{}|g" "$out/l.err"
+  for part in out err status; do
+    cmp -s "$out/w.$part" "$out/l.$part" || {
+      diff "$out/l.$part" "$out/w.$part" >&2
+      fail "kestrelmark $*: the Windows build's std$part (>) is not the Linux build's (<)"
+    }
+  done
+}
+
+same --help
+same --version
+same --list --dir {}
+grep -qF "Café at Saint-Lô ═░" "$out/w.out" || fail "--list does not show the code page 437 title in UTF-8"
+[ "$(wine "$WIN_PROGRAM" --list --dir "$windows_dir" | od -An -tx1)" = "$(od -An -tx1 < "$out/l.out")" ] ||
+  fail "--list into a pipe differs from the Linux build's"
+pass "--help, --version and --list (into a file and a pipe) as the Linux build's bytes"
+
+same --report 1,3 --dir {}
+for report in frc_v1.txt ros_v1.txt frc_v3.txt ros_v3.txt; do
+  cmp "$linux_dir/$report" "$windows_dir/$report" || fail "$report differs from the Linux build's"
+done
+pass "--report in a folder named '$name': messages and report files as on Linux"
+
+same --list --dir "{}/missing"
+[ "$(cat "$out/w.status")" = 2 ] || fail "a missing folder gives status $(cat "$out/w.status"), expected 2"
+grep -qF "$name" "$out/w.err" || grep -qF "{}" "$out/w.err" || fail "the message does not name the folder"
+pass "a missing folder: the same message and status 2"
+
+# In a console the text is the same characters.
+s=console-list
+win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir"
+[ "$(term_wait_dead "$s")" = 0 ] || fail "--list in a console did not end with status 0"
+term_history "$s" | grep -qF "Café at Saint-Lô ═░" || fail "--list in a console does not show the title's characters"
+s=console-missing
+win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir/missing"
+[ "$(term_wait_dead "$s")" = 2 ] || fail "a missing folder in a console did not end with status 2"
+# (the console breaks the long line where it wraps, and the capture drops the
+# blanks at a row's end: compared without line ends and blanks)
+term_history "$s" | tr -d '\n ' | grep -qF "$(printf '%s' "kestrelmark: $windows_dir/missing: no such folder" | tr -d ' ')" ||
+  fail "the missing folder's message in a console does not show its name"
+pass "--list and a message in a console show the same characters"
