@@ -60,10 +60,8 @@ void MemoryFileSystem::write(const std::filesystem::path& path, std::string byte
 }
 
 std::optional<std::string> MemoryFileSystem::read(const std::filesystem::path& path) const {
-  const Folder* folder = folderAt(path.parent_path());
-  if (!folder) return std::nullopt;
-  auto it = folder->find(path.filename().string());
-  return it == folder->end() ? std::nullopt : it->second;
+  const std::string* bytes = fileAt(path);
+  return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
 }
 
 bool MemoryFileSystem::has(const std::filesystem::path& path) const {
@@ -113,7 +111,7 @@ std::error_code MemoryFileSystem::listingError(const std::filesystem::path& dir)
 std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::path& dir,
                                                       const std::string& name) {
   note(Operation::find, dir / name);
-  if (read(dir / name)) return name;
+  if (fileAt(dir / name)) return name;
   return indexFolder(dir).find(name);
 }
 
@@ -123,7 +121,7 @@ FileStart MemoryFileSystem::readFileStart(const std::filesystem::path& path, lon
   if (std::optional<int> code = takeFailure(Operation::read, path.filename().string()))
     raiseFailure(*code, counter, path, "cannot open", "injected failure");
   FileStart start;
-  std::optional<std::string> bytes = read(path);
+  const std::string* bytes = fileAt(path);
   if (!bytes) return start;  // missing, or a folder
   start.exists = true;
   start.length = static_cast<long long>(bytes->size());
@@ -148,7 +146,7 @@ std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
   note(Operation::remove, path);
   if (takeFailure(Operation::remove, path.filename().string())) return false;
-  if (!read(path)) return false;  // missing, or a folder
+  if (!fileAt(path)) return false;  // missing, or a folder
   remove(path);
   return true;
 }
@@ -171,6 +169,13 @@ void MemoryFileSystem::renameFile(const std::filesystem::path& from,
 const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem::path& dir) const {
   auto it = folders_.find(key(dir));
   return it == folders_.end() ? nullptr : &it->second;
+}
+
+const std::string* MemoryFileSystem::fileAt(const std::filesystem::path& path) const {
+  const Folder* folder = folderAt(path.parent_path());
+  if (!folder) return nullptr;
+  auto it = folder->find(path.filename().string());
+  return it == folder->end() || !it->second ? nullptr : &*it->second;
 }
 
 std::optional<std::string>* MemoryFileSystem::entryAt(const std::string& folderKey,

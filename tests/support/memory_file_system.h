@@ -71,6 +71,9 @@ class MemoryFileSystem : public FileSystem {
   };
 
   const Folder* folderAt(const std::filesystem::path& dir) const;
+  // The bytes of the regular file at path, where they are kept; null for
+  // none (read() without the copy of a whole saved game).
+  const std::string* fileAt(const std::filesystem::path& path) const;
   std::optional<std::string>* entryAt(const std::string& folderKey, const std::string& name);
   std::optional<int> takeFailure(Operation operation, const std::string& name);
   void note(Operation operation, const std::filesystem::path& path);

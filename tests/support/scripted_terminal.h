@@ -32,6 +32,7 @@ class ScriptedTerminal : public Terminal {
     ++presentCount_;
   }
   void collectInput(std::vector<InputEvent>& typed) override {
+    if (typed_.empty()) return;  // the console asks before every text it writes
     for (InputEvent& event : typed_) typed.push_back(std::move(event));
     typed_.clear();
   }
