@@ -3,6 +3,7 @@
 #include "runtime/files.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "runtime/runtime_error.h"
@@ -47,6 +48,13 @@ std::optional<std::string> FolderIndex::find(const std::string& name) const {
   if (it->second.count > 1 && first != name && std::find(names_.begin(), names_.end(), name) != names_.end())
     return name;
   return first;
+}
+
+size_t FolderIndex::countEndingWith(const std::string& suffix) const {
+  if (!listed_) return std::numeric_limits<size_t>::max();
+  const std::string folded = foldCase(suffix);
+  return static_cast<size_t>(std::count_if(byFoldedName_.begin(), byFoldedName_.end(),
+                                           [&](const auto& entry) { return entry.first.ends_with(folded); }));
 }
 
 std::string ByteFile::readBytes(long long position, int count) const {

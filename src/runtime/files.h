@@ -34,6 +34,10 @@ class FolderIndex {
   static FolderIndex unlisted() { return FolderIndex(); }
 
   std::optional<std::string> find(const std::string& name) const;
+  // How many different names find can answer that end in suffix, letter
+  // case aside (names that differ only in case count once); a folder that
+  // cannot be listed may answer any name, so has the most there can be.
+  size_t countEndingWith(const std::string& suffix) const;
 
  private:
   FolderIndex() = default;

@@ -59,7 +59,14 @@ void buildCatalogue(Program& program) {
   FolderIndex folder = program.files.indexFolder(program.folder);
   const int slots = program.slotCount();
   const bool padded = !program.isEmailEdition();
+  // Each slot found takes one of the folder's comment names; once none is
+  // left, the other slots have none, and are not looked for one by one.
+  size_t commentsLeft = folder.countEndingWith(".CMT");
   for (int slot = 1; slot <= slots; ++slot) {
+    if (commentsLeft == 0) {
+      dropEmptyComment(program, slot, nullptr);
+      continue;
+    }
     std::string stem = slotFileStem(program.edition.filePrefix, padded, slot);
     program.slotFileNames[slot] = stem + ".DAT";
     std::optional<std::string> found = folder.find(stem + ".CMT");
@@ -67,6 +74,7 @@ void buildCatalogue(Program& program) {
       dropEmptyComment(program, slot, nullptr);
       continue;
     }
+    --commentsLeft;
     FileStart comment =
         program.files.readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
     if (comment.length == 0) {

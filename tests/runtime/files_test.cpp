@@ -3,6 +3,8 @@
 // alike; and the fatal-error report.
 #include "runtime/files.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "runtime/fatal.h"
@@ -178,6 +180,17 @@ TEST_P(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
 TEST(FolderIndex, UnlistedFolderAnswersEveryNameAsItself) {
   EXPECT_EQ(FolderIndex::unlisted().find("save001.cmt"), "save001.cmt");
   EXPECT_EQ(FolderIndex(std::vector<std::string>{}).find("save001.cmt"), std::nullopt);
+}
+
+// What the catalogue counts on to stop looking: each name find can answer
+// once, spellings of one name together.
+TEST(FolderIndex, CountsTheNamesEndingInASuffixLetterCaseAside) {
+  FolderIndex index({"SAVE001.CMT", "save001.cmt", "Save002.Cmt", "SAVE001.DAT", "CMT", "notes.cmt"});
+  EXPECT_EQ(index.countEndingWith(".CMT"), 3u);
+  EXPECT_EQ(index.countEndingWith(".dat"), 1u);
+  EXPECT_EQ(index.countEndingWith(".TXT"), 0u);
+  EXPECT_EQ(FolderIndex(std::vector<std::string>{}).countEndingWith(".CMT"), 0u);
+  EXPECT_EQ(FolderIndex::unlisted().countEndingWith(".CMT"), std::numeric_limits<size_t>::max());
 }
 
 TEST(FatalReport, ErrorNumberAndCounterAfterALineEndInLightGrey) {
