@@ -17,10 +17,10 @@ namespace {
 
 std::string formatLeaderLine(const Program& program, const LeaderRecord& leader,
                              const std::string& leaderName) {
-  return " " + formatDashNumber(leader.inf) + " " + formatDashNumber(leader.art) + " " +
-         formatDashNumber(leader.amr) + " " + formatDashNumber(leader.ral) + " " +
-         formatDashNumber(leader.kills) + "  " + program.rankAbbreviations[leader.rank] + ". " +
-         leaderName;
+  return joinTexts({" ", formatDashNumber(leader.inf), " ", formatDashNumber(leader.art), " ",
+                    formatDashNumber(leader.amr), " ", formatDashNumber(leader.ral), " ",
+                    formatDashNumber(leader.kills), "  ", program.rankAbbreviations[leader.rank],
+                    ". ", leaderName});
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ constexpr int expMorDigits = 7;  // the block is 11 wide: " (", ":", ")" and 7 d
 
 std::string formatUnitLine(const Program& program, const UnitRecord& unit,
                            const std::string& unitName) {
-  return formatExpMorBlock(unit.experience, unit.morale) + formatDamageText(unit.damage) +
-         program.statusWords[unit.status] + " " + formatUnitId(unit.idLetter, unit.idNumber) +
-         ": " + unitName;
+  return joinTexts({formatExpMorBlock(unit.experience, unit.morale), formatDamageText(unit.damage),
+                    program.statusWords[unit.status], " ",
+                    formatUnitId(unit.idLetter, unit.idNumber), ": ", unitName});
 }
 
 }  // namespace

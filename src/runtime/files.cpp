@@ -7,6 +7,7 @@
 #include <random>
 
 #include "runtime/runtime_error.h"
+#include "runtime/values.h"
 
 namespace km {
 
@@ -70,7 +71,7 @@ std::string firstRecord(const FileStart& file, int recordLength) {
 
 void TextOutput::writeLine(const std::string& text) {
   if (!file_) raiseError(errBadFileMode, atWriteReport, name_ + ": not open");
-  file_->write(text + "\r\n");
+  file_->write(joinTexts({text, "\r\n"}));  // one write call a line
 }
 
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {

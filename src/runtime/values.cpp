@@ -24,6 +24,15 @@ int toWholeNumber(double value) {
   return static_cast<int>(rounded);  // -0.0 becomes 0
 }
 
+std::string joinTexts(std::initializer_list<std::string_view> pieces) {
+  size_t length = 0;
+  for (std::string_view piece : pieces) length += piece.size();
+  std::string joined;
+  joined.reserve(length);
+  for (std::string_view piece : pieces) joined += piece;
+  return joined;
+}
+
 std::string concatText(const std::string& a, const std::string& b) {
   if (a.size() + b.size() > static_cast<size_t>(maxTextLength))
     raiseError(errStringTooLong, atConcatText, "a text longer than 32767 bytes");

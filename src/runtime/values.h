@@ -4,7 +4,9 @@
 // positions count from 1. Errors are fatal run-time errors 5, 6 and 15.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace km {
 
@@ -20,6 +22,9 @@ std::string digitsOf(long long value);
 // (or not finite) is error 6.
 int toWholeNumber(double value);
 
+// The pieces one after another, made in one allocation: a report line of a
+// dozen pieces would otherwise grow (and copy) several times.
+std::string joinTexts(std::initializer_list<std::string_view> pieces);
 std::string concatText(const std::string& a, const std::string& b);
 bool textEquals(const std::string& a, const std::string& b);
 std::string midText(const std::string& t, int start, int count);

@@ -66,6 +66,8 @@ TEST(TextOperations, EdgesThatAreNotErrors) {
   EXPECT_FALSE(textEquals("a", "a "));
   EXPECT_EQ(textLength(std::string("a\0b", 3)), 3);
   EXPECT_EQ(concatText(std::string(32766, 'x'), "y").size(), 32767u);
+  EXPECT_EQ(joinTexts({}), "");
+  EXPECT_EQ(joinTexts({"a", "", std::string("b\0c", 3), "d"}), std::string("ab\0cd", 5));
 }
 
 TEST(TextOperations, BadArgumentsAreFatal) {
