@@ -45,8 +45,7 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
 
 void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
   std::filesystem::path normal = dir.lexically_normal();
-  if (folders_.count(key(normal))) return;
-  folders_[key(normal)];
+  if (!folders_.try_emplace(normal.generic_string()).second) return;
   std::filesystem::path parent = normal.parent_path();
   if (parent == normal || normal.filename().empty()) return;
   makeFolder(parent);
@@ -55,8 +54,9 @@ void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
 
 void MemoryFileSystem::write(const std::filesystem::path& path, std::string bytes) {
   remove(path);  // a folder there goes, with what it holds
-  makeFolder(path.parent_path());
-  folders_[key(path.parent_path())][path.filename().string()] = std::move(bytes);
+  std::filesystem::path parent = path.parent_path();
+  makeFolder(parent);
+  folders_[key(parent)][path.filename().string()] = std::move(bytes);
 }
 
 std::optional<std::string> MemoryFileSystem::read(const std::filesystem::path& path) const {
@@ -73,9 +73,10 @@ void MemoryFileSystem::remove(const std::filesystem::path& path) {
   auto folder = folders_.find(key(path.parent_path()));
   if (folder != folders_.end()) folder->second.erase(path.filename().string());
   // A folder goes with every folder inside it.
-  const std::string inside = key(path) + "/";
+  const std::string gone = key(path);
+  const std::string inside = gone + "/";
   for (auto it = folders_.begin(); it != folders_.end();)
-    it = it->first == key(path) || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
+    it = it->first == gone || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
 }
 
 const std::map<std::string, std::optional<std::string>>& MemoryFileSystem::entries(
