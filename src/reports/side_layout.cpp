@@ -1,6 +1,8 @@
 // The two field reads of a saved game.
 #include "reports/side_layout.h"
 
+#include <algorithm>
+
 #include "runtime/runtime_error.h"
 
 namespace km {
@@ -15,17 +17,18 @@ SavedGame openSavedGame(FileSystem& files, const std::filesystem::path& path) {
 std::string readNameField(const SavedGame& game, int offset) {
   std::string bytes = game.file.readBytes(offset, nameFieldWidth);
   if (bytes.empty() || bytes[0] == ' ' || bytes[0] == '\0') return {};
-  return bytes.substr(0, bytes.find('\0'));
+  bytes.resize(std::min(bytes.find('\0'), bytes.size()));  // up to the first byte 0
+  return bytes;
 }
 
 int readByteField(const SavedGame& game, int offset) {
-  std::string byte = game.file.readBytes(offset, 1);
-  if (byte.empty())
+  std::optional<unsigned char> byte = game.file.byteAt(offset);
+  if (!byte)
     raiseError(errIllegalFunctionCall, offset,
                game.name + ": the field at offset " + std::to_string(offset) +
                    " lies beyond the end of the " + std::to_string(game.file.length()) +
                    "-byte saved game");
-  return static_cast<unsigned char>(byte[0]);
+  return *byte;
 }
 
 bool isPresentName(const std::string& name) { return !name.empty() && name != " "; }

@@ -71,6 +71,11 @@ class ByteFile {
   bool exists() const { return exists_; }
   // Up to count bytes from position; fewer, or none, where the file ends.
   std::string readBytes(long long position, int count) const;
+  // The byte at position; none where the file ends.
+  std::optional<unsigned char> byteAt(long long position) const {
+    if (position < 0 || position >= static_cast<long long>(bytes_.size())) return std::nullopt;
+    return static_cast<unsigned char>(bytes_[static_cast<size_t>(position)]);
+  }
 
  private:
   bool exists_ = false;

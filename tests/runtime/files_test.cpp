@@ -65,6 +65,10 @@ TEST_P(Files, ByteReadsStopAtTheEndOfTheFile) {
   EXPECT_EQ(file.readBytes(10, 15), "abcdefghij");  // 10 bytes before the end
   EXPECT_EQ(file.readBytes(20, 1), "");               // at the end
   EXPECT_EQ(file.readBytes(5000, 1), "");             // beyond it
+  EXPECT_EQ(file.byteAt(0), '0');
+  EXPECT_EQ(file.byteAt(19), 'j');
+  EXPECT_EQ(file.byteAt(20), std::nullopt);
+  EXPECT_EQ(file.byteAt(-1), std::nullopt);
 }
 
 TEST_P(Files, ByteFileReadsOnlyWhatItNeedsButKnowsTheWholeLength) {
