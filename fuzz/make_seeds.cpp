@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed corpora from the saved-game fixture writer, so no
 // binary file is kept in the repository:
-//   kestrel_fuzz_seeds DIR    fills DIR/report and DIR/catalogue
+//   kestrel_fuzz_seeds DIR    fills DIR/report, DIR/catalogue and DIR/data_formats
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -59,13 +59,13 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 
 void writeReportSeeds(const std::filesystem::path& dir) {
   namespace keys = km::keys;
-  // Each seed in each of the four runs.
+  // Each seed in each of the three modes.
   auto seed = [&](const std::string& name, const std::string& savedGame,
                   const std::vector<std::string>& keys, size_t typedAhead = 0) {
-    const char* runNames[] = {"-report", "-commanders", "-units", "-data"};
-    for (int run = 0; run < 4; ++run)
-      write(dir / (name + runNames[run]),
-            km::fuzz::writeReportInput(run, savedGame, keys, typedAhead));
+    const char* modeNames[] = {"", "-report", "-commanders", "-units"};
+    for (int mode = 1; mode <= 3; ++mode)
+      write(dir / (name + modeNames[mode]),
+            km::fuzz::writeReportInput(mode, savedGame, keys, typedAhead));
   };
   const std::string full = twoSides().bytes();
   seed("two-sides", full, repeated(" ", 8));
@@ -76,6 +76,16 @@ void writeReportSeeds(const std::filesystem::path& dir) {
   seed("cut-short", full.substr(0, 14000), {" ", " "});
   seed("cut-in-a-name", full.substr(0, 13520), {" "});
   seed("empty", "", {" "});
+}
+
+// The data-format target's inputs are saved games as they are.
+void writeDataFormatSeeds(const std::filesystem::path& dir) {
+  const std::string full = twoSides().bytes();
+  write(dir / "two-sides", full);
+  write(dir / "full-armies", fullArmies().bytes());
+  write(dir / "odd-names", oddNames().bytes());
+  write(dir / "cut-short", full.substr(0, 14000));
+  write(dir / "empty", "");
 }
 
 std::string comment(const std::string& title) {
@@ -122,7 +132,9 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir / "report");
   std::filesystem::create_directories(dir / "catalogue");
+  std::filesystem::create_directories(dir / "data_formats");
   writeReportSeeds(dir / "report");
   writeCatalogueSeeds(dir / "catalogue");
+  writeDataFormatSeeds(dir / "data_formats");
   return 0;
 }

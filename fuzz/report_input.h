@@ -3,10 +3,9 @@
 //   [saved game ...][key 1: code, scan] ... [key n: code, scan][typed ahead][mode][n]
 //
 // The saved game comes first so that its offsets stay put while the fuzzer
-// changes the keys. The mode byte picks the run (modulo 4: 0 the report
-// files, 1 the commanders view, 2 the units view, 3 the report files and
-// then their JSON and CSV forms); an input too short for it is a report-file
-// run. The last byte gives the number of keys (0..64,
+// changes the keys. The mode byte picks the run (modulo 3: 0 the report
+// files, 1 the commanders view, 2 the units view); an input too short for
+// it is a report-file run. The last byte gives the number of keys (0..64,
 // fewer when the input is too short); each key is two bytes: code 0 is the extended key
 // with the scan byte, code 3 the break key, any other code that one
 // character. The first `typed ahead` keys are already waiting when the run
@@ -24,7 +23,6 @@ namespace km::fuzz {
 
 struct ReportInput {
   int mode = 1;  // the report mode: 1 report files, 2 commanders view, 3 units view
-  bool dataFormats = false;  // report files, then the same report as JSON and CSV
   std::string savedGame;
   std::vector<InputEvent> keys;
   size_t typedAhead = 0;
@@ -39,9 +37,7 @@ inline ReportInput readReportInput(const uint8_t* data, size_t size) {
   size_t ahead = 0;
   if (end >= 3) {
     count = data[end - 1] % (maxKeys + 1);
-    int run = data[end - 2] % 4;
-    input.mode = run == 3 ? 1 : 1 + run;
-    input.dataFormats = run == 3;
+    input.mode = 1 + data[end - 2] % 3;
     ahead = data[end - 3];
     end -= 3;
     if (2 * count > end) count = end / 2;
@@ -64,8 +60,7 @@ inline ReportInput readReportInput(const uint8_t* data, size_t size) {
 }
 
 // The inverse, for the seed corpus: keys as key texts ("" is the break key).
-// run: 0..3 as the mode byte says.
-inline std::string writeReportInput(int run, const std::string& savedGame,
+inline std::string writeReportInput(int mode, const std::string& savedGame,
                                     const std::vector<std::string>& keys, size_t typedAhead = 0) {
   std::string out = savedGame;
   for (const std::string& key : keys) {
@@ -80,7 +75,7 @@ inline std::string writeReportInput(int run, const std::string& savedGame,
     }
   }
   out += static_cast<char>(typedAhead);
-  out += static_cast<char>(run);
+  out += static_cast<char>(mode - 1);
   out += static_cast<char>(keys.size());
   return out;
 }

@@ -1,19 +1,17 @@
 // Fuzz target: a saved game of any length and content through one mode of
 // the report run (the input picks the report files or either view), on the
 // scripted back end with the input's keys at the pauses; after the report
-// files, through the batch report too, and for some inputs its JSON and CSV.
+// files, through the batch report too.
 // The run may end normally, at a fatal-error stop, at the break key or when
 // the keys run out; it must never crash, write into the saved game, create
 // any file but the two report files, or leave the cursor off the screen; and
-// the batch report writes the very files Enter wrote, and its JSON and CSV
-// forms hold the slot exactly when that report ran to its end.
+// the batch report writes the very files Enter wrote.
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <sstream>
 
 #include "checking_terminal.h"
-#include "data_format_check.h"
 #include "report_input.h"
 #include "reports/batch_report.h"
 #include "reports/report_run.h"
@@ -93,8 +91,8 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
 }
 
 // The batch report of slot 1 after Enter's run: the same report files, and
-// one line on stdout exactly when it wrote them. Returns its status.
-int checkBatchReport(MemoryFileSystem& files) {
+// one line on stdout exactly when it wrote them.
+void checkBatchReport(MemoryFileSystem& files) {
   km::fuzz::FolderContents byEnter = files.entries(folder);
   files.remove(folder / "frc_v1.txt");
   files.remove(folder / "ros_v1.txt");
@@ -112,7 +110,6 @@ int checkBatchReport(MemoryFileSystem& files) {
           "the batch report said: " + out.str());
   require(status == 0 || status == 1, "the batch report ended with status " +
                                           std::to_string(status));
-  return status;
 }
 
 }  // namespace
@@ -143,9 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(bytes && (bytes->empty() || bytes->ends_with("\r\n")),
               name + " ends inside a line");
   }
-  if (mode == 1) {
-    int status = checkBatchReport(files);
-    if (input.dataFormats) km::fuzz::checkDataFormats(files, folder, status);
-  }
+  if (mode == 1) checkBatchReport(files);
   return 0;
 }
