@@ -27,6 +27,10 @@ if(UNIX AND NOT APPLE)
   find_program(KESTREL_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(KESTREL_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    # Without it, name them by hand, so the package never installs without
+    # the libraries the program needs.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6")
   endif()
 endif()
 

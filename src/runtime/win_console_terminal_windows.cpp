@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 

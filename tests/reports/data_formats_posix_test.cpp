@@ -14,6 +14,7 @@ namespace km::test {
 namespace {
 
 TEST(DataFormatsOnDisk, CsvInAFolderThatCannotBeWrittenLeavesNothing) {
+  KM_SKIP_UNLESS_UNPRIVILEGED_RUNS();
   TestFolder folder(TestFolder::Storage::disk);
   writeComment(folder, "SAVE001.CMT", "Read-only");
   folder.write("SAVE001.DAT", awkwardNames().bytes());

@@ -10,6 +10,7 @@ namespace km::test {
 namespace {
 
 TEST(ReportCommandOnDisk, EmptySavedGameInAReadOnlyFolderStillMarksTheSlotEmpty) {
+  KM_SKIP_UNLESS_UNPRIVILEGED_RUNS();
   SessionHarness s(savedGameEdition(), TestFolder::Storage::disk);
   writeComment(s.folder, "SAVE001.CMT", "Arnhem");
   s.folder.write("SAVE001.DAT", "");

@@ -17,6 +17,8 @@ struct CatalogueOnDiskTest : ::testing::Test {
   ScriptedTerminal terminal;
   Console console{terminal};
   Program program{console, folder.files(), folder.path(), savedGameEdition()};
+
+  void SetUp() override { KM_SKIP_UNLESS_UNPRIVILEGED_RUNS(); }
 };
 
 TEST_F(CatalogueOnDiskTest, ReadOnlyFolderAndFilesDoNotStopTheProgram) {

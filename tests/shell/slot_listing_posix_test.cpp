@@ -13,6 +13,7 @@ namespace km::test {
 namespace {
 
 TEST(SlotListingOnDisk, UnreadableCommentIsAnErrorWithoutAListing) {
+  KM_SKIP_UNLESS_UNPRIVILEGED_RUNS();
   TestFolder folder(TestFolder::Storage::disk);
   writeComment(folder, "SAVE001.CMT", "Readable");
   writeComment(folder, "SAVE002.CMT", "Locked");

@@ -28,6 +28,7 @@ std::string problemOf(const std::filesystem::path& dir) {
 }
 
 TEST(WorkFolderOnDisk, FolderWithoutReadOrSearchPermission) {
+  KM_SKIP_UNLESS_UNPRIVILEGED_RUNS();
   TempFolder folder;
   ::chmod(folder.path().c_str(), 0755);  // the child below may enter it
   struct Case {
