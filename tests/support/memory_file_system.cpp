@@ -54,9 +54,9 @@ void MemoryFileSystem::makeFolder(const std::filesystem::path& dir) {
 
 void MemoryFileSystem::write(const std::filesystem::path& path, std::string bytes) {
   remove(path);  // a folder there goes, with what it holds
-  std::filesystem::path parent = path.parent_path();
-  makeFolder(parent);
-  folders_[key(parent)][path.filename().string()] = std::move(bytes);
+  makeFolder(path.parent_path());
+  const Place& place = placeOf(path);
+  folders_[place.folder][place.name] = std::move(bytes);
 }
 
 std::optional<std::string> MemoryFileSystem::read(const std::filesystem::path& path) const {
@@ -70,10 +70,11 @@ bool MemoryFileSystem::has(const std::filesystem::path& path) const {
 }
 
 void MemoryFileSystem::remove(const std::filesystem::path& path) {
-  auto folder = folders_.find(key(path.parent_path()));
-  if (folder != folders_.end()) folder->second.erase(path.filename().string());
+  const Place& place = placeOf(path);
+  auto folder = folders_.find(place.folder);
+  if (folder != folders_.end()) folder->second.erase(place.name);
   // A folder goes with every folder inside it.
-  const std::string gone = key(path);
+  const std::string& gone = place.self;
   const std::string inside = gone + "/";
   for (auto it = folders_.begin(); it != folders_.end();)
     it = it->first == gone || it->first.starts_with(inside) ? folders_.erase(it) : std::next(it);
@@ -119,7 +120,7 @@ std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::pat
 FileStart MemoryFileSystem::readFileStart(const std::filesystem::path& path, long long count,
                                           int counter) {
   note(Operation::read, path);
-  if (std::optional<int> code = takeFailure(Operation::read, path.filename().string()))
+  if (std::optional<int> code = takeFailure(Operation::read, placeOf(path).name))
     raiseFailure(*code, counter, path, "cannot open", "injected failure");
   FileStart start;
   const std::string* bytes = fileAt(path);
@@ -132,13 +133,14 @@ FileStart MemoryFileSystem::readFileStart(const std::filesystem::path& path, lon
 
 std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::path& path) {
   note(Operation::create, path);
-  if (std::optional<int> code = takeFailure(Operation::create, path.filename().string()))
+  const Place& place = placeOf(path);
+  if (std::optional<int> code = takeFailure(Operation::create, place.name))
     raiseFailure(*code, atCreateReport, path, "cannot create", "injected failure");
-  auto folder = folders_.find(key(path.parent_path()));
+  auto folder = folders_.find(place.folder);
   if (folder == folders_.end())
     raiseFailure(errFileNotFound, atCreateReport, path, "cannot create", "no such folder");
-  std::optional<std::string>& entry = folder->second[path.filename().string()];
-  if (folders_.count(key(path)))
+  std::optional<std::string>& entry = folder->second[place.name];
+  if (folders_.count(place.self))
     raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
   entry = std::string();
   return std::make_unique<MemoryOutputFile>(*this, path);
@@ -146,7 +148,7 @@ std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::
 
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
   note(Operation::remove, path);
-  if (takeFailure(Operation::remove, path.filename().string())) return false;
+  if (takeFailure(Operation::remove, placeOf(path).name)) return false;
   if (!fileAt(path)) return false;  // missing, or a folder
   remove(path);
   return true;
@@ -168,15 +170,22 @@ void MemoryFileSystem::renameFile(const std::filesystem::path& from,
 }
 
 const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem::path& dir) const {
-  auto it = folders_.find(key(dir));
+  auto it = folders_.find(placeOf(dir).self);
   return it == folders_.end() ? nullptr : &it->second;
 }
 
+const MemoryFileSystem::Place& MemoryFileSystem::placeOf(const std::filesystem::path& path) const {
+  auto [it, added] = places_.try_emplace(path.native());
+  if (added) it->second = {key(path.parent_path()), path.filename().string(), key(path)};
+  return it->second;
+}
+
 const std::string* MemoryFileSystem::fileAt(const std::filesystem::path& path) const {
-  const Folder* folder = folderAt(path.parent_path());
-  if (!folder) return nullptr;
-  auto it = folder->find(path.filename().string());
-  return it == folder->end() || !it->second ? nullptr : &*it->second;
+  const Place& place = placeOf(path);
+  auto folder = folders_.find(place.folder);
+  if (folder == folders_.end()) return nullptr;
+  auto it = folder->second.find(place.name);
+  return it == folder->second.end() || !it->second ? nullptr : &*it->second;
 }
 
 std::optional<std::string>* MemoryFileSystem::entryAt(const std::string& folderKey,
@@ -198,7 +207,7 @@ std::optional<int> MemoryFileSystem::takeFailure(Operation operation, const std:
 }
 
 void MemoryFileSystem::note(Operation operation, const std::filesystem::path& path) {
-  accesses_.push_back({operation, path.filename().string()});
+  accesses_.push_back({operation, placeOf(path).name});
 }
 
 }  // namespace km::test

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/files.h"
@@ -70,6 +71,15 @@ class MemoryFileSystem : public FileSystem {
     int code;
   };
 
+  // Where the entry of a path is kept: its folder's key and its name, and
+  // its own key as a folder. Worked out once for each path asked about:
+  // taking a path apart and normalising it is most of an access's cost.
+  struct Place {
+    std::string folder;
+    std::string name;
+    std::string self;
+  };
+  const Place& placeOf(const std::filesystem::path& path) const;
   const Folder* folderAt(const std::filesystem::path& dir) const;
   // The bytes of the regular file at path, where they are kept; null for
   // none (read() without the copy of a whole saved game).
@@ -79,6 +89,7 @@ class MemoryFileSystem : public FileSystem {
   void note(Operation operation, const std::filesystem::path& path);
 
   std::map<std::string, Folder> folders_;  // by the folder's generic path
+  mutable std::unordered_map<std::filesystem::path::string_type, Place> places_;
   std::vector<Failure> failures_;
   std::vector<Access> accesses_;
 };
