@@ -9,6 +9,11 @@
 
 set -u
 
+# Sourced once per script: helper libraries that build on this one source it
+# too, and a second time would leak the first folder and replace their traps.
+[ -n "${KM_TERMINAL_LIB_SOURCED:-}" ] && return 0
+KM_TERMINAL_LIB_SOURCED=1
+
 if ! command -v tmux >/dev/null 2>&1; then
   echo "FAIL: tmux is needed for the terminal tests" >&2
   exit 1
