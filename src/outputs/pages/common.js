@@ -59,7 +59,7 @@ const KM = (() => {
   function filterBox(onChange) {
     const input = el("input", { type: "search", id: "name-filter", placeholder: "part of a name", autocomplete: "off" });
     input.addEventListener("input", () => onChange(input.value.trim().toLowerCase()));
-    return el("label", { htmlFor: "name-filter" }, "Filter by name: ", input);
+    return el("label", { htmlFor: "name-filter", className: "filter" }, "Filter by name: ", input);
   }
 
   // A switch (a check box with its label).
