@@ -21,7 +21,7 @@ const KM = (() => {
 
   // Appends children (nested arrays flattened, null left out) as el does.
   function append(parent, children) {
-    for (const child of children.flat()) {
+    for (const child of children.flat(Infinity)) {
       if (child === null || child === undefined) continue;
       parent.append(child instanceof Node ? child : document.createTextNode(String(child)));
     }
