@@ -92,8 +92,8 @@ def page_safety(page, what):
     expect_equal(what + ": scripts, images, frames and links", counts, [2, 0, 0])
 
 
-def screenshot(page, folder, name):
+def screenshot(page, folder, name, whole_page=False):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, name)
-    page.screenshot(path)
+    page.screenshot(path, whole_page)
     print("screenshot: " + path)
