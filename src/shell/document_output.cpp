@@ -4,9 +4,9 @@
 #include <streambuf>
 #include <string>
 
-#include "runtime/path_text.h"
-#include "runtime/runtime_error.h"
-#include "runtime/shown_text.h"
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/shown_text.h"
 
 namespace km {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <ostream>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 
 namespace km {
 

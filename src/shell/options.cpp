@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/path_text.h"
-#include "runtime/shown_text.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
 
 namespace km {
 

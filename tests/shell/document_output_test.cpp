@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "runtime/runtime_error.h"
+#include "runtime/errors/runtime_error.h"
 #include "support/memory_file_system.h"
 
 namespace km::test {
