@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
 #include "support/memory_file_system.h"
 
 namespace km::test {
@@ -87,7 +88,7 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
          files.failNext(MemoryFileSystem::Operation::rename, "slots.json", EACCES);
          return writing(document);
        },
-       1, "kestrelmark: /games/slots.json: cannot put in place: injected failure\n"},
+       1, "kestrelmark: " + utf8OfPath(output) + ": cannot put in place: injected failure\n"},
       {"a write fails (a full disk)",
        [](MemoryFileSystem& files) -> DocumentWriter {
          return [&files](std::ostream& out) {
@@ -98,7 +99,7 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
            return 0;
          };
        },
-       1, "kestrelmark: /games/slots.json: cannot write: injected failure\n"},
+       1, "kestrelmark: " + utf8OfPath(output) + ": cannot write: injected failure\n"},
       {"the command fails before its document (a catalogue that cannot be read)",
        [](MemoryFileSystem&) -> DocumentWriter { return [](std::ostream&) { return 1; }; }, 1, ""},
       {"the command stops on a run-time error",
@@ -120,9 +121,10 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
   }
 
   MemoryFileSystem files;
-  Written nowhere = writeWith(files, "/nowhere/slots.json", writing(document));
-  EXPECT_EQ(nowhere.status, 1);
-  EXPECT_EQ(nowhere.err, "kestrelmark: /nowhere/slots.json: cannot create: no such folder\n");
+  const std::filesystem::path nowhere = std::filesystem::path("/nowhere") / "slots.json";
+  Written missingFolder = writeWith(files, nowhere, writing(document));
+  EXPECT_EQ(missingFolder.status, 1);
+  EXPECT_EQ(missingFolder.err, "kestrelmark: " + utf8OfPath(nowhere) + ": cannot create: no such folder\n");
 }
 
 // The standard output that cannot take the document: no success.
