@@ -96,6 +96,7 @@ std::optional<Options::Format> formatNamed(const std::string& name) {
   if (name == "text") return Options::Format::text;
   if (name == "json") return Options::Format::json;
   if (name == "csv") return Options::Format::csv;
+  if (name == "html") return Options::Format::html;
   return std::nullopt;
 }
 
@@ -149,16 +150,18 @@ constexpr std::array optionRules{
                [](Reading& reading, const Values&) {
                  return chooseCommand(reading, Options::Command::list, "--list");
                }},
-    OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv or text)",
+    OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv, html or text)",
                [](Reading& reading, const Values& values) {
                  std::optional<Options::Format> format = formatNamed(values[0]);
-                 if (!format) return "unknown format " + inQuotes(values[0]) + " (json, csv or text)";
+                 if (!format) return "unknown format " + inQuotes(values[0]) + " (json, csv, html or text)";
                  reading.options.format = *format;
                  return std::string();
                },
                [](const Options& options) {
                  if (options.command == Options::Command::list)
-                   return std::string(options.format == Options::Format::csv ? "--list prints text or json, not csv" : "");
+                   return std::string(options.format == Options::Format::csv || options.format == Options::Format::html
+                                          ? "--list prints text or json"
+                                          : "");
                  return std::string(options.command == Options::Command::report ? "" : "--format goes with --report or --list");
                }},
     OptionRule{"--output", "-o", 1, "--output needs a file",
@@ -170,8 +173,9 @@ constexpr std::array optionRules{
                [](const Options& options) {
                  bool printsDocument = options.command == Options::Command::list ||
                                        (options.command == Options::Command::report &&
-                                        options.format == Options::Format::json);
-                 return std::string(printsDocument ? "" : "--output goes with --list or --report --format json");
+                                        (options.format == Options::Format::json ||
+                                         options.format == Options::Format::html));
+                 return std::string(printsDocument ? "" : "--output goes with --list or --report --format json|html");
                }},
 };
 
@@ -225,7 +229,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
-         "       kestrelmark --report SLOTS [--format json|csv|text] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
@@ -245,15 +249,17 @@ std::string helpText() {
          "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
          "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
          "  --format F      what --report writes: text (the report files, the default),\n"
-         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv) or json (one\n"
-         "                  document on stdout, no file); --list: text or json\n"
+         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv), json (one\n"
+         "                  document on stdout, no file) or html (one web page on\n"
+         "                  stdout that sorts and filters the tables, needing\n"
+         "                  nothing else to open); --list: text or json\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --output FILE, -o FILE\n"
-         "                  with --list or --report --format json: the document goes\n"
-         "                  to FILE instead of stdout, the same bytes, put in place\n"
-         "                  whole (an old FILE stays as it was if writing fails)\n"
+         "                  with --list or --report --format json or html: the document\n"
+         "                  goes to FILE instead of stdout, the same bytes, put in\n"
+         "                  place whole (an old FILE stays as it was if writing fails)\n"
          "  --help, -h      this text\n"
          "  --version       the version\n"
          "Each option is given once, in any order.\n\n"

@@ -36,9 +36,9 @@ done <<'CASES'
 --report 99999999999999999999|no slot 99999999999999999999 (slots are 1 to 200)
 --report 201|no slot 201 (slots are 1 to 200)
 --report 1-3 --edition email|no slot 3 (slots are 1 to 2)
---report 1 -o out.txt|--output goes with --list or --report --format json
---report 1 --format csv --output out.csv|--output goes with --list or --report --format json
---list --format=csv|--list prints text or json, not csv
+--report 1 -o out.txt|--output goes with --list or --report --format json|html
+--report 1 --format csv --output out.csv|--output goes with --list or --report --format json|html
+--list --format=csv|--list prints text or json
 CASES
 expect_equal "usage errors touch nothing" "$(ls -l --time-style=+ "$demo")" "$before"
 
@@ -68,7 +68,7 @@ fi
 # --output: the same bytes as stdout, the file put in place whole.
 out=$CLI_WORK/out
 mkdir "$out"
-for command in "--list" "--list --format json" "--report all --format json"; do
+for command in "--list" "--list --format json" "--report all --format json" "--report all --format html"; do
   # shellcheck disable=SC2086
   LC_ALL=C.UTF-8 "$kestrelmark" $command --dir "$demo" >"$CLI_WORK/stdout" 2>/dev/null
   echo "an older document" >"$out/doc"

@@ -41,15 +41,16 @@ TEST(Options, UsageErrorsWhereverTheyStand) {
       {"--list -o", "--output needs a file"},
       {"--list --output=", "--output needs a file"},
       {"--help --edition nine", "unknown edition 'nine' (savefile, scenario or email)"},
-      {"--list --format xml", "unknown format 'xml' (json, csv or text)"},
+      {"--list --format xml", "unknown format 'xml' (json, csv, html or text)"},
       {"--list --report 1", "--report and --list go apart"},
       {"--report 1 --list", "--report and --list go apart"},
       {"--format json", "--format goes with --report or --list"},
-      {"--format csv --list", "--list prints text or json, not csv"},
-      {"-o out.json", "--output goes with --list or --report --format json"},
-      {"--report 1 -o out.txt", "--output goes with --list or --report --format json"},
-      {"--report 1 --format csv -o out.csv", "--output goes with --list or --report --format json"},
-      {"--help -o out.txt", "--output goes with --list or --report --format json"},
+      {"--format csv --list", "--list prints text or json"},
+      {"--list --format html", "--list prints text or json"},
+      {"-o out.json", "--output goes with --list or --report --format json|html"},
+      {"--report 1 -o out.txt", "--output goes with --list or --report --format json|html"},
+      {"--report 1 --format csv -o out.csv", "--output goes with --list or --report --format json|html"},
+      {"--help -o out.txt", "--output goes with --list or --report --format json|html"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
 }
@@ -117,7 +118,7 @@ TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
       {{"--report", "1\x1b]0;pwned\x07"}, "'1\\x1b]0;pwned\\x07' is not a slot number or range"},
       {{"--report", "2,\r3"}, "'\\x0d3' is not a slot number or range"},
       {{"--edition", "\x9b" "31m"}, "unknown edition '\\x9b31m' (savefile, scenario or email)"},
-      {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv or text)"},
+      {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html or text)"},
       {{"--\x7f"}, "unknown argument '--\\x7f'"},
   };
   for (const Case& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error) << c.error;
