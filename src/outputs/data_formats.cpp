@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/report_run.h"
+#include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/values.h"
 
@@ -24,8 +24,8 @@ std::string withoutSurroundingBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string statusText(const Program& program, int status) {
-  return withoutSurroundingBlanks(program.statusWords[status]);
+std::string statusText(int status) {
+  return withoutSurroundingBlanks(std::string(statusWords[status]));
 }
 
 // An object whose members are added in order, with no copies: the reports
@@ -46,7 +46,7 @@ class JsonObject {
   Json json_;
 };
 
-Json unitJson(const Program& program, const ListedUnit& unit) {
+Json unitJson(const ListedUnit& unit) {
   const UnitRecord& f = unit.fields;
   return JsonObject(8)
       .add("index", unit.index)
@@ -56,17 +56,17 @@ Json unitJson(const Program& program, const ListedUnit& unit) {
       .add("morale", f.morale)
       .add("damage", f.damage)
       .add("status", f.status)
-      .add("status_text", statusText(program, f.status))
+      .add("status_text", statusText(f.status))
       .take();
 }
 
-Json leaderJson(const Program& program, const ListedLeader& leader) {
+Json leaderJson(const ListedLeader& leader) {
   const LeaderRecord& f = leader.fields;
   return JsonObject(9)
       .add("index", leader.index)
       .add("name", cp437TextUtf8(leader.name))
       .add("rank", f.rank)
-      .add("rank_text", program.rankAbbreviations[f.rank])
+      .add("rank_text", std::string(rankAbbreviations[f.rank]))
       .add("inf", f.inf)
       .add("art", f.art)
       .add("amr", f.amr)
@@ -117,16 +117,16 @@ class CsvText {
 
 }  // namespace
 
-std::string slotReportJson(const Program& program, const SlotData& data) {
+std::string slotReportJson(const SlotData& data) {
   Json sides = Json::array();
   for (int side = 1; side <= 2; ++side) {
     const ListedSide& listed = data.sides[side - 1];
     Json units = Json::array();
     units.get_ref<Json::array_t&>().reserve(listed.units.size());
-    for (const ListedUnit& unit : listed.units) units.push_back(unitJson(program, unit));
+    for (const ListedUnit& unit : listed.units) units.push_back(unitJson(unit));
     Json leaders = Json::array();
     leaders.get_ref<Json::array_t&>().reserve(listed.leaders.size());
-    for (const ListedLeader& leader : listed.leaders) leaders.push_back(leaderJson(program, leader));
+    for (const ListedLeader& leader : listed.leaders) leaders.push_back(leaderJson(leader));
     sides.push_back(JsonObject(3)
                         .add("side", side)
                         .add("units", std::move(units))
@@ -160,38 +160,28 @@ void JsonSlotList::add(const std::string& slotJson) {
 
 void JsonSlotList::finish() { out_ << (empty_ ? "" : "\n") << "]}\n"; }
 
-std::string unitsCsv(const Program& program, const SlotData& data) {
+std::string unitsCsv(const SlotData& data) {
   CsvText csv("side,index,id,name,experience,morale,damage,status,status_text");
   for (int side = 1; side <= 2; ++side)
     for (const ListedUnit& unit : data.sides[side - 1].units) {
       const UnitRecord& f = unit.fields;
       csv.field(side).field(unit.index).field(unitIdText(f)).field(cp437TextUtf8(unit.name));
       csv.field(f.experience).field(f.morale).field(f.damage).field(f.status);
-      csv.field(statusText(program, f.status)).endRow();
+      csv.field(statusText(f.status)).endRow();
     }
   return csv.take();
 }
 
-std::string leadersCsv(const Program& program, const SlotData& data) {
+std::string leadersCsv(const SlotData& data) {
   CsvText csv("side,index,name,rank,rank_text,inf,art,amr,ral,kills");
   for (int side = 1; side <= 2; ++side)
     for (const ListedLeader& leader : data.sides[side - 1].leaders) {
       const LeaderRecord& f = leader.fields;
       csv.field(side).field(leader.index).field(cp437TextUtf8(leader.name)).field(f.rank);
-      csv.field(program.rankAbbreviations[f.rank]).field(f.inf).field(f.art).field(f.amr);
+      csv.field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
       csv.field(f.ral).field(f.kills).endRow();
     }
   return csv.take();
-}
-
-std::string forceCsvName(const Program& program, int slot) {
-  std::string name = forceReportName(program, slot);
-  return name.substr(0, name.size() - 4) + ".csv";
-}
-
-std::string rosterCsvName(const Program& program, int slot) {
-  std::string name = rosterName(program, slot);
-  return name.substr(0, name.size() - 4) + ".csv";
 }
 
 }  // namespace km

@@ -20,13 +20,12 @@
 namespace km {
 
 struct HeadlessProgram {
-  // Fills the lookup tables and builds the catalogue of folder as the
-  // start-up does, but deleting nothing. A failing file service throws
-  // RuntimeError, as it would stop the interactive program.
+  // Builds the catalogue of folder as the start-up does, but deleting
+  // nothing. A failing file service throws RuntimeError, as it would stop
+  // the interactive program.
   HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition)
       : console(terminal), program(console, files, folder, edition) {
     program.deletesEmptyFiles = false;
-    fillLookupTables(program);
     buildCatalogue(program);
   }
   HeadlessProgram(const HeadlessProgram&) = delete;
