@@ -182,6 +182,16 @@ with devtools.Browser(browser_path) as browser:
     else:
         fail("no demo saves in " + demo)
 
+    # The checks themselves see a page that does fetch and run something.
+    control = os.path.join(work, "control.html")
+    with open(control, "w") as out:
+        out.write('<!DOCTYPE html><p>x</p><img src="x.png"><script>alert(1)</script>')
+    page = browser.open(control)
+    seen = page.problems()
+    if not any(p.startswith("request for") for p in seen) or not any(p.startswith("script dialog") for p in seen):
+        fail("the safety checks miss a request or a dialog on a page that makes both: %s" % seen)
+    page.close()
+
     # A name longer than a saved game can hold, as a document may carry:
     # the page shows it as text whatever it is.
     full = "</script><img src=x onerror=alert(1)>"
