@@ -14,6 +14,7 @@
 #include "runtime/files.h"
 #include "runtime/native_terminal.h"
 #include "runtime/path_text.h"
+#include "shell/compare_command.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -87,6 +88,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
   switch (options.command) {
     case km::Options::Command::report:
       return withOutputChecked(km::runBatchReport(*files, options, std::cout, std::cerr));
+    case km::Options::Command::compare:
+      return withOutputChecked(
+          km::runCompare(*files, options, km::outputIsUtf8(), std::cout, std::cerr));
     case km::Options::Command::list:
       return withOutputChecked(
           km::runSlotListing(*files, options, km::outputIsUtf8(), std::cout, std::cerr));

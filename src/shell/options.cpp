@@ -103,6 +103,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       if (!format) return {options, "unknown format '" + value + "' (json, csv or text)"};
       options.format = *format;
       haveFormat = true;
+    } else if (argument == "--compare") {
+      if (i + 2 >= arguments.size()) return {options, "--compare needs two saved games (slots or files)"};
+      options.command = Options::Command::compare;
+      options.compared = {arguments[i + 1], arguments[i + 2]};
+      i += 2;
     } else if (argument == "--list") {
       if (options.command == Options::Command::report) return {options, "--report and --list go apart"};
       options.command = Options::Command::list;
@@ -111,7 +116,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (haveFormat && options.command != Options::Command::report &&
-      options.command != Options::Command::list)
+      options.command != Options::Command::list && options.command != Options::Command::compare)
     return {options, "--format goes with --report or --list"};
   if (options.command == Options::Command::list && options.format == Options::Format::csv)
     return {options, "--list prints text or json, not csv"};

@@ -11,7 +11,7 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, help, version };
+  enum class Command { interactive, report, list, compare, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
@@ -19,6 +19,8 @@ struct Options {
   Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
   bool allSlots = false;   // --report all
   std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
+  // --compare A B: each a slot number (digits only) or a saved game's path.
+  std::vector<std::string> compared;
 };
 
 struct ParsedOptions {
