@@ -20,11 +20,13 @@ namespace {
 constexpr const char* prefix = "kestrelmark: ";
 
 // The saved game's entries, or a line on err saying why it cannot be
-// compared; `which` names it ("before: slot 7: SAVE007.DAT").
+// compared. `which` names it ("before: slot 7", "after: backup/SAVE007.DAT"),
+// `named` as the subject of a sentence ("before: slot 7: SAVE007.DAT").
 std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compared,
-                                     const std::string& which, std::ostream& err) {
+                                     const std::string& which, const std::string& named,
+                                     std::ostream& err) {
   if (game.file.length() < savedGameBytesNeeded) {
-    err << prefix << which << " is cut short: " << game.file.length()
+    err << prefix << named << " is cut short: " << game.file.length()
         << " bytes, where a saved game has at least " << savedGameBytesNeeded << "\n";
     return std::nullopt;
   }
@@ -52,7 +54,7 @@ std::optional<ComparedGame> readSlot(Program& program, int slot, const std::stri
           << " is missing or empty\n";
       return std::nullopt;
     }
-    return readGame(*game, {slot, game->name, program.slotTitles[slot], {}},
+    return readGame(*game, {slot, game->name, program.slotTitles[slot], {}}, which,
                     which + ": " + game->name, err);
   } catch (const RuntimeError& error) {
     err << prefix << which << ": " << error.what() << "\n";
@@ -80,7 +82,7 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
       return std::nullopt;
     }
     SavedGame game{utf8OfPath(path.filename()), ByteFile(std::move(start))};
-    return readGame(game, {std::nullopt, argument, std::nullopt, {}}, which, err);
+    return readGame(game, {std::nullopt, argument, std::nullopt, {}}, which, which, err);
   } catch (const RuntimeError& error) {
     err << prefix << which << ": " << error.what() << "\n";
     return std::nullopt;
