@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "reports/report_run.h"
-#include "runtime/console.h"
-#include "runtime/files_posix.h"
+#include "shell/report_run.h"
+#include "runtime/screen/console.h"
+#include "runtime/files/files_posix.h"
 #include "support/scripted_terminal.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"

@@ -10,9 +10,9 @@
 
 #include "catalogue_input.h"
 #include "checking_terminal.h"
-#include "runtime/console.h"
-#include "runtime/fatal.h"
-#include "runtime/runtime_error.h"
+#include "runtime/screen/console.h"
+#include "runtime/errors/fatal.h"
+#include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"

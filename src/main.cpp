@@ -8,12 +8,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "reports/batch_report.h"
-#include "runtime/console.h"
-#include "runtime/end_signals.h"
-#include "runtime/files.h"
-#include "runtime/native_terminal.h"
-#include "runtime/path_text.h"
+#include "shell/batch_report.h"
+#include "runtime/screen/console.h"
+#include "runtime/signals/end_signals.h"
+#include "runtime/files/files.h"
+#include "runtime/terminal/native_terminal.h"
+#include "runtime/files/path_text.h"
 #include "shell/compare_command.h"
 #include "shell/options.h"
 #include "shell/program.h"

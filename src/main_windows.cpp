@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "main.h"
-#include "runtime/utf8_text.h"
-#include "runtime/utf8_windows.h"
+#include "runtime/text/utf8_text.h"
+#include "runtime/text/utf8_windows.h"
 
 namespace {
 

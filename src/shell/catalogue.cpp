@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "runtime/files.h"
-#include "runtime/runtime_error.h"
-#include "runtime/values.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/values.h"
 
 namespace km {
 

@@ -1,8 +1,8 @@
 // Start-up and the command loop.
 #include "shell/command_loop.h"
 
-#include "reports/report_run.h"
-#include "runtime/keys.h"
+#include "shell/report_run.h"
+#include "runtime/terminal/keys.h"
 #include "shell/catalogue.h"
 #include "shell/list_screen.h"
 #include "shell/title_screen.h"

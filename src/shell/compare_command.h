@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "shell/options.h"
 
 namespace km {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <ostream>
 
-#include "runtime/console.h"
-#include "runtime/headless_terminal.h"
-#include "runtime/runtime_error.h"
+#include "runtime/screen/console.h"
+#include "runtime/terminal/headless_terminal.h"
+#include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/options.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "runtime/path_text.h"
+#include "runtime/files/path_text.h"
 
 namespace km {
 

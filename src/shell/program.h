@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/console.h"
-#include "runtime/files.h"
+#include "runtime/screen/console.h"
+#include "runtime/files/files.h"
 #include "shell/edition.h"
 
 namespace km {

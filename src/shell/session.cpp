@@ -1,8 +1,8 @@
 // One interactive run, from start-up to its end.
 #include "shell/session.h"
 
-#include "runtime/fatal.h"
-#include "runtime/runtime_error.h"
+#include "runtime/errors/fatal.h"
+#include "runtime/errors/runtime_error.h"
 #include "shell/command_loop.h"
 
 namespace km {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/runtime_error.h"
+#include "runtime/errors/runtime_error.h"
 #include "support/scripted_terminal.h"
 #include "support/test_folder.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/listed_entries.h"
+#include "savedgame/listed_entries.h"
 
 namespace km {
 

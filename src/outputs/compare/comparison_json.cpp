@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/cp437.h"
-#include "runtime/values.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/text/values.h"
 
 namespace km {
 

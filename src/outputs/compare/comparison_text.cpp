@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "outputs/compare/entry_matching.h"
-#include "runtime/cp437.h"
-#include "runtime/values.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/text/values.h"
 
 namespace km {
 

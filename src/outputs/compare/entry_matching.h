@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-#include "reports/listed_entries.h"
+#include "savedgame/listed_entries.h"
 
 namespace km {
 

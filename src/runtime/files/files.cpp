@@ -1,0 +1,132 @@
+// The platform-neutral parts of the file services: name matching, byte reads
+// from a file's start, and lines written through with CR LF.
+#include "runtime/files/files.h"
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/values.h"
+
+namespace km {
+
+namespace {
+
+std::string foldCase(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+}  // namespace
+
+std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(dir, error);
+  return error;
+}
+
+// Hashed, not sorted: start-up indexes a folder of hundreds of slot and
+// report files and asks it for 200 names.
+FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {
+  byFoldedName_.reserve(names_.size());
+  for (size_t i = 0; i < names_.size(); ++i) {
+    auto [it, added] = byFoldedName_.try_emplace(foldCase(names_[i]), Matches{i, 1});
+    if (added) continue;
+    ++it->second.count;
+    if (names_[i] < names_[it->second.first]) it->second.first = i;
+  }
+}
+
+std::optional<std::string> FolderIndex::find(const std::string& name) const {
+  if (!listed_) return name;
+  auto it = byFoldedName_.find(foldCase(name));
+  if (it == byFoldedName_.end()) return std::nullopt;
+  const std::string& first = names_[it->second.first];
+  // Several names differ only in case (a case-sensitive file system): the
+  // exact one wins if it is there.
+  if (it->second.count > 1 && first != name && std::find(names_.begin(), names_.end(), name) != names_.end())
+    return name;
+  return first;
+}
+
+size_t FolderIndex::countEndingWith(const std::string& suffix) const {
+  if (!listed_) return std::numeric_limits<size_t>::max();
+  const std::string folded = foldCase(suffix);
+  return static_cast<size_t>(std::count_if(byFoldedName_.begin(), byFoldedName_.end(),
+                                           [&](const auto& entry) { return entry.first.ends_with(folded); }));
+}
+
+std::string ByteFile::readBytes(long long position, int count) const {
+  if (position < 0 || count <= 0 || position >= static_cast<long long>(bytes_.size())) return {};
+  return bytes_.substr(static_cast<size_t>(position), static_cast<size_t>(count));
+}
+
+std::string firstRecord(const FileStart& file, int recordLength) {
+  std::string record = file.bytes.substr(0, static_cast<size_t>(recordLength));
+  record.resize(static_cast<size_t>(recordLength), '\0');
+  return record;
+}
+
+void TextOutput::writeLine(const std::string& text) {
+  if (!file_) raiseError(errBadFileMode, atWriteReport, name_ + ": not open");
+  file_->write(joinTexts({text, "\r\n"}));  // one write call a line
+}
+
+TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {
+  return TextOutput(files.createFile(path), path.filename().string());
+}
+
+void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error)
+    raiseError(errPathAccess, atWriteReport,
+               to.filename().string() + ": cannot put in place: " + error.message());
+}
+
+namespace {
+
+// The error of a step on a temporary file, told of the file it stands for.
+[[noreturn]] void raiseAsFile(const RuntimeError& error, const std::filesystem::path& temporary,
+                              const std::filesystem::path& path) {
+  std::string detail = error.what();
+  std::string temporaryName = temporary.filename().string();
+  if (size_t at = detail.find(temporaryName); at != std::string::npos)
+    detail.replace(at, temporaryName.size(), path.filename().string());
+  raiseError(error.code, error.counter, detail);
+}
+
+}  // namespace
+
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents) {
+  // A name no other run picks: ".frc_v7.csv.<random>.tmp" beside the file.
+  std::random_device random;
+  std::string mark = std::to_string(random()) + std::to_string(random());
+  std::vector<std::filesystem::path> temporaries;  // emptied once renamed into place
+  try {
+    for (const auto& [path, bytes] : contents) {
+      std::filesystem::path temporary =
+          path.parent_path() / ("." + path.filename().string() + "." + mark + ".tmp");
+      try {
+        std::unique_ptr<OutputFile> file = files.createFile(temporary);
+        temporaries.push_back(temporary);
+        file->write(bytes);
+      } catch (const RuntimeError& error) {
+        raiseAsFile(error, temporary, path);
+      }
+    }
+    for (size_t i = 0; i < contents.size(); ++i) {
+      files.renameFile(temporaries[i], contents[i].first);
+      temporaries[i].clear();
+    }
+  } catch (const RuntimeError&) {
+    for (const std::filesystem::path& temporary : temporaries)
+      if (!temporary.empty()) files.deleteFile(temporary);
+    throw;
+  }
+}
+
+}  // namespace km
