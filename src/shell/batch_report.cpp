@@ -2,9 +2,11 @@
 // after slot.
 #include "shell/batch_report.h"
 
+#include <sstream>
 #include <vector>
 
 #include "outputs/data_formats.h"
+#include "outputs/pages/html_page.h"
 #include "savedgame/listed_entries.h"
 #include "shell/report_run.h"
 #include "runtime/files/files.h"
@@ -63,8 +65,12 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
   Program& program = batch->program;
+  // The page holds the very JSON document, gathered first.
+  bool page = options.format == Options::Format::html;
+  std::ostringstream pageJson;
   std::optional<JsonSlotList> json;
-  if (options.format == Options::Format::json) json.emplace(out, program.edition);
+  if (options.format == Options::Format::json || page)
+    json.emplace(page ? pageJson : out, program.edition);
 
   int status = 0;
   for (int slot : slots) {
@@ -102,6 +108,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     }
   }
   if (json) json->finish();
+  if (page) writeHtmlPage(out, PageKind::report, pageJson.str());
   return status;
 }
 

@@ -22,6 +22,7 @@ namespace km {
 // its files with the lines written before the fault, gets a line on err
 // naming the slot and what failed, and the batch goes on with the next slot.
 //
+// options.format html prints one web page holding the json document.
 // options.format csv writes frc_v7.csv and ros_v7.csv instead, each whole or
 // not at all, and says so as for the text files; json prints one document
 // on out and writes nothing. Both read a slot completely before giving any

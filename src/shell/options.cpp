@@ -49,6 +49,7 @@ std::optional<Options::Format> formatNamed(const std::string& name) {
   if (name == "text") return Options::Format::text;
   if (name == "json") return Options::Format::json;
   if (name == "csv") return Options::Format::csv;
+  if (name == "html") return Options::Format::html;
   return std::nullopt;
 }
 
@@ -98,9 +99,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       slotText = value;
       haveSlots = true;
     } else if (argument == "--format") {
-      if (!takeValue()) return {options, "--format needs a value (json, csv or text)"};
+      if (!takeValue()) return {options, "--format needs a value (json, csv, html or text)"};
       std::optional<Options::Format> format = formatNamed(value);
-      if (!format) return {options, "unknown format '" + value + "' (json, csv or text)"};
+      if (!format) return {options, "unknown format '" + value + "' (json, csv, html or text)"};
       options.format = *format;
       haveFormat = true;
     } else if (argument == "--compare") {
@@ -118,8 +119,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   if (haveFormat && options.command != Options::Command::report &&
       options.command != Options::Command::list && options.command != Options::Command::compare)
     return {options, "--format goes with --report or --list"};
-  if (options.command == Options::Command::list && options.format == Options::Format::csv)
-    return {options, "--list prints text or json, not csv"};
+  if (options.command == Options::Command::list &&
+      (options.format == Options::Format::csv || options.format == Options::Format::html))
+    return {options, "--list prints text or json"};
   if (haveSlots) {
     std::string error = parseSlots(slotText, options, slotCountOf(options.edition));
     if (!error.empty()) return {options, error};
@@ -129,7 +131,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
-         "       kestrelmark --report SLOTS [--format json|csv|text] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
@@ -149,8 +151,10 @@ std::string helpText() {
          "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
          "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
          "  --format F      what --report writes: text (the report files, the default),\n"
-         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv) or json (one\n"
-         "                  document on stdout, no file); --list: text or json\n"
+         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv), json (one\n"
+         "                  document on stdout, no file) or html (one web page on\n"
+         "                  stdout that sorts and filters the tables, needing\n"
+         "                  nothing else to open); --list: text or json\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"

@@ -15,7 +15,7 @@ struct Options {
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
-  enum class Format { text, json, csv };
+  enum class Format { text, json, csv, html };
   Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
   bool allSlots = false;   // --report all
   std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
