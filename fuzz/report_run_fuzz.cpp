@@ -78,7 +78,6 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
   km::Program program(console, files, folder, km::savedGameEdition());
   scriptKeys(terminal, input);
   try {
-    km::fillLookupTables(program);
     catalogue.copyInto(program);
     program.reportMode = mode;
     km::runReport(program);

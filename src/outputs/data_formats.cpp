@@ -1,79 +1,14 @@
 // JSON through nlohmann-json; CSV by the few rules of RFC 4180.
 #include "outputs/data_formats.h"
 
-#include <nlohmann/json.hpp>
-
-#include "shell/report_run.h"
+#include "outputs/entry_json.h"
+#include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/values.h"
 
 namespace km {
 
 namespace {
-
-using Json = nlohmann::ordered_json;  // keys in the order written
-
-// The report's id: the letter and the number's digits, without the fill.
-std::string unitIdText(const UnitRecord& unit) {
-  return cp437TextUtf8(unit.idLetter + digitsOf(unit.idNumber));
-}
-
-std::string withoutSurroundingBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string statusText(const Program& program, int status) {
-  return withoutSurroundingBlanks(program.statusWords[status]);
-}
-
-// An object whose members are added in order, with no copies: the reports
-// hold tens of thousands of these.
-class JsonObject {
- public:
-  explicit JsonObject(size_t members) : json_(Json::value_t::object) {
-    json_.get_ref<Json::object_t&>().reserve(members);
-  }
-  template <typename Value>
-  JsonObject& add(const char* key, Value&& value) {
-    json_.get_ref<Json::object_t&>().emplace_back(key, std::forward<Value>(value));
-    return *this;
-  }
-  Json take() { return std::move(json_); }
-
- private:
-  Json json_;
-};
-
-Json unitJson(const Program& program, const ListedUnit& unit) {
-  const UnitRecord& f = unit.fields;
-  return JsonObject(8)
-      .add("index", unit.index)
-      .add("id", unitIdText(f))
-      .add("name", cp437TextUtf8(unit.name))
-      .add("experience", f.experience)
-      .add("morale", f.morale)
-      .add("damage", f.damage)
-      .add("status", f.status)
-      .add("status_text", statusText(program, f.status))
-      .take();
-}
-
-Json leaderJson(const Program& program, const ListedLeader& leader) {
-  const LeaderRecord& f = leader.fields;
-  return JsonObject(9)
-      .add("index", leader.index)
-      .add("name", cp437TextUtf8(leader.name))
-      .add("rank", f.rank)
-      .add("rank_text", program.rankAbbreviations[f.rank])
-      .add("inf", f.inf)
-      .add("art", f.art)
-      .add("amr", f.amr)
-      .add("ral", f.ral)
-      .add("kills", f.kills)
-      .take();
-}
 
 // A CSV field: quoted, its quotes doubled, when it holds a comma, a quote,
 // CR or LF.
@@ -117,16 +52,16 @@ class CsvText {
 
 }  // namespace
 
-std::string slotReportJson(const Program& program, const SlotData& data) {
+std::string slotReportJson(const SlotData& data) {
   Json sides = Json::array();
   for (int side = 1; side <= 2; ++side) {
     const ListedSide& listed = data.sides[side - 1];
     Json units = Json::array();
     units.get_ref<Json::array_t&>().reserve(listed.units.size());
-    for (const ListedUnit& unit : listed.units) units.push_back(unitJson(program, unit));
+    for (const ListedUnit& unit : listed.units) units.push_back(unitRecordJson(unit, WithName::yes));
     Json leaders = Json::array();
     leaders.get_ref<Json::array_t&>().reserve(listed.leaders.size());
-    for (const ListedLeader& leader : listed.leaders) leaders.push_back(leaderJson(program, leader));
+    for (const ListedLeader& leader : listed.leaders) leaders.push_back(leaderRecordJson(leader, WithName::yes));
     sides.push_back(JsonObject(3)
                         .add("side", side)
                         .add("units", std::move(units))
@@ -160,38 +95,28 @@ void JsonSlotList::add(const std::string& slotJson) {
 
 void JsonSlotList::finish() { out_ << (empty_ ? "" : "\n") << "]}\n"; }
 
-std::string unitsCsv(const Program& program, const SlotData& data) {
+std::string unitsCsv(const SlotData& data) {
   CsvText csv("side,index,id,name,experience,morale,damage,status,status_text");
   for (int side = 1; side <= 2; ++side)
     for (const ListedUnit& unit : data.sides[side - 1].units) {
       const UnitRecord& f = unit.fields;
       csv.field(side).field(unit.index).field(unitIdText(f)).field(cp437TextUtf8(unit.name));
       csv.field(f.experience).field(f.morale).field(f.damage).field(f.status);
-      csv.field(statusText(program, f.status)).endRow();
+      csv.field(statusText(f.status)).endRow();
     }
   return csv.take();
 }
 
-std::string leadersCsv(const Program& program, const SlotData& data) {
+std::string leadersCsv(const SlotData& data) {
   CsvText csv("side,index,name,rank,rank_text,inf,art,amr,ral,kills");
   for (int side = 1; side <= 2; ++side)
     for (const ListedLeader& leader : data.sides[side - 1].leaders) {
       const LeaderRecord& f = leader.fields;
       csv.field(side).field(leader.index).field(cp437TextUtf8(leader.name)).field(f.rank);
-      csv.field(program.rankAbbreviations[f.rank]).field(f.inf).field(f.art).field(f.amr);
+      csv.field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
       csv.field(f.ral).field(f.kills).endRow();
     }
   return csv.take();
-}
-
-std::string forceCsvName(const Program& program, int slot) {
-  std::string name = forceReportName(program, slot);
-  return name.substr(0, name.size() - 4) + ".csv";
-}
-
-std::string rosterCsvName(const Program& program, int slot) {
-  std::string name = rosterName(program, slot);
-  return name.substr(0, name.size() - 4) + ".csv";
 }
 
 }  // namespace km

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "savedgame/listed_entries.h"
-#include "shell/program.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
@@ -21,7 +21,7 @@ struct SlotData {
 
 // {"slot": 7, "title": ..., "file": ..., "sides": [{"side": 1, "units": [...],
 // "leaders": [...]}, {"side": 2, ...}]} on one line.
-std::string slotReportJson(const Program& program, const SlotData& data);
+std::string slotReportJson(const SlotData& data);
 // {"slot": 7, "title": ...} on one line.
 std::string slotListingJson(int slot, const std::string& title);
 
@@ -43,12 +43,8 @@ class JsonSlotList {
 
 // The units file: header side,index,id,name,experience,morale,damage,status,
 // status_text, then side 1's rows and side 2's; lines end with CR LF.
-std::string unitsCsv(const Program& program, const SlotData& data);
+std::string unitsCsv(const SlotData& data);
 // The leaders file: side,index,name,rank,rank_text,inf,art,amr,ral,kills.
-std::string leadersCsv(const Program& program, const SlotData& data);
-
-// "frc_v7.csv" and "ros_v7.csv": named as the text reports, .csv for .txt.
-std::string forceCsvName(const Program& program, int slot);
-std::string rosterCsvName(const Program& program, int slot);
+std::string leadersCsv(const SlotData& data);
 
 }  // namespace km

@@ -1,7 +1,7 @@
-// Composing and emitting the unit line.
+// Composing the unit line.
 #include "outputs/unit_line.h"
 
-#include "shell/pager.h"
+#include "outputs/report_words.h"
 #include "runtime/text/values.h"
 
 namespace km {
@@ -9,14 +9,6 @@ namespace km {
 namespace {
 constexpr int idWidth = 3;
 constexpr int expMorDigits = 7;  // the block is 11 wide: " (", ":", ")" and 7 digits or blanks
-
-std::string formatUnitLine(const Program& program, const UnitRecord& unit,
-                           const std::string& unitName) {
-  return joinTexts({formatExpMorBlock(unit.experience, unit.morale), formatDamageText(unit.damage),
-                    program.statusWords[unit.status], " ",
-                    formatUnitId(unit.idLetter, unit.idNumber), ": ", unitName});
-}
-
 }  // namespace
 
 std::string formatDamageText(int damage) {
@@ -37,14 +29,10 @@ std::string formatExpMorBlock(int experience, int morale) {
   return " (" + exp + ":" + mor + ")" + blanks(expMorDigits - textLength(exp) - textLength(mor));
 }
 
-
-void emitUnitLine(Program& program, RunState& run, const std::string& unitName) {
-  if (program.reportMode == 2) return;
-  std::optional<UnitRecord> unit = readUnitRecord(*run.savedGame, *run.layout, run.unitIndex);
-  if (!unit) return;
-  std::string line = formatUnitLine(program, *unit, unitName);
-  if (program.reportMode == 1) run.forceReport->writeLine(line);
-  if (program.reportMode == 3) showListLine(program, run, line, ListKind::units);
+std::string formatUnitLine(const UnitRecord& unit, const std::string& unitName) {
+  return joinTexts({formatExpMorBlock(unit.experience, unit.morale), formatDamageText(unit.damage),
+                    statusWords[unit.status], " ", formatUnitId(unit.idLetter, unit.idNumber),
+                    ": ", unitName});
 }
 
 }  // namespace km

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "savedgame/entry_records.h"
-#include "outputs/run_state.h"
-#include "shell/program.h"
 
 namespace km {
 
-// Reads the unit's status at the run's side and unit index; for a status of
-// 1..13 reads its other fields and writes the line to the force report file
-// (report mode) or shows it (units view). Does nothing in the commanders view.
-void emitUnitLine(Program& program, RunState& run, const std::string& unitName);
+// The line of a listed unit (status 1..13) of that name: experience and
+// morale, damage, status word, id, name.
+std::string formatUnitLine(const UnitRecord& unit, const std::string& unitName);
 
 // "----", "--5-", "-42-", "-100-".
 std::string formatDamageText(int damage);

@@ -1,28 +1,14 @@
 // Every entry the force report and the roster list for one saved game, read
-// in the report's order, for the data files (JSON, CSV) that carry the same
-// facts as the text reports.
+// in the report's order, for the outputs that need a slot whole before they
+// give any of it (JSON, CSV, comparisons).
 #pragma once
 
 #include <array>
-#include <string>
 #include <vector>
 
-#include "savedgame/entry_records.h"
-#include "savedgame/side_layout.h"
+#include "savedgame/entry_walk.h"
 
 namespace km {
-
-struct ListedUnit {
-  int index = 0;     // 1..100 on its side
-  std::string name;  // the name field's bytes, as the report shows them
-  UnitRecord fields;
-};
-
-struct ListedLeader {
-  int index = 0;
-  std::string name;
-  LeaderRecord fields;
-};
 
 struct ListedSide {
   std::vector<ListedUnit> units;
@@ -32,7 +18,7 @@ struct ListedSide {
 // Side 1, then side 2.
 using ListedEntries = std::array<ListedSide, 2>;
 
-// Reads both sides entry by entry exactly as the report run does: a unit
+// The entries of both sides, collected from one walk (walkEntries): a unit
 // where the force report has its line, a leader where the roster has its
 // line. A field beyond the end of the file or an id letter beyond code 255
 // is run-time error 5, thrown before anything is returned.

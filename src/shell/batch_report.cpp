@@ -7,6 +7,7 @@
 
 #include "outputs/data_formats.h"
 #include "outputs/pages/html_page.h"
+#include "outputs/slot_files.h"
 #include "savedgame/listed_entries.h"
 #include "shell/report_run.h"
 #include "runtime/files/files.h"
@@ -44,8 +45,8 @@ std::optional<SlotData> readSlotData(Program& program, int slot) {
 
 void writeCsvFiles(Program& program, const SlotData& data) {
   writeFilesWhole(program.files,
-                  {{program.folder / forceCsvName(program, data.slot), unitsCsv(program, data)},
-                   {program.folder / rosterCsvName(program, data.slot), leadersCsv(program, data)}});
+                  {{program.folder / forceCsvName(program.edition, data.slot), unitsCsv(data)},
+                   {program.folder / rosterCsvName(program.edition, data.slot), leadersCsv(data)}});
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     bool named = !options.allSlots;
     if (program.slotFileNames[slot] == "empty") {
       if (named) {
-        err << prefix << "slot " << slot << " is empty: " << commentFileName(program, slot)
+        err << prefix << "slot " << slot << " is empty: " << commentFileName(program.edition, slot)
             << " is missing or empty\n";
         status = 1;
       }
@@ -87,18 +88,18 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
       bool written = false;
       if (options.format == Options::Format::text) {
         written = writeReportFiles(program, slot);
-        if (written) sayGenerated(out, forceReportName(program, slot), rosterName(program, slot));
+        if (written) sayGenerated(out, forceReportName(program.edition, slot), rosterName(program.edition, slot));
       } else if (std::optional<SlotData> data = readSlotData(program, slot)) {
         written = true;
         if (json) {
-          json->add(slotReportJson(program, *data));
+          json->add(slotReportJson(*data));
         } else {
           writeCsvFiles(program, *data);
-          sayGenerated(out, forceCsvName(program, slot), rosterCsvName(program, slot));
+          sayGenerated(out, forceCsvName(program.edition, slot), rosterCsvName(program.edition, slot));
         }
       }
       if (!written && named) {
-        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program, slot)
+        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program.edition, slot)
             << " is missing or empty\n";
         status = 1;
       }

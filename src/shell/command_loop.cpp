@@ -9,14 +9,6 @@
 
 namespace km {
 
-void fillLookupTables(Program& program) {
-  const char* statusWords[] = {" ---- ", " ---- ", " ---- ", " ---- ", " ---- ", " retr ", " rout ",
-                               " offm ", " -AB- ", " -KO- ", " ---- ", " psgr ", " offm "};
-  for (int entry = 1; entry <= 13; ++entry) program.statusWords[entry] = statusWords[entry - 1];
-  const char* ranks[] = {"PVT", "CPL", "SGT", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "GEN"};
-  for (int entry = 1; entry <= 10; ++entry) program.rankAbbreviations[entry] = ranks[entry - 1];
-}
-
 namespace {
 
 bool is(const std::string& key, std::initializer_list<const char*> texts) {
@@ -76,7 +68,6 @@ void dispatch(Program& program) {
 }  // namespace
 
 void startUp(Program& program) {
-  fillLookupTables(program);
   program.titleWidth = 35;
   program.currentPage = 1;
   program.cursorSlot = 1;

@@ -10,6 +10,7 @@
 #include "shell/report_run.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
+#include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/headless_program.h"
 
@@ -43,14 +44,14 @@ std::optional<ComparedGame> readSlot(Program& program, int slot, const std::stri
                                      std::ostream& err) {
   std::string which = label + ": slot " + std::to_string(slot);
   if (program.slotFileNames[slot] == "empty") {
-    err << prefix << which << " is empty: " << commentFileName(program, slot)
+    err << prefix << which << " is empty: " << commentFileName(program.edition, slot)
         << " is missing or empty\n";
     return std::nullopt;
   }
   try {
     std::optional<SavedGame> game = openSlotSavedGame(program, slot);
     if (!game) {
-      err << prefix << which << " is empty: " << savedGameFileName(program, slot)
+      err << prefix << which << " is empty: " << savedGameFileName(program.edition, slot)
           << " is missing or empty\n";
       return std::nullopt;
     }
@@ -140,12 +141,11 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   if (!games[0] || !games[1]) return 1;
 
   GameComparison comparison = compareGames(*games[0], *games[1]);
-  EntryWords words{program.statusWords, program.rankAbbreviations};
   if (options.format == Options::Format::json)
-    writeComparisonJson(out, program.edition.optionName, words, *games[0], *games[1], comparison);
+    writeComparisonJson(out, program.edition.optionName, *games[0], *games[1], comparison);
   else
-    writeComparisonText(out, program.edition.editionLabel, words, *games[0], *games[1],
-                        comparison, utf8);
+    writeComparisonText(out, program.edition.editionLabel, *games[0], *games[1], comparison,
+                        utf8);
   return 0;
 }
 

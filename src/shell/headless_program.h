@@ -21,15 +21,14 @@ namespace km {
 
 struct HeadlessProgram {
   enum class Catalogue { build, skip };
-  // Fills the lookup tables and builds the catalogue of folder as the
-  // start-up does, but deleting nothing (or, with skip, leaves every slot
-  // unread, for a command that names no slot). A failing file service
-  // throws RuntimeError, as it would stop the interactive program.
+  // Builds the catalogue of folder as the start-up does, but deleting
+  // nothing (or, with skip, leaves every slot unread, for a command that
+  // names no slot). A failing file service throws RuntimeError, as it would
+  // stop the interactive program.
   HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition,
                   Catalogue catalogue = Catalogue::build)
       : console(terminal), program(console, files, folder, edition) {
     program.deletesEmptyFiles = false;
-    fillLookupTables(program);
     if (catalogue == Catalogue::build) buildCatalogue(program);
   }
   HeadlessProgram(const HeadlessProgram&) = delete;

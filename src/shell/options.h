@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/edition.h"
+#include "savedgame/edition.h"
 
 namespace km {
 

@@ -1,71 +1,75 @@
-// List headers, the screen pager and the page pause.
+// The paged view: headers, the twenty-line pager and the page pause.
 #include "shell/pager.h"
 
+#include "outputs/list_headers.h"
 #include "runtime/text/values.h"
 
 namespace km {
 
 namespace {
 
-constexpr int abortedMode = 99;
-
-void emitHeader(Program& program, TextOutput* file, const std::string& text) {
-  if (program.reportMode == 1) {
-    file->writeLine(headerRule);
-    file->writeLine(text);
-    file->writeLine(headerRule);
-    return;
-  }
-  Console& console = program.console;
-  console.setTextColour(7, 0);
-  console.clearScreen();
-  console.setTextColour(14, 13);
-  console.setCursor(1, 1);
-  console.writeText(text + blanks(screenColumns - textLength(text)));
-}
+const std::string sideEndRule(48, '-');
 
 bool isAbortKey(const std::string& key) { return key == "\x1b" || key == "q" || key == "Q"; }
 
 }  // namespace
 
-void emitLeaderHeader(Program& program, RunState& run) {
-  if (program.reportMode == 3) return;
-  emitHeader(program, run.roster, leaderHeaderText);
+void PagedView::emitHeader(const std::string& text) {
+  console_.setTextColour(7, 0);
+  console_.clearScreen();
+  console_.setTextColour(14, 13);
+  console_.setCursor(1, 1);
+  console_.writeText(text + blanks(screenColumns - textLength(text)));
 }
 
-void emitUnitHeader(Program& program, RunState& run) {
-  if (program.reportMode == 2) return;
-  emitHeader(program, run.forceReport, unitHeaderText);
+void PagedView::emitLeaderHeader() {
+  if (list_ == ListKind::leaders) emitHeader(leaderHeaderText);
 }
 
-void showListLine(Program& program, RunState& run, const std::string& line, ListKind list) {
-  auto header = list == ListKind::leaders ? emitLeaderHeader : emitUnitHeader;
-  if (program.pageLineCount == 0) header(program, run);
-  Console& console = program.console;
-  console.setTextColour(7, 0);
-  console.writeText(line);
-  console.writeLineEnd();
-  program.pageLineCount += 1;
-  if (program.pageLineCount == linesPerPage) {
-    console.setCursor(23, 26);
-    pagePause(program, run);
-    program.pageLineCount = 0;
-    header(program, run);
+void PagedView::emitUnitHeader() {
+  if (list_ == ListKind::units) emitHeader(unitHeaderText);
+}
+
+WalkStep PagedView::beginSide(int side) {
+  pageLineCount_ = 0;
+  return ReportLines::beginSide(side);
+}
+
+WalkStep PagedView::endSide(int /*side*/) {
+  console_.setTextColour(10, 0);
+  console_.writeText(sideEndRule);
+  console_.writeLineEnd();
+  console_.setCursor(23, 26);
+  WalkStep step = pagePause();
+  pageLineCount_ = 0;
+  return step;
+}
+
+WalkStep PagedView::showListLine(const std::string& line) {
+  auto header = [this] { list_ == ListKind::leaders ? emitLeaderHeader() : emitUnitHeader(); };
+  if (pageLineCount_ == 0) header();
+  console_.setTextColour(7, 0);
+  console_.writeText(line);
+  console_.writeLineEnd();
+  pageLineCount_ += 1;
+  WalkStep step = WalkStep::goOn;
+  if (pageLineCount_ == linesPerPage) {
+    console_.setCursor(23, 26);
+    step = pagePause();
+    pageLineCount_ = 0;
+    header();
   }
+  return step;
 }
 
-void pagePause(Program& program, RunState& run) {
-  Console& console = program.console;
-  console.setTextColour(15, 0);
-  console.writeText("press ANY key to continue");
+WalkStep PagedView::pagePause() {
+  console_.setTextColour(15, 0);
+  console_.writeText("press ANY key to continue");
   // A key typed while the page was drawn answers at once.
-  program.lastKey = console.readKeyWaiting();
-  if (isAbortKey(program.lastKey)) {
-    run.unitIndex = entriesPerSide;
-    run.side = 2;
-    program.reportMode = abortedMode;
-  }
-  program.lastKey = " ";
+  lastKey_ = console_.readKeyWaiting();
+  if (isAbortKey(lastKey_)) stopped_ = true;
+  lastKey_ = " ";
+  return stopped_ ? WalkStep::stop : WalkStep::goOn;
 }
 
 }  // namespace km

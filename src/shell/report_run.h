@@ -18,10 +18,6 @@ namespace km {
 // Otherwise the run ends by drawing the list screen again.
 void runReport(Program& program);
 
-// "frc_v7.txt" and "ros_v7.txt": the report files of a slot.
-std::string forceReportName(const Program& program, int slot);
-std::string rosterName(const Program& program, int slot);
-
 // The saved game of `slot`, read without ever being created, and cursorSlot
 // set to `slot`. Nothing when the slot is not one of the edition's or is
 // marked empty, or its saved game is missing or empty; such a saved game

@@ -12,7 +12,7 @@ SessionEnd runSession(Program& program) {
     startUp(program);
     runCommandLoop(program);
   } catch (const ProgramEnd& end) {
-    return {end.status, end.signal, {}};
+    return {end.status, end.signal, end.message};
   } catch (const RuntimeError& error) {
     showFatalError(program.console, error);
     return {1, 0, std::string(error.what()) + " (error " + std::to_string(error.code) + ")"};

@@ -1,14 +1,33 @@
 // The unit line and the leader line, column by column: number forms, id
-// letters, widths, names, and which fields are read in which mode.
+// letters, widths, names, and which fields are read for which list.
 #include <gtest/gtest.h>
 
-#include "support/report_bench.h"
 #include "outputs/leader_line.h"
+#include "outputs/list_headers.h"
 #include "outputs/unit_line.h"
 #include "runtime/errors/runtime_error.h"
+#include "savedgame/entry_walk.h"
+#include "support/report_bench.h"
 
 namespace km::test {
 namespace {
+
+// The lines a report file holds beyond its two header blocks (side 1's
+// block at the start, side 2's after side 1's lines), CR LF after each.
+std::string bodyOf(const std::string& file, const std::string& header) {
+  const std::string block = fileLines({headerRule, header, headerRule});
+  EXPECT_EQ(file.compare(0, block.size(), block), 0) << "side 1's header block first";
+  size_t second = file.find(block, block.size());
+  EXPECT_NE(second, std::string::npos) << "side 2's header block";
+  return file.substr(block.size(), second - block.size()) + file.substr(second + block.size());
+}
+
+// The one line of `file`'s body without its CR LF, or "" when it has none.
+std::string onlyLine(const std::string& body) {
+  if (body.empty()) return body;
+  EXPECT_EQ(body.find("\r\n"), body.size() - 2) << "one line";
+  return body.substr(0, body.size() - 2);
+}
 
 TEST(FormatDamageText, WidthGrowsOnlyForThreeDigits) {
   const std::pair<int, std::string> cases[] = {
@@ -62,18 +81,13 @@ TEST(FormatUnitId, BlankFilledToThreeExceptPastThat) {
   EXPECT_EQ(formatUnitId("C", 255), "C255");
 }
 
-// The line emitUnitLine writes to the force report file for one unit at
-// entry `index` of `side` (without its CR LF), or "" when it writes none.
+// The line the force report file gets for a saved game with one unit, at
+// entry `index` of `side` (without its CR LF), or "" when it gets none.
 std::string unitLine(int side, int index, const UnitEntry& unit) {
   ReportBench bench;
   bench.load(SavedGameWriter().setUnit(side, index, unit));
-  bench.at(side, index);
-  std::string out =
-      bench.reportOutput("frc", [&] { emitUnitLine(bench.program, bench.run, unit.name); });
-  if (out.empty()) return out;
-  EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
-  EXPECT_EQ(out.find("\r\n"), out.size() - 2) << "one line";
-  return out.substr(0, out.size() - 2);
+  std::string out = bench.reportOutput("frc", [&](ReportFiles& files) { walkEntries(bench.game, files); });
+  return onlyLine(bodyOf(out, unitHeaderText));
 }
 
 TEST(UnitLine, ColumnsForTypicalUnits) {
@@ -126,16 +140,12 @@ TEST(UnitLine, IdLetterAbove255StopsWithErrorFive) {
   EXPECT_NO_THROW(unitLine(2, 1, {"X", 1, 211}));
 }
 
-// emitLeaderLine's roster line for one leader, as for units.
+// The roster's line for one leader, as for units.
 std::string leaderLine(int side, int index, const LeaderEntry& leader) {
   ReportBench bench;
   bench.load(SavedGameWriter().setLeader(side, index, leader));
-  bench.at(side, index);
-  std::string out =
-      bench.reportOutput("ros", [&] { emitLeaderLine(bench.program, bench.run, leader.name); });
-  if (out.empty()) return out;
-  EXPECT_EQ(out.find("\r\n"), out.size() - 2) << "one line";
-  return out.substr(0, out.size() - 2);
+  std::string out = bench.reportOutput("ros", [&](ReportFiles& files) { walkEntries(bench.game, files); });
+  return onlyLine(bodyOf(out, leaderHeaderText));
 }
 
 TEST(LeaderLine, ColumnsForTypicalLeaders) {
@@ -171,38 +181,22 @@ TEST(LeaderLine, NameIsTakenUnchanged) {
   }
 }
 
-// Which mode reads what: a file that ends before the fields a line would
-// read shows whether the line read them.
-TEST(LinesByMode, EachLineReadsNothingInTheOtherListsView) {
+// Which list reads what: a file that ends before the unit fields shows
+// that the commanders view never reads them, while the report files do.
+TEST(LinesByList, CommandersViewReadsNoUnitField) {
   ReportBench bench;
-  // Names only: every numeric field lies beyond the end of this file.
   SavedGameWriter writer;
-  writer.setUnitNameField(1, 1, "Tiger").setLeaderNameField(1, 1, "Weber");
-  bench.load(writer, 8000);
-  bench.at(1, 1);
-  bench.program.reportMode = 2;
-  EXPECT_NO_THROW(emitUnitLine(bench.program, bench.run, "Tiger"));
-  bench.program.reportMode = 3;
-  EXPECT_NO_THROW(emitLeaderLine(bench.program, bench.run, "Weber"));
-  bench.program.reportMode = 1;
-  EXPECT_THROW(emitUnitLine(bench.program, bench.run, "Tiger"), RuntimeError);
-  EXPECT_THROW(emitLeaderLine(bench.program, bench.run, "Weber"), RuntimeError);
-}
-
-TEST(LinesByMode, StoppedRunWritesAndShowsNothing) {
-  ReportBench bench;
-  bench.load(SavedGameWriter().setUnit(1, 1, {"Tiger"}).setLeader(1, 1, {"Weber"}));
-  bench.at(1, 1);
-  Screen before = bench.console.screen();
-  std::string written = bench.reportOutput("frc", [&] {
-    bench.program.reportMode = 99;
-    emitUnitLine(bench.program, bench.run, "Tiger");
-    emitLeaderLine(bench.program, bench.run, "Weber");
-  });
-  EXPECT_EQ(written, "");
-  EXPECT_EQ(bench.folder.read("ros.txt"), "");
-  EXPECT_EQ(bench.console.screen(), before);
-  EXPECT_EQ(bench.program.pageLineCount, 0);
+  writer.setUnit(1, 1, {"Tiger"}).setLeader(1, 1, {"Weber", 3});
+  bench.load(writer, 20000);  // every unit field lies beyond the end, no leader field does
+  bench.terminal.press("x");
+  bench.terminal.press("x");
+  PagedView commanders = bench.view(ListKind::leaders);
+  EXPECT_NO_THROW(walkEntries(bench.game, commanders));
+  EXPECT_EQ(bench.terminal.keysLeft(), 0u) << "both sides' closing pauses";
+  PagedView units = bench.view(ListKind::units);
+  EXPECT_THROW(walkEntries(bench.game, units), RuntimeError);
+  EXPECT_THROW(bench.reportOutput("frc", [&](ReportFiles& files) { walkEntries(bench.game, files); }),
+               RuntimeError);
 }
 
 }  // namespace

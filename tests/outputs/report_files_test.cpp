@@ -3,6 +3,7 @@
 // games, and the screenless writer a batch run uses.
 #include <gtest/gtest.h>
 
+#include "outputs/slot_files.h"
 #include "support/report_bench.h"
 #include "shell/report_run.h"
 #include "runtime/terminal/keys.h"
@@ -221,8 +222,8 @@ TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
   for (const Case& c : cases) {
     ReportBench bench;
     bench.program.edition = c.edition;
-    EXPECT_EQ(forceReportName(bench.program, c.slot), c.force);
-    EXPECT_EQ(rosterName(bench.program, c.slot), c.roster);
+    EXPECT_EQ(forceReportName(bench.program.edition, c.slot), c.force);
+    EXPECT_EQ(rosterName(bench.program.edition, c.slot), c.roster);
   }
 }
 

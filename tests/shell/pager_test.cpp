@@ -1,4 +1,5 @@
-// Headers, the twenty-line pager and the page pause, driven directly.
+// Headers, the twenty-line pager and the page pause of the paged view, and
+// the report files' header blocks, driven directly.
 #include "shell/pager.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,10 @@ std::string padded(const std::string& text) { return text + std::string(80 - tex
 TEST(PagePause, AbortKeysStopTheRun) {
   for (const std::string& key : {keys::escape, std::string("q"), std::string("Q")}) {
     ReportBench bench;
-    bench.program.reportMode = 3;
-    bench.at(1, 17);
+    PagedView view = bench.view(ListKind::units);
     bench.terminal.press(key);
-    pagePause(bench.program, bench.run);
-    EXPECT_EQ(bench.run.unitIndex, 100);
-    EXPECT_EQ(bench.run.side, 2);
-    EXPECT_EQ(bench.program.reportMode, 99);
+    EXPECT_EQ(view.pagePause(), WalkStep::stop);
+    EXPECT_TRUE(view.stopped());
     EXPECT_EQ(bench.program.lastKey, " ");
   }
 }
@@ -31,13 +29,10 @@ TEST(PagePause, EveryOtherKeyContinues) {
        {keys::enter, keys::pageDown, keys::up, keys::f1, keys::function(12), std::string("x"),
         std::string(" "), std::string("v"), std::string(1, '\0') + "q"}) {
     ReportBench bench;
-    bench.program.reportMode = 2;
-    bench.at(1, 17);
+    PagedView view = bench.view(ListKind::leaders);
     bench.terminal.press(key);
-    pagePause(bench.program, bench.run);
-    EXPECT_EQ(bench.run.unitIndex, 17);
-    EXPECT_EQ(bench.run.side, 1);
-    EXPECT_EQ(bench.program.reportMode, 2);
+    EXPECT_EQ(view.pagePause(), WalkStep::goOn);
+    EXPECT_FALSE(view.stopped());
     EXPECT_EQ(bench.program.lastKey, " ");
     EXPECT_EQ(bench.terminal.keysLeft(), 0u);
   }
@@ -45,10 +40,10 @@ TEST(PagePause, EveryOtherKeyContinues) {
 
 TEST(PagePause, WritesThePromptAndWaitsOnTheBackEnd) {
   ReportBench bench;
-  bench.program.reportMode = 3;
+  PagedView view = bench.view(ListKind::units);
   bench.console.setCursor(23, 26);
   bench.terminal.press("x");
-  pagePause(bench.program, bench.run);
+  view.pagePause();
   EXPECT_EQ(bench.console.screen().rowText(22),
             padded(std::string(25, ' ') + "press ANY key to continue"));
   EXPECT_EQ(attributeLetters(bench.console.screen(), 23),
@@ -59,24 +54,22 @@ TEST(PagePause, WritesThePromptAndWaitsOnTheBackEnd) {
 
 TEST(PagePause, KeyAlreadyWaitingAnswersAtOnceAndOnlyOneIsTaken) {
   ReportBench bench;
-  bench.program.reportMode = 3;
+  PagedView view = bench.view(ListKind::units);
   bench.terminal.typeAhead("x");
   bench.terminal.typeAhead("q");
-  pagePause(bench.program, bench.run);
+  EXPECT_EQ(view.pagePause(), WalkStep::goOn);
   EXPECT_EQ(bench.terminal.waits(), 0);
-  EXPECT_EQ(bench.program.reportMode, 3);
-  pagePause(bench.program, bench.run);  // the second key typed ahead is still there
+  EXPECT_EQ(view.pagePause(), WalkStep::stop);  // the second key typed ahead is still there
   EXPECT_EQ(bench.terminal.waits(), 0);
-  EXPECT_EQ(bench.program.reportMode, 99);
 }
 
 TEST(Headers, ReportModeWritesRuleHeaderRuleIntoEachFile) {
   ReportBench bench;
   const std::string rule(47, '-');
   std::string roster;
-  std::string force = bench.reportOutput("frc", [&] {
-    emitLeaderHeader(bench.program, bench.run);
-    emitUnitHeader(bench.program, bench.run);
+  std::string force = bench.reportOutput("frc", [&](ReportFiles& files) {
+    files.emitLeaderHeader();
+    files.emitUnitHeader();
   });
   roster = bench.folder.read("ros.txt");
   EXPECT_EQ(roster, fileLines({rule, " Inf Art Amr Ral Kills     Leader", rule}));
@@ -86,30 +79,29 @@ TEST(Headers, ReportModeWritesRuleHeaderRuleIntoEachFile) {
 
 TEST(Headers, ViewClearsTheScreenAndDrawsTheHeaderRow) {
   struct Case {
-    int mode;
-    void (*emit)(Program&, RunState&);
-    std::string row;  // "" when the header does nothing in this mode
+    ListKind list;
+    bool leaderHeader;  // emitLeaderHeader, or emitUnitHeader
+    std::string row;    // "" when the header is not of this view's list
   } cases[] = {
-      {2, emitLeaderHeader, " Inf Art Amr Ral Kills     Leader"},
-      {3, emitUnitHeader, " exp:mor   dmge stat  id   units"},
-      {99, emitLeaderHeader, " Inf Art Amr Ral Kills     Leader"},
-      {99, emitUnitHeader, " exp:mor   dmge stat  id   units"},
-      {3, emitLeaderHeader, ""},
-      {2, emitUnitHeader, ""},
+      {ListKind::leaders, true, " Inf Art Amr Ral Kills     Leader"},
+      {ListKind::units, false, " exp:mor   dmge stat  id   units"},
+      {ListKind::units, true, ""},
+      {ListKind::leaders, false, ""},
   };
   for (const Case& c : cases) {
     ReportBench bench;
+    PagedView view = bench.view(c.list);
     bench.console.setTextColour(12, 0);
     bench.console.writeText("left over");
     Screen before = bench.console.screen();
-    bench.program.reportMode = c.mode;
-    c.emit(bench.program, bench.run);
+    if (c.leaderHeader) view.emitLeaderHeader();
+    else view.emitUnitHeader();
     const Screen& screen = bench.console.screen();
     if (c.row.empty()) {
-      EXPECT_EQ(screen, before) << c.mode;
+      EXPECT_EQ(screen, before) << c.leaderHeader;
       continue;
     }
-    EXPECT_EQ(screen.rowText(0), padded(c.row)) << c.mode;
+    EXPECT_EQ(screen.rowText(0), padded(c.row)) << c.leaderHeader;
     EXPECT_EQ(attributeLetters(screen, 1), std::string(80, 'H'));
     for (int r = 2; r <= 25; ++r) EXPECT_EQ(attributeLetters(screen, r), std::string(80, '.'));
     EXPECT_EQ(screen.rowText(1), std::string(80, ' '));
@@ -120,8 +112,7 @@ TEST(Headers, ViewClearsTheScreenAndDrawsTheHeaderRow) {
 
 TEST(ShowListLine, PausesAfterTwentyLinesAndStartsAFreshPage) {
   ReportBench bench;
-  bench.program.reportMode = 2;
-  bench.program.pageLineCount = 0;
+  PagedView view = bench.view(ListKind::leaders);
   bool paused = false;
   bench.terminal.checkpoint([&] {
     paused = true;
@@ -130,17 +121,17 @@ TEST(ShowListLine, PausesAfterTwentyLinesAndStartsAFreshPage) {
     for (int k = 1; k <= 20; ++k) EXPECT_EQ(screen.rowText(k), padded("line " + std::to_string(k)));
     EXPECT_EQ(screen.rowText(21), std::string(80, ' '));
     EXPECT_EQ(screen.rowText(22), padded(std::string(25, ' ') + "press ANY key to continue"));
-    EXPECT_EQ(bench.program.pageLineCount, 20);
+    EXPECT_EQ(view.pageLineCount(), 20);
   });
   bench.terminal.press("x");
   for (int k = 1; k <= 21; ++k)
-    showListLine(bench.program, bench.run, "line " + std::to_string(k), ListKind::leaders);
+    EXPECT_EQ(view.showListLine("line " + std::to_string(k)), WalkStep::goOn);
   EXPECT_TRUE(paused);
   const Screen& screen = bench.console.screen();
   EXPECT_EQ(screen.rowText(0), padded(" Inf Art Amr Ral Kills     Leader"));
   EXPECT_EQ(screen.rowText(1), padded("line 21"));
   EXPECT_EQ(screen.rowText(22), std::string(80, ' '));  // the new page cleared the prompt
-  EXPECT_EQ(bench.program.pageLineCount, 1);
+  EXPECT_EQ(view.pageLineCount(), 1);
   EXPECT_EQ(screen.cursorRow, 2);
   EXPECT_EQ(screen.cursorColumn, 0);
 }

@@ -67,6 +67,30 @@ same --list --dir "{}/missing"
 grep -qF "$name" "$out/w.err" || grep -qF "{}" "$out/w.err" || fail "the message does not name the folder"
 pass "a missing folder: the same message and status 2"
 
+# A reader that closes the pipe early ends the program quietly, with the
+# status a shell shows for SIGPIPE on Linux (the document is larger than a
+# pipe holds, so the program is still writing when head has gone).
+for side in linux windows; do
+  dir=$TERM_TEST_DIR/$side/many
+  mkdir -p "$dir"
+  for slot in 1 2 3; do
+    km_comment "$dir" "$slot" "Full armies $slot"
+    km_game "$dir" "$slot" 100 100 100 100
+  done
+done
+for side in linux windows; do
+  if [ "$side" = linux ]; then runner=("$LINUX_PROGRAM"); else runner=(wine "$WIN_PROGRAM"); fi
+  for command in "--report all --format json"; do
+    # shellcheck disable=SC2086
+    "${runner[@]}" $command --dir "$TERM_TEST_DIR/$side/many" 2> "$out/closed.err" < /dev/null | head -c 20 > "$out/closed.out"
+    statuses="${PIPESTATUS[0]}"
+    [ "$(wc -c < "$out/closed.out")" -le 20 ] || fail "head read more than it asked for"
+    [ ! -s "$out/closed.err" ] || fail "$side: $command into a pipe closed early says: $(cat "$out/closed.err")"
+    [ "$statuses" = 141 ] || fail "$side: $command into a pipe closed early ends with status $statuses, expected 141"
+  done
+done
+pass "a pipe closed early ends the JSON report quietly with status 141, as on Linux"
+
 # In a console the text is the same characters.
 s=console-list
 win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir"

@@ -68,11 +68,4 @@ GameComparison compareGames(const ComparedGame& before, const ComparedGame& afte
   return sides;
 }
 
-std::string EntryWords::statusText(int status) const {
-  const std::string& word = statusWords[status];
-  std::size_t first = word.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return word.substr(first, word.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace km

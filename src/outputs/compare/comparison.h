@@ -65,13 +65,4 @@ using GameComparison = std::array<SideComparison, 2>;
 // outlive it.
 GameComparison compareGames(const ComparedGame& before, const ComparedGame& after);
 
-// The texts the entry records carry besides their numbers: the status words
-// (entries 1..13) and rank abbreviations (1..10) of the program's tables.
-struct EntryWords {
-  const std::array<std::string, 14>& statusWords;
-  const std::array<std::string, 11>& rankAbbreviations;
-  // "----", "-KO-": the status word without its surrounding blanks.
-  std::string statusText(int status) const;
-};
-
 }  // namespace km

@@ -17,7 +17,7 @@ namespace km {
 // are their code page 437 characters in UTF-8; a path that is no UTF-8 has
 // its stray bytes replaced (U+FFFD).
 void writeComparisonJson(std::ostream& out, const std::string& editionName,
-                         const EntryWords& words, const ComparedGame& before,
-                         const ComparedGame& after, const GameComparison& comparison);
+                         const ComparedGame& before, const ComparedGame& after,
+                         const GameComparison& comparison);
 
 }  // namespace km

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "outputs/compare/entry_matching.h"
+#include "outputs/entry_json.h"
+#include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/values.h"
 
@@ -77,12 +79,14 @@ void numberChange(std::vector<std::string>& phrases, const char* field, int befo
                       std::to_string(after) + " (" + signedNumber(after - before) + ")");
 }
 
+std::string rankWord(int rank) { return std::string(rankAbbreviations[rank]); }
+
+// The id's bytes, as the report forms it.
 std::string idText(const UnitRecord& unit) { return unit.idLetter + digitsOf(unit.idNumber); }
 
 class TextWriter {
  public:
-  TextWriter(std::ostream& out, const EntryWords& words, bool utf8)
-      : out_(out), words_(words), utf8_(utf8) {}
+  TextWriter(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
 
   void heading(const std::string& editionLabel, const ComparedGame& before,
                const ComparedGame& after) {
@@ -156,7 +160,7 @@ class TextWriter {
     if (unit.change != EntryChange::changed) {
       const UnitRecord& f = unit.either().fields;
       phrases = {"experience " + std::to_string(f.experience), "morale " + std::to_string(f.morale),
-                 "damage " + std::to_string(f.damage), "status " + words_.statusText(f.status)};
+                 "damage " + std::to_string(f.damage), "status " + statusText(f.status)};
       return phrases;
     }
     const UnitRecord& was = unit.before->fields;
@@ -170,8 +174,8 @@ class TextWriter {
     numberChange(phrases, "morale", was.morale, now.morale);
     numberChange(phrases, "damage", was.damage, now.damage);
     if (was.status != now.status) {
-      std::string wasText = words_.statusText(was.status);
-      std::string nowText = words_.statusText(now.status);
+      std::string wasText = statusText(was.status);
+      std::string nowText = statusText(now.status);
       phrases.push_back(wasText != nowText ? "status " + wasText + " to " + nowText
                                            : "status " + std::to_string(was.status) + " to " +
                                                  std::to_string(now.status) + " (" + nowText + ")");
@@ -182,7 +186,7 @@ class TextWriter {
   std::vector<std::string> leaderPhrases(const ComparedLeader& leader) const {
     if (leader.change != EntryChange::changed) {
       const LeaderRecord& f = leader.either().fields;
-      return {"rank " + words_.rankAbbreviations[f.rank], "inf " + std::to_string(f.inf),
+      return {"rank " + rankWord(f.rank), "inf " + std::to_string(f.inf),
               "art " + std::to_string(f.art), "amr " + std::to_string(f.amr),
               "ral " + std::to_string(f.ral), "kills " + std::to_string(f.kills)};
     }
@@ -190,8 +194,8 @@ class TextWriter {
     const LeaderRecord& now = leader.after->fields;
     std::vector<std::string> phrases;
     if (was.rank != now.rank)
-      phrases.push_back("rank " + words_.rankAbbreviations[was.rank] + " to " +
-                        words_.rankAbbreviations[now.rank]);
+      phrases.push_back("rank " + rankWord(was.rank) + " to " +
+                        rankWord(now.rank));
     numberChange(phrases, "inf", was.inf, now.inf);
     numberChange(phrases, "art", was.art, now.art);
     numberChange(phrases, "amr", was.amr, now.amr);
@@ -245,17 +249,15 @@ class TextWriter {
   }
 
   std::ostream& out_;
-  const EntryWords& words_;
   bool utf8_;
 };
 
 }  // namespace
 
 void writeComparisonText(std::ostream& out, const std::string& editionLabel,
-                         const EntryWords& words, const ComparedGame& before,
-                         const ComparedGame& after, const GameComparison& comparison,
-                         bool utf8) {
-  TextWriter writer(out, words, utf8);
+                         const ComparedGame& before, const ComparedGame& after,
+                         const GameComparison& comparison, bool utf8) {
+  TextWriter writer(out, utf8);
   writer.heading(editionLabel, before, after);
   for (const SideComparison& side : comparison) writer.side(side);
 }

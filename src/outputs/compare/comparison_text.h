@@ -20,7 +20,7 @@ constexpr int comparisonTextWidth = 80;
 // ASCII) shown as '?'. No byte of a saved game or a path reaches the
 // terminal as a control character.
 void writeComparisonText(std::ostream& out, const std::string& editionLabel,
-                         const EntryWords& words, const ComparedGame& before,
-                         const ComparedGame& after, const GameComparison& comparison, bool utf8);
+                         const ComparedGame& before, const ComparedGame& after,
+                         const GameComparison& comparison, bool utf8);
 
 }  // namespace km

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace km {
 
@@ -68,7 +69,8 @@ struct RuntimeError : std::runtime_error {
 }
 
 // Thrown to end the program: by a quit key (status 0), by the break key
-// (status 130) or by a signal (signal set; the caller re-raises it).
+// (status 130) or by a signal (signal set; the caller re-raises it);
+// message, when not empty, is said on stderr once the terminal is restored.
 // The console and the terminal back end throw it from deep inside: any text
 // write, key read or wait may end the program, and the end travels up
 // through every caller to the session's top. That asks two things of all the
@@ -78,8 +80,13 @@ struct RuntimeError : std::runtime_error {
 // console call there may throw again, which ends the process by
 // std::terminate; let destructors close files and free memory only.
 struct ProgramEnd {
+  ProgramEnd() = default;
+  ProgramEnd(int status, int signal, std::string message = {})
+      : status(status), signal(signal), message(std::move(message)) {}
+
   int status = 0;
   int signal = 0;
+  std::string message;
 };
 
 }  // namespace km

@@ -277,8 +277,12 @@ int CursesTerminal::drainInput(std::vector<InputEvent>& typed) {
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(used));
     if (!event) continue;
     // While the screen is not in view, keys are not passed on: nothing the
-    // user cannot see may change. The break key still is.
-    if (tooSmall_ && !event->isBreak) continue;
+    // user cannot see may change. The break key still is, and the keys that
+    // leave the request end the program.
+    if (tooSmall_ && !event->isBreak) {
+      if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(COLS, LINES)};
+      continue;
+    }
     typed.push_back(std::move(*event));
   }
   cursesMayHaveInput_ = !noneWaiting;

@@ -35,8 +35,9 @@ class CursesTerminal : public InteractiveTerminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void present(const Screen& screen) override;
-  // Throws ProgramEnd{128 + sig, sig} once an end signal came, and
-  // ProgramEnd{129, SIGHUP} when the terminal is gone.
+  // Throws ProgramEnd{128 + sig, sig} once an end signal came,
+  // ProgramEnd{129, SIGHUP} when the terminal is gone, and ProgramEnd{0, 0}
+  // with its message when Esc or Q is typed at the request to enlarge it.
   void collectInput(std::vector<InputEvent>& typed) override;
   void waitForInput(int timeoutMs) override;
   void beep() override;

@@ -36,7 +36,9 @@ class WinConsoleTerminal : public InteractiveTerminal {
   WinConsoleTerminal& operator=(const WinConsoleTerminal&) = delete;
 
   void present(const Screen& screen) override;
-  // Throws ProgramEnd{129, event} once the console is being closed (window
+  // Throws ProgramEnd{0, 0} with its message when Esc or Q is typed at the
+  // request to enlarge the window, and ProgramEnd{129, event} once the
+  // console is being closed (window
   // closed, log-off, shutdown) or its input is gone.
   void collectInput(std::vector<InputEvent>& typed) override;
   void waitForInput(int timeoutMs) override;

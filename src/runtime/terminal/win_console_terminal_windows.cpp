@@ -223,8 +223,12 @@ void WinConsoleTerminal::readEvents(std::vector<InputEvent>& typed) {
            key.dwControlKeyState});
       if (!event) continue;
       // While the screen is not in view, keys are not passed on: nothing the
-      // user cannot see may change. The break key still is.
-      if (tooSmall_ && !event->isBreak) continue;
+      // user cannot see may change. The break key still is, and the keys
+      // that leave the request end the program.
+      if (tooSmall_ && !event->isBreak) {
+        if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_)};
+        continue;
+      }
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) typed.push_back(*event);
     }
   }

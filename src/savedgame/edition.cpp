@@ -1,6 +1,6 @@
 // The three editions' file prefixes and labels, their slot counts, and the
 // edition named on the command line.
-#include "shell/edition.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
