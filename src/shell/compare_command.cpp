@@ -9,6 +9,7 @@
 #include "savedgame/listed_entries.h"
 #include "shell/report_run.h"
 #include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "outputs/slot_files.h"
 #include "shell/catalogue.h"
@@ -74,7 +75,7 @@ std::string notAFileReason(FileSystem& files, const std::filesystem::path& path)
 
 std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argument,
                                      const std::string& label, std::ostream& err) {
-  std::string which = label + ": " + argument;
+  std::string which = label + ": " + shownText(argument);  // typed text: escaped for stderr
   std::filesystem::path path = pathFromUtf8(argument);
   try {
     FileStart start = files.readFileStart(path, savedGameBytesNeeded, atOpenSavedGame);

@@ -84,6 +84,21 @@ assert (leader['change'], leader['before']['rank_text'], leader['after']['rank_t
 assert all(u['change'] == 'unchanged' for u in doc['sides'][1]['units'])
 PY
 
+# --output: the same bytes in the file, put in place whole; a comparison
+# that cannot be made leaves an old file as it was.
+for format in text json; do
+  run "$kestrelmark" --compare 7 "after battle.dat" --format $format --dir "$demo"
+  printed=$OUT
+  run "$kestrelmark" --compare 7 "after battle.dat" --format $format --dir "$demo" --output "$CLI_WORK/diff"
+  expect_status "--compare --format $format --output" 0
+  expect_equal "--compare --format $format --output: stdout" "$OUT" ""
+  expect_equal "--compare --format $format --output: the file" "$(cat "$CLI_WORK/diff"; echo x)" "${printed}x"
+done
+run "$kestrelmark" --compare 7 missing.dat --dir "$demo" --output "$CLI_WORK/diff"
+expect_status "--compare of a missing file with --output" 1
+expect_equal "an old --output file stays" "$(cat "$CLI_WORK/diff"; echo x)" "${printed}x"
+rm "$CLI_WORK/diff"
+
 # A slot and a file are read as given: a path is relative to the current
 # folder, not to --dir; a word of digits is always a slot.
 cp "$demo/SAVE007.DAT" "$CLI_WORK/kept/7"

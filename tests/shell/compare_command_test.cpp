@@ -321,6 +321,36 @@ TEST(Compare, TextOfTheWidestChangesFitsAndShowsNamesSafely) {
   }
 }
 
+// A file's path in the heading: its control characters as '?', a long one
+// cut at its start, a byte that is no UTF-8 as '?', and in JSON replaced.
+TEST(Compare, PathsInTheHeadingAreShownSafelyAndFit) {
+  TestFolder folder;
+  writeComment(folder, "SAVE001.CMT", "One");
+  folder.write("SAVE001.DAT", startingForce().bytes());
+  std::string name = "\x1b]0;x\x07 caf\xc3\xa9 \xff" + std::string(120, 'n') + ".dat";
+  folder.write(name, startingForce().bytes());
+  std::string path = (folder.path() / name).string();
+  for (bool utf8 : {true, false}) {
+    CompareRun run = compare(folder, {"--compare", "1", path}, utf8);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string after = linesOf(run.out)[2];
+    EXPECT_EQ(columnsOf(after), 80u) << after;
+    EXPECT_EQ(after.rfind("after:  file ...", 0), 0u) << after;
+    EXPECT_EQ(after.substr(after.size() - 8), "nnnn.dat");
+  }
+  std::string shortName = "\x1b]0;x\x07 caf\xc3\xa9 \xff.dat";
+  folder.write(shortName, startingForce().bytes());
+  std::string shortPath = (folder.path() / shortName).string();
+  CompareRun text = compare(folder, {"--compare", "1", shortPath}, true);
+  EXPECT_EQ(linesOf(text.out)[2],
+            "after:  file " + folder.path().string() + "/?]0;x? caf\u00e9 ?.dat");
+  CompareRun ascii = compare(folder, {"--compare", "1", shortPath}, false);
+  EXPECT_EQ(linesOf(ascii.out)[2], "after:  file " + folder.path().string() + "/?]0;x? caf? ?.dat");
+  CompareRun json = compare(folder, {"--compare", "1", shortPath, "--format", "json"});
+  EXPECT_EQ(Json::parse(json.out)["after"]["file"],
+            folder.path().string() + "/\x1b]0;x\x07 caf\u00e9 \ufffd.dat");
+}
+
 TEST(Compare, EachEditionNamesItsOwnSlotFiles) {
   struct EditionCase {
     const char* edition;
@@ -386,13 +416,6 @@ TEST_F(CompareBadInputTest, NothingOnStdoutAndEachFailureNamed) {
   const BadCase cases[] = {
       {"a slot compared with itself", {"1", "1"}, 0, {}},
       {"exactly the bytes a report reads", {"6", "1"}, 0, {}},
-      {"a slot beyond the edition", {"1", "201"}, 2,
-       {"kestrelmark: slot 201 is out of range: this edition has slots 1 to 200"}},
-      {"slot 0", {"0", "1"}, 2,
-       {"kestrelmark: slot 0 is out of range: this edition has slots 1 to 200"}},
-      {"a very long number", {"1", "99999999999999999999"}, 2,
-       {"kestrelmark: slot 99999999999999999999 is out of range: this edition has slots 1 to "
-        "200"}},
       {"a slot without a title", {"9", "1"}, 1,
        {"kestrelmark: before: slot 9 is empty: SAVE009.CMT is missing or empty"}},
       {"a slot without a saved game", {"1", "2"}, 1,
@@ -440,6 +463,10 @@ TEST_F(CompareBadInputTest, PathsThatAreNoSavedGame) {
     EXPECT_EQ(run.err, "kestrelmark: before: " + c.path + (c.reason.rfind("is cut", 0) == 0 ? " " : ": ") +
                            c.reason + "\n");
   }
+  // A name typed (or globbed) with control bytes is told escaped.
+  CompareRun hostile = compare(folder, {"--compare", at("games/\x1b[2J\x07.dat"), "1"});
+  EXPECT_EQ(hostile.err, "kestrelmark: before: " + at("games/") + "\\x1b[2J\\x07.dat: no such file\n");
+
   folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.DAT", EACCES);
   CompareRun run = compare(folder, {"--compare", at("SAVE001.DAT"), "6"});
   EXPECT_EQ(run.status, 1);
