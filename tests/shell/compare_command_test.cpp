@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "runtime/files/path_text.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
 #include "support/test_folder.h"
@@ -322,34 +323,55 @@ TEST(Compare, TextOfTheWidestChangesFitsAndShowsNamesSafely) {
 }
 
 // A file's path in the heading: its control characters as '?', a long one
-// cut at its start, a byte that is no UTF-8 as '?', and in JSON replaced.
+// cut at its start; in JSON as given.
 TEST(Compare, PathsInTheHeadingAreShownSafelyAndFit) {
   TestFolder folder;
   writeComment(folder, "SAVE001.CMT", "One");
   folder.write("SAVE001.DAT", startingForce().bytes());
-  std::string name = "\x1b]0;x\x07 caf\xc3\xa9 \xff" + std::string(120, 'n') + ".dat";
-  folder.write(name, startingForce().bytes());
-  std::string path = (folder.path() / name).string();
+  // The path as the command line gives it: UTF-8 text.
+  std::string at = utf8OfPath(folder.path()) + "/";
+  std::string longName = "\x1b]0;x\x07 map " + std::string(120, 'n') + ".dat";
+  folder.write(longName, startingForce().bytes());
   for (bool utf8 : {true, false}) {
-    CompareRun run = compare(folder, {"--compare", "1", path}, utf8);
+    CompareRun run = compare(folder, {"--compare", "1", at + longName}, utf8);
     ASSERT_EQ(run.status, 0) << run.err;
     std::string after = linesOf(run.out)[2];
     EXPECT_EQ(columnsOf(after), 80u) << after;
     EXPECT_EQ(after.rfind("after:  file ...", 0), 0u) << after;
     EXPECT_EQ(after.substr(after.size() - 8), "nnnn.dat");
   }
-  std::string shortName = "\x1b]0;x\x07 caf\xc3\xa9 \xff.dat";
-  folder.write(shortName, startingForce().bytes());
-  std::string shortPath = (folder.path() / shortName).string();
-  CompareRun text = compare(folder, {"--compare", "1", shortPath}, true);
-  EXPECT_EQ(linesOf(text.out)[2],
-            "after:  file " + folder.path().string() + "/?]0;x? caf\u00e9 ?.dat");
-  CompareRun ascii = compare(folder, {"--compare", "1", shortPath}, false);
-  EXPECT_EQ(linesOf(ascii.out)[2], "after:  file " + folder.path().string() + "/?]0;x? caf? ?.dat");
-  CompareRun json = compare(folder, {"--compare", "1", shortPath, "--format", "json"});
-  EXPECT_EQ(Json::parse(json.out)["after"]["file"],
-            folder.path().string() + "/\x1b]0;x\x07 caf\u00e9 \ufffd.dat");
+  std::string name = "\x1b]0;x\x07 map\x7f.dat";
+  folder.write(name, startingForce().bytes());
+  for (bool utf8 : {true, false}) {
+    CompareRun text = compare(folder, {"--compare", "1", at + name}, utf8);
+    EXPECT_EQ(linesOf(text.out)[2], "after:  file " + at + "?]0;x? map?.dat");
+  }
+  CompareRun json = compare(folder, {"--compare", "1", at + name, "--format", "json"});
+  EXPECT_EQ(Json::parse(json.out)["after"]["file"], at + name);
 }
+
+#ifndef _WIN32
+// Characters beyond ASCII as they are in UTF-8, as '?' otherwise; a POSIX
+// file name need not be UTF-8 at all (a Windows one always comes as it).
+TEST(Compare, APathBeyondAsciiIsShownAsTheLocaleCanAndWrittenAsUtf8) {
+  TestFolder folder;
+  writeComment(folder, "SAVE001.CMT", "One");
+  folder.write("SAVE001.DAT", startingForce().bytes());
+  std::string at = utf8OfPath(folder.path()) + "/";
+  folder.write("caf\xc3\xa9.dat", startingForce().bytes());
+  EXPECT_EQ(linesOf(compare(folder, {"--compare", "1", at + "caf\xc3\xa9.dat"}, true).out)[2],
+            "after:  file " + at + "caf\u00e9.dat");
+  EXPECT_EQ(linesOf(compare(folder, {"--compare", "1", at + "caf\xc3\xa9.dat"}, false).out)[2],
+            "after:  file " + at + "caf?.dat");
+  std::string path = at + "caf\xe9 \xff.dat";
+  folder.write("caf\xe9 \xff.dat", startingForce().bytes());
+  CompareRun text = compare(folder, {"--compare", "1", path});
+  EXPECT_EQ(linesOf(text.out)[2], "after:  file " + at + "caf? ?.dat");
+  CompareRun json = compare(folder, {"--compare", "1", path, "--format", "json"});
+  EXPECT_EQ(Json::parse(json.out)["after"]["file"],
+            utf8OfPath(folder.path()) + "/caf\ufffd \ufffd.dat");
+}
+#endif
 
 TEST(Compare, EachEditionNamesItsOwnSlotFiles) {
   struct EditionCase {
