@@ -13,7 +13,7 @@
 #include "runtime/errors/runtime_error.h"
 #include "outputs/slot_files.h"
 #include "shell/catalogue.h"
-#include "shell/headless_program.h"
+#include "shell/batch_catalogue.h"
 
 namespace km {
 
@@ -41,22 +41,22 @@ std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compare
   return compared;
 }
 
-std::optional<ComparedGame> readSlot(Program& program, int slot, const std::string& label,
-                                     std::ostream& err) {
+std::optional<ComparedGame> readSlot(FileSystem& files, Catalogue& catalogue, int slot,
+                                     const std::string& label, std::ostream& err) {
   std::string which = label + ": slot " + std::to_string(slot);
-  if (program.slotFileNames[slot] == "empty") {
-    err << prefix << which << " is empty: " << commentFileName(program.edition, slot)
+  if (catalogue.isEmpty(slot)) {
+    err << prefix << which << " is empty: " << commentFileName(catalogue.edition, slot)
         << " is missing or empty\n";
     return std::nullopt;
   }
   try {
-    std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+    std::optional<SavedGame> game = openSlotSavedGame(files, catalogue, slot);
     if (!game) {
-      err << prefix << which << " is empty: " << savedGameFileName(program.edition, slot)
+      err << prefix << which << " is empty: " << savedGameFileName(catalogue.edition, slot)
           << " is missing or empty\n";
       return std::nullopt;
     }
-    return readGame(*game, {slot, game->name, program.slotTitles[slot], {}}, which,
+    return readGame(*game, {slot, game->name, catalogue.slotTitles[slot], {}}, which,
                     which + ": " + game->name, err);
   } catch (const RuntimeError& error) {
     err << prefix << which << ": " << error.what() << "\n";
@@ -119,23 +119,18 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   }
 
   // The catalogue only when a slot is named: two files compare in any folder.
-  std::unique_ptr<HeadlessProgram> batch;
-  try {
-    batch = std::make_unique<HeadlessProgram>(files, options.folder, options.edition,
-                                              anySlot ? HeadlessProgram::Catalogue::build
-                                                      : HeadlessProgram::Catalogue::skip);
-  } catch (const RuntimeError& error) {
-    err << prefix << error.what() << "\n";
-    return 1;
+  std::optional<Catalogue> catalogue;
+  if (anySlot) {
+    catalogue = readBatchCatalogue(files, options, err);
+    if (!catalogue) return 1;
   }
-  Program& program = batch->program;
 
   std::optional<ComparedGame> games[2];
   const char* labels[2] = {"before", "after"};
   for (int i = 0; i < 2; ++i) {
     const std::string& argument = options.compared[i];
     if (std::optional<long long> slot = comparedSlotNumber(argument))
-      games[i] = readSlot(program, static_cast<int>(*slot), labels[i], err);
+      games[i] = readSlot(files, *catalogue, static_cast<int>(*slot), labels[i], err);
     else
       games[i] = readFile(files, argument, labels[i], err);
   }
@@ -143,9 +138,9 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
 
   GameComparison comparison = compareGames(*games[0], *games[1]);
   if (options.format == Options::Format::json)
-    writeComparisonJson(out, program.edition.optionName, *games[0], *games[1], comparison);
+    writeComparisonJson(out, options.edition.optionName, *games[0], *games[1], comparison);
   else
-    writeComparisonText(out, program.edition.editionLabel, *games[0], *games[1], comparison,
+    writeComparisonText(out, options.edition.editionLabel, *games[0], *games[1], comparison,
                         utf8);
   return 0;
 }
