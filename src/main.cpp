@@ -47,6 +47,7 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     return 1;
   }
   if (!end.message.empty()) std::cerr << "kestrelmark: " << end.message << "\n";
+  if (!end.note.empty()) std::cerr << "kestrelmark: " << end.note << "\n";
   if (end.signal) km::reraiseSignal(end.signal);
   return end.status;
 }
@@ -62,7 +63,7 @@ int withOutputChecked(int status) {
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments) {
+int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
@@ -71,7 +72,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      std::cout << km::helpText();
+      std::cout << km::helpText(manual);
       return 0;
     case km::Options::Command::version:
       std::cout << "kestrelmark " << KESTREL_VERSION << "\n";

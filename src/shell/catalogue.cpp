@@ -60,6 +60,7 @@ void buildCatalogue(Program& program) {
     }
     program.slotTitles[slot] = titleFrom(firstRecord(comment, commentRecordLength), program.titleWidth);
   }
+  program.catalogueBuilt = true;
 }
 
 void dropEmptyComment(Program& program, int slot, const std::string* foundName) {

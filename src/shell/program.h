@@ -28,6 +28,7 @@ struct Program {
   // Catalogue, entries 1..200 (1..2 in the e-mail edition).
   std::array<std::string, maxSlots + 1> slotFileNames;
   std::array<std::string, maxSlots + 1> slotTitles;
+  bool catalogueBuilt = false;  // the folder has been read into the two above
 
   // Navigation.
   int cursorSlot = 1;
