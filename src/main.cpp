@@ -14,6 +14,8 @@
 #include "runtime/files/files.h"
 #include "runtime/terminal/native_terminal.h"
 #include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
+#include "shell/document_output.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -52,15 +54,6 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
   return end.status;
 }
 
-// A batch command's status, made 1 when its output could not all be written
-// (a full disk, say): a listing cut short is no success.
-int withOutputChecked(int status) {
-  std::cout.flush();
-  if (std::cout) return status;
-  std::cerr << "kestrelmark: cannot write to the standard output\n";
-  return status == 0 ? 1 : status;
-}
-
 }  // namespace
 
 int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
@@ -72,25 +65,26 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      std::cout << km::helpText(manual);
-      return 0;
+      return km::checkedStandardOutput(std::cout << km::helpText(manual), std::cerr, 0);
     case km::Options::Command::version:
-      std::cout << "kestrelmark " << KESTREL_VERSION << "\n";
-      return 0;
+      return km::checkedStandardOutput(std::cout << "kestrelmark " << KESTREL_VERSION << "\n", std::cerr, 0);
     default:
       break;
   }
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
-    std::cerr << "kestrelmark: " << km::utf8OfPath(options.folder) << ": " << problem << "\n";
+    std::cerr << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem << "\n";
     return 2;
   }
   switch (options.command) {
     case km::Options::Command::report:
-      return withOutputChecked(km::runBatchReport(*files, options, std::cout, std::cerr));
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runBatchReport(*files, options, out, std::cerr);
+      });
     case km::Options::Command::list:
-      return withOutputChecked(
-          km::runSlotListing(*files, options, km::outputIsUtf8(), std::cout, std::cerr));
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runSlotListing(*files, options, km::outputIsUtf8(), out, std::cerr);
+      });
     default:
       return runInteractive(*files, options);
   }

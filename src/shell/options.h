@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct Options {
   Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
   bool allSlots = false;   // --report all
   std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
+  // --output: the file that gets the document the command would print on
+  // stdout, put in place whole (writeDocument); nothing for stdout.
+  std::optional<std::filesystem::path> output;
 };
 
 struct ParsedOptions {
@@ -26,6 +30,12 @@ struct ParsedOptions {
   std::string error;  // non-empty: a usage error, to be shown with the usage
 };
 
+// Reads the whole command line before anything acts on it: an unknown
+// option, an option given twice, a missing or wrong value, or options that
+// do not go together is a usage error wherever it stands, and only a line
+// without one can ask for --help or --version. Options act by what they
+// are, not by their order (--edition decides the range of --report's slots
+// wherever each stands). Errors show argument text escaped (shownText).
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
 // The short usage shown on errors and the full text of --help.

@@ -28,13 +28,13 @@ std::string folderText(const std::filesystem::path& folder) {
 // Said when the catalogue found no slot with a title: started by a
 // double-click where the program was unpacked, say, it showed only empty
 // slots.
-std::string noSavedGamesNote(const Program& program) {
-  if (!program.catalogueBuilt) return "";
-  const auto titles = program.slotTitles.begin() + 1;
-  if (std::any_of(titles, titles + program.slotCount(), [](const std::string& title) { return !title.empty(); }))
+std::string noSavedGamesNote(const Catalogue& catalogue) {
+  if (!catalogue.built) return "";
+  const auto titles = catalogue.slotTitles.begin() + 1;
+  if (std::any_of(titles, titles + catalogue.slotCount(), [](const std::string& title) { return !title.empty(); }))
     return "";
-  return "no saved games found in " + folderText(program.folder) + " (no " + commentFileName(program.edition, 1) +
-         " ... " + commentFileName(program.edition, program.slotCount()) +
+  return "no saved games found in " + folderText(catalogue.folder) + " (no " + commentFileName(catalogue.edition, 1) +
+         " ... " + commentFileName(catalogue.edition, catalogue.slotCount()) +
          " with a title); start kestrelmark in the game's save folder, or point it there with --dir FOLDER";
 }
 
@@ -55,7 +55,7 @@ SessionEnd endOf(Program& program) {
 SessionEnd runSession(Program& program) {
   SessionEnd end = endOf(program);
   // A signal's end says nothing more: the terminal may be gone.
-  if (end.signal == 0) end.note = noSavedGamesNote(program);
+  if (end.signal == 0) end.note = noSavedGamesNote(program.catalogue);
   return end;
 }
 

@@ -88,45 +88,71 @@ void FileSystem::renameFile(const std::filesystem::path& from, const std::filesy
 
 namespace {
 
-// The error of a step on a temporary file, told of the file it stands for.
-[[noreturn]] void raiseAsFile(const RuntimeError& error, const std::filesystem::path& temporary,
-                              const std::filesystem::path& path) {
-  std::string detail = error.what();
-  std::string temporaryName = temporary.filename().string();
-  if (size_t at = detail.find(temporaryName); at != std::string::npos)
-    detail.replace(at, temporaryName.size(), path.filename().string());
-  raiseError(error.code, error.counter, detail);
+// A name beside path that no other run picks.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
+  std::random_device random;
+  return path.parent_path() /
+         ("." + path.filename().string() + "." + std::to_string(random()) + std::to_string(random()) + ".tmp");
 }
 
 }  // namespace
 
-void writeFilesWhole(FileSystem& files,
-                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents) {
-  // A name no other run picks: ".frc_v7.csv.<random>.tmp" beside the file.
-  std::random_device random;
-  std::string mark = std::to_string(random()) + std::to_string(random());
-  std::vector<std::filesystem::path> temporaries;  // emptied once renamed into place
+TemporaryFile::TemporaryFile(FileSystem& files, std::filesystem::path path)
+    : files_(files), path_(std::move(path)), temporary_(temporaryPathFor(path_)) {
   try {
-    for (const auto& [path, bytes] : contents) {
-      std::filesystem::path temporary =
-          path.parent_path() / ("." + path.filename().string() + "." + mark + ".tmp");
-      try {
-        std::unique_ptr<OutputFile> file = files.createFile(temporary);
-        temporaries.push_back(temporary);
-        file->write(bytes);
-      } catch (const RuntimeError& error) {
-        raiseAsFile(error, temporary, path);
-      }
-    }
-    for (size_t i = 0; i < contents.size(); ++i) {
-      files.renameFile(temporaries[i], contents[i].first);
-      temporaries[i].clear();
-    }
+    asFinalFile([&] { file_ = files_.createFile(temporary_); });
   } catch (const RuntimeError&) {
-    for (const std::filesystem::path& temporary : temporaries)
-      if (!temporary.empty()) files.deleteFile(temporary);
+    temporary_.clear();  // nothing made, nothing to delete
     throw;
   }
+}
+
+TemporaryFile::~TemporaryFile() { discard(); }
+
+template <typename Step>
+void TemporaryFile::asFinalFile(Step step) {
+  try {
+    step();
+  } catch (const RuntimeError& error) {
+    std::string detail = error.what();
+    std::string temporaryName = temporary_.filename().string();
+    if (size_t at = detail.find(temporaryName); at != std::string::npos && !temporaryName.empty())
+      detail.replace(at, temporaryName.size(), path_.filename().string());
+    raiseError(error.code, error.counter, detail);
+  }
+}
+
+void TemporaryFile::write(const std::string& bytes) {
+  if (!file_) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
+  asFinalFile([&] { file_->write(bytes); });
+}
+
+void TemporaryFile::putInPlace() {
+  file_.reset();
+  if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
+  try {
+    files_.renameFile(temporary_, path_);
+  } catch (const RuntimeError&) {
+    discard();
+    throw;
+  }
+  temporary_.clear();
+}
+
+void TemporaryFile::discard() {
+  file_.reset();
+  if (!temporary_.empty()) files_.deleteFile(temporary_);
+  temporary_.clear();
+}
+
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents) {
+  std::vector<std::unique_ptr<TemporaryFile>> temporaries;  // deleted when not put in place
+  for (const auto& [path, bytes] : contents) {
+    temporaries.push_back(std::make_unique<TemporaryFile>(files, path));
+    temporaries.back()->write(bytes);
+  }
+  for (const std::unique_ptr<TemporaryFile>& temporary : temporaries) temporary->putInPlace();
 }
 
 }  // namespace km

@@ -153,6 +153,39 @@ std::unique_ptr<FileSystem> makeNativeFileSystem();
 // The report file at path, created (or emptied) through files.
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
 
+// A file written under a temporary name beside its final one
+// (".frc_v7.csv.<random>.tmp" for frc_v7.csv) and renamed into place once
+// whole, so that no reader ever sees it in part and an old file of its name
+// stays as it was until then. Every failure is a run-time error naming the
+// final file, not the temporary one. One not put in place is deleted when
+// it goes.
+class TemporaryFile {
+ public:
+  // Creates the temporary file.
+  TemporaryFile(FileSystem& files, std::filesystem::path path);
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  void write(const std::string& bytes);
+  // Closes the file and renames it to its final name, replacing a file there.
+  void putInPlace();
+  // Closes and deletes it; the final file is left as it was.
+  void discard();
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  // Runs step; its error is told of the final file.
+  template <typename Step>
+  void asFinalFile(Step step);
+
+  FileSystem& files_;
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;  // empty once renamed or deleted
+  std::unique_ptr<OutputFile> file_;
+};
+
 // Writes each (path, bytes) through files under a temporary name in the
 // path's folder, then renames them into place in order, replacing files of
 // those names: no reader ever sees one of them in part, and when a write
