@@ -50,13 +50,14 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     return 1;
   }
   if (!end.message.empty()) std::cerr << "kestrelmark: " << end.message << "\n";
+  if (!end.note.empty()) std::cerr << "kestrelmark: " << end.note << "\n";
   if (end.signal) km::reraiseSignal(end.signal);
   return end.status;
 }
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments) {
+int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
@@ -65,7 +66,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(std::cout << km::helpText(), std::cerr, 0);
+      return km::checkedStandardOutput(std::cout << km::helpText(manual), std::cerr, 0);
     case km::Options::Command::version:
       return km::checkedStandardOutput(std::cout << "kestrelmark " << KESTREL_VERSION << "\n", std::cerr, 0);
     default:
