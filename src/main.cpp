@@ -16,6 +16,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "shell/document_output.h"
+#include "shell/compare_command.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -49,13 +50,14 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     return 1;
   }
   if (!end.message.empty()) std::cerr << "kestrelmark: " << end.message << "\n";
+  if (!end.note.empty()) std::cerr << "kestrelmark: " << end.note << "\n";
   if (end.signal) km::reraiseSignal(end.signal);
   return end.status;
 }
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments) {
+int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
@@ -64,7 +66,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(std::cout << km::helpText(), std::cerr, 0);
+      return km::checkedStandardOutput(std::cout << km::helpText(manual), std::cerr, 0);
     case km::Options::Command::version:
       return km::checkedStandardOutput(std::cout << "kestrelmark " << KESTREL_VERSION << "\n", std::cerr, 0);
     default:
@@ -79,6 +81,10 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
         return km::runBatchReport(*files, options, out, std::cerr);
+      });
+    case km::Options::Command::compare:
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runCompare(*files, options, km::outputIsUtf8(), out, std::cerr);
       });
     case km::Options::Command::list:
       return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
