@@ -177,7 +177,9 @@ constexpr std::array optionRules{
                  if (options.command == Options::Command::list)
                    return std::string(textOrJson ? "" : "--list prints text or json");
                  if (options.command == Options::Command::compare)
-                   return std::string(textOrJson ? "" : "--compare prints text or json");
+                   return std::string(textOrJson || options.format == Options::Format::html
+                                          ? ""
+                                          : "--compare prints text, json or html");
                  return std::string(options.command == Options::Command::report
                                         ? ""
                                         : "--format goes with --report, --list or --compare");
@@ -250,7 +252,7 @@ std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
          "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --compare A B [--format text|json] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --compare A B [--format text|json|html] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -279,7 +281,7 @@ std::string helpText(const std::string& manual) {
          "  --compare A B   compare two saved games entry by entry, A before and B\n"
          "                  after, each a slot number or the path of a saved game:\n"
          "                  what changed, what is gone or new; --format text (the\n"
-         "                  default) or json\n"
+         "                  default), json or html (one web page)\n"
          "  --output FILE, -o FILE\n"
          "                  with --list, --compare or --report --format json or html:\n"
          "                  the document goes to FILE instead of stdout, the same\n"
