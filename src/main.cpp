@@ -10,10 +10,13 @@
 
 #include "reports/batch_report.h"
 #include "runtime/console.h"
+#include "runtime/durable_files.h"
 #include "runtime/end_signals.h"
 #include "runtime/files.h"
+#include "runtime/folder_watch.h"
 #include "runtime/native_terminal.h"
 #include "runtime/path_text.h"
+#include "shell/journal_recording.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -60,6 +63,31 @@ int withOutputChecked(int status) {
   return status == 0 ? 1 : status;
 }
 
+// --record and --watch, with the end requests held back until the snapshot
+// in hand is whole.
+int runJournalRecording(km::FileSystem& files, const km::Options& options) {
+  std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+  km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
+                           [] { return km::WallClock::now(); }};
+  if (options.command == km::Options::Command::watch) {
+    std::unique_ptr<km::FolderWatch> watch;
+    try {
+      watch = km::watchFolder(options.folder);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "kestrelmark: " << error.what() << "\n";
+      return 1;
+    }
+    return withOutputChecked(km::runWatch(place, *watch, std::cout, std::cerr));
+  }
+  std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
+  int status = withOutputChecked(km::runRecord(place, *ends, std::cout, std::cerr));
+  if (int request = ends->pending()) {
+    ends.reset();
+    km::reraiseSignal(request);
+  }
+  return status;
+}
+
 }  // namespace
 
 int km::runCommandLine(const std::vector<std::string>& arguments) {
@@ -90,6 +118,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
     case km::Options::Command::list:
       return withOutputChecked(
           km::runSlotListing(*files, options, km::outputIsUtf8(), std::cout, std::cerr));
+    case km::Options::Command::record:
+    case km::Options::Command::watch:
+      return runJournalRecording(*files, options);
     default:
       return runInteractive(*files, options);
   }

@@ -106,6 +106,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     } else if (argument == "--list") {
       if (options.command == Options::Command::report) return {options, "--report and --list go apart"};
       options.command = Options::Command::list;
+    } else if (argument == "--record" || argument == "--watch") {
+      if (options.command != Options::Command::interactive)
+        return {options, argument + " goes with no other command"};
+      options.command = argument == "--record" ? Options::Command::record : Options::Command::watch;
+    } else if (argument == "--journal") {
+      if (!takeValue() || value.empty()) return {options, "--journal needs a folder"};
+      options.journal = pathFromUtf8(value);
     } else {
       return {options, "unknown argument '" + arguments[i] + "'"};
     }
@@ -113,6 +120,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   if (haveFormat && options.command != Options::Command::report &&
       options.command != Options::Command::list)
     return {options, "--format goes with --report or --list"};
+  if (!options.journal.empty() && options.command != Options::Command::record &&
+      options.command != Options::Command::watch)
+    return {options, "--journal goes with --record or --watch"};
   if (options.command == Options::Command::list && options.format == Options::Format::csv)
     return {options, "--list prints text or json, not csv"};
   if (haveSlots) {
@@ -122,10 +132,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   return parsed;
 }
 
+std::filesystem::path journalFolder(const Options& options) {
+  return options.journal.empty() ? options.folder / "kestrelmark-journal" : options.journal;
+}
+
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
          "       kestrelmark --report SLOTS [--format json|csv|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -149,6 +164,13 @@ std::string helpText() {
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
+         "  --record        keep a copy of each saved game whose bytes are new in the\n"
+         "                  campaign journal (a snapshot folder per copy; the save\n"
+         "                  folder is only read)\n"
+         "  --watch         --record, then stay and record each saved game the game\n"
+         "                  writes, once it has been quiet for 2 s; Ctrl+C ends\n"
+         "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
+         "                  save folder); the format is in doc/journal.md\n"
          "  --help, -h      this text\n"
          "  --version       the version\n\n"
          "exit status: 0 done, 1 a run-time error or a slot --report could not write,\n"

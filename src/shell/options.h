@@ -11,7 +11,7 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, help, version };
+  enum class Command { interactive, report, list, record, watch, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
@@ -19,7 +19,13 @@ struct Options {
   Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
   bool allSlots = false;   // --report all
   std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
+  // --journal: the campaign journal's folder; empty for the default,
+  // kestrelmark-journal inside the save folder.
+  std::filesystem::path journal;
 };
+
+// Where the journal is: options.journal, or its default in the save folder.
+std::filesystem::path journalFolder(const Options& options);
 
 struct ParsedOptions {
   Options options;
