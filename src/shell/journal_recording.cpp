@@ -21,12 +21,12 @@ namespace {
 constexpr const char* prefix = "kestrelmark: ";
 
 struct SlotOutcome {
-  enum class Kind { recorded, unchanged, notListed, unreadable, journalFault };
+  enum class Kind { recorded, unchanged, notListed, failed };
   Kind kind = Kind::notListed;
-  std::string text;  // recorded: the line for out; unreadable, journalFault: the line for err
+  std::string text;  // recorded: the line for out; failed: the line for err
 };
 
-SlotOutcome unreadable(const std::string& text) { return {SlotOutcome::Kind::unreadable, text}; }
+SlotOutcome failed(const std::string& text) { return {SlotOutcome::Kind::failed, text}; }
 
 std::string foldCase(std::string text) {
   for (char& c : text)
@@ -62,14 +62,14 @@ SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Prog
     if (!saved || saved->file.bytes.empty()) return {};
     comment = readSlotFile(place, commentFileName(program, slot));
   } catch (const RuntimeError& error) {
-    return unreadable(std::string(error.what()) + "; not recorded");
+    return failed(std::string(error.what()) + "; not recorded");
   }
   for (const std::optional<SlotFile>* read : {&saved, &comment})
     if (*read && !(*read)->file.heldStill())
-      return unreadable((*read)->name + ": changed while it was read (the game may be writing it); not recorded");
+      return failed((*read)->name + ": changed while it was read (the game may be writing it); not recorded");
   const std::string& bytes = saved->file.bytes;
   if (static_cast<long long>(bytes.size()) < savedGameBytesNeeded)
-    return unreadable(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +
+    return failed(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +
                       std::to_string(savedGameBytesNeeded) + "); not recorded");
 
   const std::string stem = pathFromUtf8(saved->name).stem().string();
@@ -98,8 +98,7 @@ SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Prog
     std::string name = journal.add(std::move(snapshot));
     return {SlotOutcome::Kind::recorded, saved->name + " recorded as " + name};
   } catch (const RuntimeError& error) {
-    return {SlotOutcome::Kind::journalFault, saved->name + ": cannot record it in " +
-                                                 utf8OfPath(journal.folder()) + ": " + error.what()};
+    return failed(saved->name + ": cannot record it in " + utf8OfPath(journal.folder()) + ": " + error.what());
   }
 }
 
@@ -134,8 +133,7 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
       break;
     case SlotOutcome::Kind::notListed:
       break;
-    case SlotOutcome::Kind::unreadable:
-    case SlotOutcome::Kind::journalFault:
+    case SlotOutcome::Kind::failed:
       ++tally.failed;
       err << prefix << outcome.text << "\n";
       break;
@@ -143,8 +141,7 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
 }
 
 // Every listed slot once, with the lines as --record gives them (each
-// prefixed with timePrefix() when that is given). Stops at a journal that
-// cannot be written, and at an end request.
+// prefixed with timePrefix() when that is given); stops at an end request.
 Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends,
                 const std::function<std::string()>& timePrefix, std::ostream& out, std::ostream& err) {
   Tally tally;
@@ -152,7 +149,6 @@ Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends
   for (int slot = 1; slot <= batch.program.slotCount() && !ends.pending(); ++slot) {
     SlotOutcome outcome = recordSlot(place, journal, batch.program, slot);
     tell(outcome, tally, timePrefix ? timePrefix() : std::string(), out, err);
-    if (outcome.kind == SlotOutcome::Kind::journalFault) break;
   }
   return tally;
 }
