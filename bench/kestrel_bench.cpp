@@ -6,10 +6,11 @@
 
 #include <string>
 
-#include "reports/report_run.h"
-#include "runtime/console.h"
-#include "runtime/files_posix.h"
+#include "shell/report_run.h"
+#include "runtime/screen/console.h"
+#include "runtime/files/files_posix.h"
 #include "support/scripted_terminal.h"
+#include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/program.h"
@@ -23,9 +24,7 @@ using km::test::fullArmies;
 
 // A program state on the scripted back end in a folder of its own.
 struct Rig {
-  Rig() : console(terminal), program(console, files, folder.path(), km::savedGameEdition()) {
-    km::fillLookupTables(program);
-  }
+  Rig() : console(terminal), program(console, files, folder.path(), km::savedGameEdition()) {}
   km::test::TempFolder folder;
   km::PosixFileSystem files;  // on disk: the cost a user waits for
   km::ScriptedTerminal terminal;
@@ -37,7 +36,7 @@ void writeAllComments(const km::test::TempFolder& folder, const km::Program& pro
   for (int slot = 1; slot <= km::maxSlots; ++slot) {
     std::string record = "Battle for hill " + std::to_string(slot);
     record.resize(200, '\0');
-    folder.write(km::commentFileName(program, slot), record);
+    folder.write(km::commentFileName(program.edition, slot), record);
   }
 }
 

@@ -10,10 +10,11 @@
 
 #include "catalogue_input.h"
 #include "checking_terminal.h"
-#include "runtime/console.h"
-#include "runtime/fatal.h"
-#include "runtime/runtime_error.h"
+#include "runtime/screen/console.h"
+#include "runtime/errors/fatal.h"
+#include "runtime/errors/runtime_error.h"
 #include "finding.h"
+#include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/list_screen.h"
@@ -59,8 +60,8 @@ void placeFiles(MemoryFileSystem& files, const km::Program& program,
                 const km::fuzz::CatalogueInput& input) {
   for (const km::fuzz::SlotFile& file : input.files) {
     std::string name = file.form & km::fuzz::formSavedGame
-                           ? km::savedGameFileName(program, file.slot)
-                           : km::commentFileName(program, file.slot);
+                           ? km::savedGameFileName(program.edition, file.slot)
+                           : km::commentFileName(program.edition, file.slot);
     std::filesystem::path path = folder / nameInForm(name, file.form);
     files.remove(path);
     if (file.form & km::fuzz::formFolder)
@@ -98,12 +99,12 @@ void checkCatalogue(const km::Program& program, const km::fuzz::FolderContents& 
   for (int slot = 1; slot <= program.slotCount(); ++slot) {
     const std::string& fileName = program.slotFileNames[slot];
     const std::string& title = program.slotTitles[slot];
-    require(fileName == "empty" || fileName == km::savedGameFileName(program, slot),
+    require(fileName == "empty" || fileName == km::savedGameFileName(program.edition, slot),
             "slot " + std::to_string(slot) + " names " + fileName);
     require(title.size() <= 35, "a title longer than 35 bytes");
     require(title.find('\0') == std::string::npos && title.find('\1') == std::string::npos,
             "a title holds the byte that ends it");
-    std::string comment = lowered(km::commentFileName(program, slot));
+    std::string comment = lowered(km::commentFileName(program.edition, slot));
     // Of several names in different letter case one is read: the slot is
     // empty only if some is empty, and a title is the start of one of them.
     bool anyFull = false;
@@ -184,7 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   placeFiles(files, program, input);
   const km::fuzz::FolderContents before = files.entries(folder);
   try {
-    km::fillLookupTables(program);
     km::buildCatalogue(program);
     checkCatalogue(program, before, files.entries(folder));
     checkListing(program, false);

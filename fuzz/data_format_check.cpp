@@ -7,7 +7,7 @@
 #include <string>
 
 #include "finding.h"
-#include "reports/batch_report.h"
+#include "shell/batch_report.h"
 
 namespace km::fuzz {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data_format_check.h"
-#include "reports/batch_report.h"
+#include "shell/batch_report.h"
 #include "support/memory_file_system.h"
 
 namespace {

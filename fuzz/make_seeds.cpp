@@ -9,7 +9,7 @@
 
 #include "catalogue_input.h"
 #include "report_input.h"
-#include "runtime/keys.h"
+#include "runtime/terminal/keys.h"
 #include "support/saved_game_writer.h"
 
 namespace {

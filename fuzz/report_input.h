@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/terminal.h"
+#include "runtime/terminal/terminal.h"
 
 namespace km::fuzz {
 

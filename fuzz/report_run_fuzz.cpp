@@ -13,12 +13,12 @@
 
 #include "checking_terminal.h"
 #include "report_input.h"
-#include "reports/batch_report.h"
-#include "reports/report_run.h"
-#include "runtime/console.h"
-#include "runtime/fatal.h"
-#include "runtime/headless_terminal.h"
-#include "runtime/runtime_error.h"
+#include "shell/batch_report.h"
+#include "shell/report_run.h"
+#include "runtime/screen/console.h"
+#include "runtime/errors/fatal.h"
+#include "runtime/terminal/headless_terminal.h"
+#include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
@@ -78,7 +78,6 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
   km::Program program(console, files, folder, km::savedGameEdition());
   scriptKeys(terminal, input);
   try {
-    km::fillLookupTables(program);
     catalogue.copyInto(program);
     program.reportMode = mode;
     km::runReport(program);

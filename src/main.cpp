@@ -8,14 +8,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "reports/batch_report.h"
-#include "runtime/console.h"
-#include "runtime/durable_files.h"
-#include "runtime/end_signals.h"
-#include "runtime/files.h"
-#include "runtime/folder_watch.h"
-#include "runtime/native_terminal.h"
-#include "runtime/path_text.h"
+#include "shell/batch_report.h"
+#include "runtime/screen/console.h"
+#include "runtime/signals/end_signals.h"
+#include "runtime/files/durable_files.h"
+#include "runtime/files/files.h"
+#include "runtime/files/folder_watch.h"
+#include "runtime/terminal/native_terminal.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
+#include "shell/document_output.h"
 #include "shell/journal_recording.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -54,15 +56,6 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
   return end.status;
 }
 
-// A batch command's status, made 1 when its output could not all be written
-// (a full disk, say): a listing cut short is no success.
-int withOutputChecked(int status) {
-  std::cout.flush();
-  if (std::cout) return status;
-  std::cerr << "kestrelmark: cannot write to the standard output\n";
-  return status == 0 ? 1 : status;
-}
-
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
 int runJournalRecording(km::FileSystem& files, const km::Options& options) {
@@ -77,10 +70,10 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options) {
       std::cerr << "kestrelmark: " << error.what() << "\n";
       return 1;
     }
-    return withOutputChecked(km::runWatch(place, *watch, std::cout, std::cerr));
+    return km::checkedStandardOutput(std::cout, std::cerr, km::runWatch(place, *watch, std::cout, std::cerr));
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
-  int status = withOutputChecked(km::runRecord(place, *ends, std::cout, std::cerr));
+  int status = km::checkedStandardOutput(std::cout, std::cerr, km::runRecord(place, *ends, std::cout, std::cerr));
   if (int request = ends->pending()) {
     ends.reset();
     km::reraiseSignal(request);
@@ -99,25 +92,26 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      std::cout << km::helpText();
-      return 0;
+      return km::checkedStandardOutput(std::cout << km::helpText(), std::cerr, 0);
     case km::Options::Command::version:
-      std::cout << "kestrelmark " << KESTREL_VERSION << "\n";
-      return 0;
+      return km::checkedStandardOutput(std::cout << "kestrelmark " << KESTREL_VERSION << "\n", std::cerr, 0);
     default:
       break;
   }
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
-    std::cerr << "kestrelmark: " << km::utf8OfPath(options.folder) << ": " << problem << "\n";
+    std::cerr << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem << "\n";
     return 2;
   }
   switch (options.command) {
     case km::Options::Command::report:
-      return withOutputChecked(km::runBatchReport(*files, options, std::cout, std::cerr));
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runBatchReport(*files, options, out, std::cerr);
+      });
     case km::Options::Command::list:
-      return withOutputChecked(
-          km::runSlotListing(*files, options, km::outputIsUtf8(), std::cout, std::cerr));
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runSlotListing(*files, options, km::outputIsUtf8(), out, std::cerr);
+      });
     case km::Options::Command::record:
     case km::Options::Command::watch:
       return runJournalRecording(*files, options);

@@ -5,27 +5,16 @@
 #include <algorithm>
 #include <string_view>
 
-#include "runtime/files.h"
-#include "runtime/runtime_error.h"
-#include "runtime/values.h"
+#include "outputs/slot_files.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/values.h"
 
 namespace km {
 
 namespace {
 
 constexpr int commentRecordLength = 200;
-
-// "SAVE007", "EMAIL2": the edition's prefix and the slot number, padded
-// with zeros to three digits where padded.
-std::string slotFileStem(const std::string& prefix, bool padded, int slot) {
-  std::string stem = prefix;
-  if (padded) stem.append(slot < 10 ? 2 : slot < 100 ? 1 : 0, '0');
-  return stem + slotDigits(slot);
-}
-
-std::string slotFileStem(const Program& program, int slot) {
-  return slotFileStem(program.edition.filePrefix, !program.isEmailEdition(), slot);
-}
 
 // Bytes 1..titleWidth of the record, up to the first byte 0 or 1.
 std::string titleFrom(const std::string& record, int titleWidth) {
@@ -45,20 +34,9 @@ void markEmpty(Program& program, int slot, const std::string* foundName) {
 
 }  // namespace
 
-std::string slotDigits(int slot) { return std::to_string(slot); }
-
-std::string savedGameFileName(const Program& program, int slot) {
-  return slotFileStem(program, slot) + ".DAT";
-}
-
-std::string commentFileName(const Program& program, int slot) {
-  return slotFileStem(program, slot) + ".CMT";
-}
-
 void buildCatalogue(Program& program) {
   FolderIndex folder = program.files.indexFolder(program.folder);
   const int slots = program.slotCount();
-  const bool padded = !program.isEmailEdition();
   // Each slot found takes one of the folder's comment names; once none is
   // left, the other slots have none, and are not looked for one by one.
   size_t commentsLeft = folder.countEndingWith(".CMT");
@@ -67,9 +45,8 @@ void buildCatalogue(Program& program) {
       dropEmptyComment(program, slot, nullptr);
       continue;
     }
-    std::string stem = slotFileStem(program.edition.filePrefix, padded, slot);
-    program.slotFileNames[slot] = stem + ".DAT";
-    std::optional<std::string> found = folder.find(stem + ".CMT");
+    program.slotFileNames[slot] = savedGameFileName(program.edition, slot);
+    std::optional<std::string> found = folder.find(commentFileName(program.edition, slot));
     if (!found) {
       dropEmptyComment(program, slot, nullptr);
       continue;

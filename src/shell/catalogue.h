@@ -8,12 +8,6 @@
 
 namespace km {
 
-// "7", "42", "200": the slot number's digits.
-std::string slotDigits(int slot);
-// "SAVE007.DAT" / "EMAIL2.DAT" and the matching ".CMT" name.
-std::string savedGameFileName(const Program& program, int slot);
-std::string commentFileName(const Program& program, int slot);
-
 void buildCatalogue(Program& program);
 // Marks slot `slot` empty after its comment file was found missing or empty,
 // deleting an empty one where the folder allows it (and deletesEmptyFiles).

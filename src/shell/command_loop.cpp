@@ -1,21 +1,13 @@
 // Start-up and the command loop.
 #include "shell/command_loop.h"
 
-#include "reports/report_run.h"
-#include "runtime/keys.h"
+#include "shell/report_run.h"
+#include "runtime/terminal/keys.h"
 #include "shell/catalogue.h"
 #include "shell/list_screen.h"
 #include "shell/title_screen.h"
 
 namespace km {
-
-void fillLookupTables(Program& program) {
-  const char* statusWords[] = {" ---- ", " ---- ", " ---- ", " ---- ", " ---- ", " retr ", " rout ",
-                               " offm ", " -AB- ", " -KO- ", " ---- ", " psgr ", " offm "};
-  for (int entry = 1; entry <= 13; ++entry) program.statusWords[entry] = statusWords[entry - 1];
-  const char* ranks[] = {"PVT", "CPL", "SGT", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "GEN"};
-  for (int entry = 1; entry <= 10; ++entry) program.rankAbbreviations[entry] = ranks[entry - 1];
-}
 
 namespace {
 
@@ -76,7 +68,6 @@ void dispatch(Program& program) {
 }  // namespace
 
 void startUp(Program& program) {
-  fillLookupTables(program);
   program.titleWidth = 35;
   program.currentPage = 1;
   program.cursorSlot = 1;

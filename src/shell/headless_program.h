@@ -9,9 +9,9 @@
 #include <memory>
 #include <ostream>
 
-#include "runtime/console.h"
-#include "runtime/headless_terminal.h"
-#include "runtime/runtime_error.h"
+#include "runtime/screen/console.h"
+#include "runtime/terminal/headless_terminal.h"
+#include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/options.h"
@@ -20,13 +20,12 @@
 namespace km {
 
 struct HeadlessProgram {
-  // Fills the lookup tables and builds the catalogue of folder as the
-  // start-up does, but deleting nothing. A failing file service throws
-  // RuntimeError, as it would stop the interactive program.
+  // Builds the catalogue of folder as the start-up does, but deleting
+  // nothing. A failing file service throws RuntimeError, as it would stop
+  // the interactive program.
   HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition)
       : console(terminal), program(console, files, folder, edition) {
     program.deletesEmptyFiles = false;
-    fillLookupTables(program);
     buildCatalogue(program);
   }
   HeadlessProgram(const HeadlessProgram&) = delete;

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "outputs/journal/journal.h"
-#include "reports/side_layout.h"
-#include "runtime/cp437.h"
-#include "runtime/path_text.h"
-#include "runtime/runtime_error.h"
+#include "savedgame/side_layout.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
+#include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/headless_program.h"
 
@@ -53,14 +54,14 @@ std::optional<SlotFile> readSlotFile(const RecordingPlace& place, const std::str
 // Records one slot of the catalogue program holds.
 SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Program& program, int slot) {
   if (program.slotFileNames[slot] == "empty") return {};
-  const std::string savedName = savedGameFileName(program, slot);
+  const std::string savedName = savedGameFileName(program.edition, slot);
   std::optional<SlotFile> saved;
   std::optional<SlotFile> comment;
   try {
     saved = readSlotFile(place, savedName);
     // An empty saved game is an empty slot, as everywhere in the program.
     if (!saved || saved->file.bytes.empty()) return {};
-    comment = readSlotFile(place, commentFileName(program, slot));
+    comment = readSlotFile(place, commentFileName(program.edition, slot));
   } catch (const RuntimeError& error) {
     return failed(std::string(error.what()) + "; not recorded");
   }
@@ -158,8 +159,8 @@ Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends
 std::map<std::string, int> slotsByFileName(const Program& program) {
   std::map<std::string, int> slots;
   for (int slot = 1; slot <= program.slotCount(); ++slot) {
-    slots[foldCase(savedGameFileName(program, slot))] = slot;
-    slots[foldCase(commentFileName(program, slot))] = slot;
+    slots[foldCase(savedGameFileName(program.edition, slot))] = slot;
+    slots[foldCase(commentFileName(program.edition, slot))] = slot;
   }
   return slots;
 }

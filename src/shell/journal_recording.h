@@ -6,11 +6,11 @@
 #include <functional>
 #include <ostream>
 
-#include "runtime/clock_text.h"
-#include "runtime/durable_files.h"
-#include "runtime/files.h"
-#include "runtime/folder_watch.h"
-#include "shell/edition.h"
+#include "runtime/text/clock_text.h"
+#include "runtime/files/durable_files.h"
+#include "runtime/files/files.h"
+#include "runtime/files/folder_watch.h"
+#include "savedgame/edition.h"
 
 namespace km {
 

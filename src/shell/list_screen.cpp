@@ -2,7 +2,7 @@
 // the two-row key bar.
 #include "shell/list_screen.h"
 
-#include "runtime/values.h"
+#include "runtime/text/values.h"
 
 namespace km {
 

@@ -1,135 +1,266 @@
-// Command-line parsing.
+// Command-line parsing: a table of the options, read in two passes. The
+// first takes the arguments apart (unknown, repeated and value-less options
+// are caught there, wherever they stand); the second lets each option given
+// act, in the table's order, and then asks each whether it fits the command.
 #include "shell/options.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <optional>
+#include <string_view>
 
-#include "runtime/path_text.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
 
 namespace km {
 
 namespace {
 
-bool parseNumber(const std::string& text, int& value) {
-  if (text.empty() || text.size() > 4) return false;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
+using Values = std::vector<std::string>;
+
+// What reading the command line gathers besides the options themselves.
+struct Reading {
+  Options options;
+  const char* commandOption = nullptr;  // the option that chose the command
+  bool help = false;
+  bool version = false;
+};
+
+std::string inQuotes(std::string_view text) {
+  std::string shown(1, '\'');
+  shown += shownText(text);
+  shown += '\'';
+  return shown;
+}
+
+std::string chooseCommand(Reading& reading, Options::Command command, const char* option) {
+  if (reading.commandOption) return std::string(reading.commandOption) + " and " + option + " go apart";
+  reading.options.command = command;
+  reading.commandOption = option;
+  return {};
+}
+
+bool isNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number's digits without its leading zeros: numbers of any length compare by these.
+std::string_view significantDigits(std::string_view digits) {
+  size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+}
+
+bool isLess(std::string_view left, std::string_view right) {
+  left = significantDigits(left);
+  right = significantDigits(right);
+  return left.size() != right.size() ? left.size() < right.size() : left < right;
+}
+
+// The slot a number names, or 0 when it names none of the edition's.
+int slotNumbered(std::string_view digits, int slotCount) {
+  std::string_view significant = significantDigits(digits);
+  if (significant.empty() || significant.size() > 3) return 0;
+  int slot = std::stoi(std::string(significant));
+  return slot <= slotCount ? slot : 0;
 }
 
 // "all", or numbers and ranges separated by commas: "7", "1-20,42".
-std::string parseSlots(const std::string& text, Options& options, int slotCount) {
+std::string readSlots(const std::string& text, Options& options) {
   if (text == "all") {
     options.allSlots = true;
     return {};
   }
+  int slotCount = slotCountOf(options.edition);
   size_t start = 0;
-  while (start <= text.size()) {
+  while (true) {
     size_t comma = text.find(',', start);
-    std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string_view item = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     size_t dash = item.find('-');
-    int first = 0;
-    int last = 0;
-    bool ok = dash == std::string::npos
-                  ? parseNumber(item, first) && (last = first, true)
-                  : parseNumber(item.substr(0, dash), first) && parseNumber(item.substr(dash + 1), last);
-    if (!ok || first > last) return "'" + item + "' is not a slot number or range";
-    if (first < 1 || last > slotCount)
-      return "slot '" + item + "' is out of range: this edition has slots 1 to " + std::to_string(slotCount);
-    for (int slot = first; slot <= last; ++slot)
+    std::string_view first = item.substr(0, dash);
+    std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
+    if (!isNumber(first) || !isNumber(last)) return inQuotes(item) + " is not a slot number or range";
+    for (std::string_view end : {first, last})
+      if (slotNumbered(end, slotCount) == 0)
+        return "no slot " + std::string(end) + " (slots are 1 to " + std::to_string(slotCount) + ")";
+    if (isLess(last, first))
+      return inQuotes(item) + " runs backwards; write " + std::string(last) + "-" + std::string(first);
+    for (int slot = slotNumbered(first, slotCount); slot <= slotNumbered(last, slotCount); ++slot)
       if (std::find(options.slots.begin(), options.slots.end(), slot) == options.slots.end())
         options.slots.push_back(slot);
-    if (comma == std::string::npos) break;
+    if (comma == std::string::npos) return {};
     start = comma + 1;
   }
-  return {};
 }
 
 std::optional<Options::Format> formatNamed(const std::string& name) {
   if (name == "text") return Options::Format::text;
   if (name == "json") return Options::Format::json;
   if (name == "csv") return Options::Format::csv;
+  if (name == "html") return Options::Format::html;
   return std::nullopt;
 }
+
+// One option: its names, how many values follow it, what to say when they
+// are missing, what it does with them (a usage error's text when they are
+// wrong), and whether it fits the command the whole line chose (no check:
+// every command). An option is one row here and, if it keeps a value, one
+// member of Options.
+struct OptionRule {
+  const char* name;
+  const char* shortName;  // or nullptr
+  size_t valueCount;
+  const char* missingValues;
+  std::string (*apply)(Reading& reading, const Values& values);
+  std::string (*fits)(const Options& options) = nullptr;
+};
+
+// Applied in this order, wherever they stand on the line: an option that
+// reads another's value comes after it (--report after --edition).
+constexpr std::array optionRules{
+    OptionRule{"--help", "-h", 0, "",
+               [](Reading& reading, const Values&) {
+                 reading.help = true;
+                 return std::string();
+               }},
+    OptionRule{"--version", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 reading.version = true;
+                 return std::string();
+               }},
+    OptionRule{"--edition", nullptr, 1, "--edition needs a value",
+               [](Reading& reading, const Values& values) {
+                 std::optional<Edition> edition = editionNamed(values[0]);
+                 if (!edition) return "unknown edition " + inQuotes(values[0]) + " (savefile, scenario or email)";
+                 reading.options.edition = *edition;
+                 return std::string();
+               }},
+    OptionRule{"--dir", nullptr, 1, "--dir needs a folder",
+               [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--dir needs a folder");
+                 reading.options.folder = pathFromUtf8(values[0]);
+                 return std::string();
+               }},
+    OptionRule{"--report", nullptr, 1, "--report needs slots (all, or e.g. 1-20,42)",
+               [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--report needs slots (all, or e.g. 1-20,42)");
+                 std::string error = chooseCommand(reading, Options::Command::report, "--report");
+                 return error.empty() ? readSlots(values[0], reading.options) : error;
+               }},
+    OptionRule{"--list", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::list, "--list");
+               }},
+    OptionRule{"--record", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::record, "--record");
+               }},
+    OptionRule{"--watch", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::watch, "--watch");
+               }},
+    OptionRule{"--history", nullptr, 1, "--history needs a slot number",
+               [](Reading& reading, const Values& values) {
+                 std::string error = chooseCommand(reading, Options::Command::history, "--history");
+                 if (!error.empty()) return error;
+                 int slotCount = slotCountOf(reading.options.edition);
+                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
+                 reading.options.historySlot = slotNumbered(values[0], slotCount);
+                 if (reading.options.historySlot == 0)
+                   return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                 return std::string();
+               }},
+    OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
+               [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--journal needs a folder");
+                 reading.options.journal = pathFromUtf8(values[0]);
+                 return std::string();
+               },
+               [](const Options& options) {
+                 bool usesJournal = options.command == Options::Command::record ||
+                                    options.command == Options::Command::watch ||
+                                    options.command == Options::Command::history;
+                 return std::string(usesJournal ? "" : "--journal goes with --record, --watch or --history");
+               }},
+    OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv, html or text)",
+               [](Reading& reading, const Values& values) {
+                 std::optional<Options::Format> format = formatNamed(values[0]);
+                 if (!format) return "unknown format " + inQuotes(values[0]) + " (json, csv, html or text)";
+                 reading.options.format = *format;
+                 return std::string();
+               },
+               [](const Options& options) {
+                 if (options.command == Options::Command::list)
+                   return std::string(options.format == Options::Format::csv || options.format == Options::Format::html
+                                          ? "--list prints text or json"
+                                          : "");
+                 if (options.command == Options::Command::history)
+                   return std::string(options.format == Options::Format::html ? "--history prints text, json or csv" : "");
+                 return std::string(options.command == Options::Command::report ? ""
+                                                                                : "--format goes with --report, --list or --history");
+               }},
+    OptionRule{"--output", "-o", 1, "--output needs a file",
+               [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--output needs a file");
+                 reading.options.output = pathFromUtf8(values[0]);
+                 return std::string();
+               },
+               [](const Options& options) {
+                 bool printsDocument = options.command == Options::Command::list ||
+                                       options.command == Options::Command::history ||
+                                       (options.command == Options::Command::report &&
+                                        (options.format == Options::Format::json ||
+                                         options.format == Options::Format::html));
+                 return std::string(printsDocument ? ""
+                                                   : "--output goes with --list, --history or --report --format json|html");
+               }},
+};
+
+// The rule the argument names ("--dir", "-o"), or null.
+const OptionRule* ruleNamed(std::string_view name) {
+  for (const OptionRule& rule : optionRules)
+    if (name == rule.name || (rule.shortName && name == rule.shortName)) return &rule;
+  return nullptr;
+}
+
+ParsedOptions usageError(std::string error) { return {Options{}, std::move(error)}; }
 
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
-  ParsedOptions parsed;
-  Options& options = parsed.options;
-  std::string slotText;
-  bool haveSlots = false;
-  bool haveFormat = false;
+  // The values each option was given with, by its place in optionRules.
+  std::array<std::optional<Values>, optionRules.size()> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
-    std::string argument = arguments[i];
-    std::string value;
-    bool inlineValue = false;
-    if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
-      value = argument.substr(argument.find('=') + 1);
-      argument = argument.substr(0, argument.find('='));
-      inlineValue = true;
+    std::string_view name = arguments[i];
+    std::optional<std::string> inlineValue;  // --dir=DIR
+    if (size_t equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
+      inlineValue = std::string(name.substr(equals + 1));
+      name = name.substr(0, equals);
     }
-    auto takeValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= arguments.size()) return false;
-      value = arguments[++i];
-      return true;
-    };
-    if (argument == "--help" || argument == "-h") {
-      options.command = Options::Command::help;
-      return parsed;
+    const OptionRule* rule = ruleNamed(name);
+    if (!rule) return usageError("unknown argument " + inQuotes(arguments[i]));
+    std::optional<Values>& values = given[static_cast<size_t>(rule - optionRules.data())];
+    if (values) return usageError(std::string(rule->name) + " is given twice");
+    values.emplace();
+    if (inlineValue) {
+      if (rule->valueCount == 0) return usageError(std::string(rule->name) + " takes no value");
+      values->push_back(*inlineValue);
     }
-    if (argument == "--version") {
-      options.command = Options::Command::version;
-      return parsed;
-    }
-    if (argument == "--edition") {
-      if (!takeValue()) return {options, "--edition needs a value"};
-      std::optional<Edition> edition = editionNamed(value);
-      if (!edition) return {options, "unknown edition '" + value + "' (savefile, scenario or email)"};
-      options.edition = *edition;
-    } else if (argument == "--dir") {
-      if (!takeValue() || value.empty()) return {options, "--dir needs a folder"};
-      options.folder = pathFromUtf8(value);
-    } else if (argument == "--report") {
-      if (!takeValue() || value.empty()) return {options, "--report needs slots (all, or e.g. 1-20,42)"};
-      if (options.command == Options::Command::list) return {options, "--report and --list go apart"};
-      options.command = Options::Command::report;
-      slotText = value;
-      haveSlots = true;
-    } else if (argument == "--format") {
-      if (!takeValue()) return {options, "--format needs a value (json, csv or text)"};
-      std::optional<Options::Format> format = formatNamed(value);
-      if (!format) return {options, "unknown format '" + value + "' (json, csv or text)"};
-      options.format = *format;
-      haveFormat = true;
-    } else if (argument == "--list") {
-      if (options.command == Options::Command::report) return {options, "--report and --list go apart"};
-      options.command = Options::Command::list;
-    } else if (argument == "--record" || argument == "--watch") {
-      if (options.command != Options::Command::interactive)
-        return {options, argument + " goes with no other command"};
-      options.command = argument == "--record" ? Options::Command::record : Options::Command::watch;
-    } else if (argument == "--journal") {
-      if (!takeValue() || value.empty()) return {options, "--journal needs a folder"};
-      options.journal = pathFromUtf8(value);
-    } else {
-      return {options, "unknown argument '" + arguments[i] + "'"};
+    while (values->size() < rule->valueCount) {
+      if (++i == arguments.size()) return usageError(rule->missingValues);
+      values->push_back(arguments[i]);
     }
   }
-  if (haveFormat && options.command != Options::Command::report &&
-      options.command != Options::Command::list)
-    return {options, "--format goes with --report or --list"};
-  if (!options.journal.empty() && options.command != Options::Command::record &&
-      options.command != Options::Command::watch)
-    return {options, "--journal goes with --record or --watch"};
-  if (options.command == Options::Command::list && options.format == Options::Format::csv)
-    return {options, "--list prints text or json, not csv"};
-  if (haveSlots) {
-    std::string error = parseSlots(slotText, options, slotCountOf(options.edition));
-    if (!error.empty()) return {options, error};
-  }
-  return parsed;
+
+  Reading reading;
+  for (size_t r = 0; r < optionRules.size(); ++r)
+    if (given[r])
+      if (std::string error = optionRules[r].apply(reading, *given[r]); !error.empty()) return usageError(error);
+  for (size_t r = 0; r < optionRules.size(); ++r)
+    if (given[r] && optionRules[r].fits)
+      if (std::string error = optionRules[r].fits(reading.options); !error.empty()) return usageError(error);
+  if (reading.help) reading.options.command = Options::Command::help;
+  else if (reading.version) reading.options.command = Options::Command::version;
+  return {reading.options, {}};
 }
 
 std::filesystem::path journalFolder(const Options& options) {
@@ -138,9 +269,11 @@ std::filesystem::path journalFolder(const Options& options) {
 
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
-         "       kestrelmark --report SLOTS [--format json|csv|text] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --history SLOT [--format text|json|csv] [--output FILE]\n"
+         "                   [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -159,20 +292,30 @@ std::string helpText() {
          "  --report SLOTS  write the two report files of each slot, no screen needed;\n"
          "                  SLOTS is 'all' or numbers and ranges such as 1-20,42\n"
          "  --format F      what --report writes: text (the report files, the default),\n"
-         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv) or json (one\n"
-         "                  document on stdout, no file); --list: text or json\n"
+         "                  csv (frc_<e><n>.csv and ros_<e><n>.csv), json (one\n"
+         "                  document on stdout, no file) or html (one web page on\n"
+         "                  stdout that sorts and filters the tables, needing\n"
+         "                  nothing else to open); --list: text or json\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
+         "  --output FILE, -o FILE\n"
+         "                  with --list, --history or --report --format json or html:\n"
+         "                  the document goes to FILE instead of stdout, the same\n"
+         "                  bytes, put in place whole (an old FILE stays as it was\n"
+         "                  if writing fails)\n"
          "  --record        keep a copy of each saved game whose bytes are new in the\n"
-         "                  campaign journal (a snapshot folder per copy; the save\n"
-         "                  folder is only read)\n"
-         "  --watch         --record, then stay and record each saved game the game\n"
-         "                  writes, once it has been quiet for 2 s; Ctrl+C ends\n"
+         "                  campaign journal, a snapshot folder a copy (the save\n"
+         "                  folder itself is only read)\n"
+         "  --watch         --record, then stay and record each save as the game\n"
+         "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
+         "  --history SLOT  each unit and leader of the slot over the journal's\n"
+         "                  snapshots: text (the default), json or csv\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
-         "                  save folder); the format is in doc/journal.md\n"
+         "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"
-         "  --version       the version\n\n"
+         "  --version       the version\n"
+         "Each option is given once, in any order.\n\n"
          "exit status: 0 done, 1 a run-time error or a slot --report could not write,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
          "  130 the break key. More in the manual: man kestrelmark\n";

@@ -3,25 +3,30 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/edition.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, record, watch, help, version };
+  enum class Command { interactive, report, list, record, watch, history, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
-  enum class Format { text, json, csv };
+  enum class Format { text, json, csv, html };
   Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
   bool allSlots = false;   // --report all
   std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
+  // --output: the file that gets the document the command would print on
+  // stdout, put in place whole (writeDocument); nothing for stdout.
+  std::optional<std::filesystem::path> output;
   // --journal: the campaign journal's folder; empty for the default,
   // kestrelmark-journal inside the save folder.
   std::filesystem::path journal;
+  int historySlot = 0;  // --history SLOT
 };
 
 // Where the journal is: options.journal, or its default in the save folder.
@@ -32,6 +37,12 @@ struct ParsedOptions {
   std::string error;  // non-empty: a usage error, to be shown with the usage
 };
 
+// Reads the whole command line before anything acts on it: an unknown
+// option, an option given twice, a missing or wrong value, or options that
+// do not go together is a usage error wherever it stands, and only a line
+// without one can ask for --help or --version. Options act by what they
+// are, not by their order (--edition decides the range of --report's slots
+// wherever each stands). Errors show argument text escaped (shownText).
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
 // The short usage shown on errors and the full text of --help.

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/console.h"
-#include "runtime/files.h"
-#include "shell/edition.h"
+#include "runtime/screen/console.h"
+#include "runtime/files/files.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
@@ -25,10 +25,6 @@ struct Program {
   // since the game may be about to write such a file.
   bool deletesEmptyFiles = true;
 
-  // Entries 1..13 and 1..10; entry 0 unused.
-  std::array<std::string, 14> statusWords;
-  std::array<std::string, 11> rankAbbreviations;
-
   // Catalogue, entries 1..200 (1..2 in the e-mail edition).
   std::array<std::string, maxSlots + 1> slotFileNames;
   std::array<std::string, maxSlots + 1> slotTitles;
@@ -38,11 +34,8 @@ struct Program {
   int previousSlot = 2;
   int currentPage = 1;
   int titleWidth = 35;
-  int reportMode = 0;  // 1 report, 2 commanders view, 3 units view, 99 stopped
+  int reportMode = 0;  // 1 report, 2 commanders view, 3 units view
   std::string lastKey;
-
-  // Lines shown on the current screen page of a list.
-  int pageLineCount = 0;
 
   bool isEmailEdition() const;
   int slotCount() const { return slotCountOf(edition); }

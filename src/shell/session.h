@@ -11,7 +11,7 @@ namespace km {
 struct SessionEnd {
   int status = 0;        // 0 quit, 1 fatal error, 130 break, 128+n signal n
   int signal = 0;        // the signal that ended it, to be re-raised
-  std::string message;   // for stderr: what a fatal error was, in words
+  std::string message;   // for stderr: what a fatal error was, or why it ended, in words
 };
 
 // Runs start-up and the command loop. A fatal error leaves its report on the

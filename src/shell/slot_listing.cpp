@@ -1,9 +1,9 @@
 // The slot listing.
 #include "shell/slot_listing.h"
 
-#include "reports/data_formats.h"
-#include "runtime/cp437.h"
-#include "runtime/runtime_error.h"
+#include "outputs/data_formats.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/errors/runtime_error.h"
 #include "shell/headless_program.h"
 
 namespace km {

@@ -1,8 +1,8 @@
 // The title screen (also the help screen), the any-key pause and the farewell.
 #include "shell/title_screen.h"
 
-#include "runtime/runtime_error.h"
-#include "runtime/values.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/values.h"
 
 namespace km {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 
 namespace km {
 

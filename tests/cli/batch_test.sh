@@ -30,7 +30,7 @@ expect_equal "--list in the C locale" "$OUT" "${listing/Saint-Lô/Saint-Lo}"
 before=$(ls "$demo")
 run "$kestrelmark" --report 201 --dir "$demo"
 expect_status "--report 201" 2
-expect_contains "--report 201" "$ERR" "out of range"
+expect_contains "--report 201" "$ERR" "no slot 201 (slots are 1 to 200)"
 run "$kestrelmark" --report 1-3 --edition email --dir "$demo"
 expect_status "--report 1-3 --edition email" 2
 expect_equal "a usage error writes nothing" "$(ls "$demo")" "$before"

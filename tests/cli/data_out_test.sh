@@ -45,6 +45,20 @@ expect_equal "--format json: stderr" "$ERR" "kestrelmark: slot 3: SAVE003.DAT: t
 kestrelmark: slot 4: SAVE004.DAT: at offset 17101, the id letter 200 gives character code 264, beyond 255
 "
 expect_equal "--format json writes no file" "$(cd "$saves" && ls -l --time-style=+)" "$before"
+json_err=$ERR
+json_out=$OUT
+
+# The page holds the same document, escaped, and leaves out the same slots.
+run "$kestrelmark" --report all --format html --dir "$saves"
+expect_status "--format html" 1
+expect_equal "--format html: stderr" "$ERR" "$json_err"
+expect_equal "--format html writes no file" "$(cd "$saves" && ls -l --time-style=+)" "$before"
+held=$(printf '%s' "$OUT" | python3 -c 'import json, re, sys
+page = sys.stdin.read()
+data = re.search(r"<script type=\"application/json\" id=\"page-data\">(.*?)</script>", page, re.S).group(1)
+print(json.dumps(json.loads(data), sort_keys=True))')
+expect_equal "--format html: the document it holds" "$held" \
+  "$(printf '%s' "$json_out" | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin), sort_keys=True))')"
 
 run "$kestrelmark" --report 5,2 --format csv --dir "$saves"
 expect_status "--report 5,2 --format csv" 1
@@ -69,7 +83,7 @@ expect_equal "CSV files" "$(cd "$saves" && ls ./*.csv | tr '\n' ' ')" \
 # Usage errors touch nothing.
 listing=$(cd "$saves" && ls -l --time-style=+)
 for bad in "--format json" "--format csv --dir $saves" "--report 1 --format xml" \
-  "--list --format csv" "--report 1 --format"; do
+  "--list --format csv" "--list --format html" "--report 1 --format"; do
   # shellcheck disable=SC2086
   run "$kestrelmark" $bad
   expect_status "$bad" 2

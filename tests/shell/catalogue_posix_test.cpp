@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "runtime/runtime_error.h"
+#include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"
 #include "support/scripted_terminal.h"
 #include "support/test_folder.h"

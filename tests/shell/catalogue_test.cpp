@@ -1,9 +1,10 @@
 // The catalogue of slots, built in folders in memory.
+#include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/runtime_error.h"
+#include "runtime/errors/runtime_error.h"
 #include "support/scripted_terminal.h"
 #include "support/test_folder.h"
 
@@ -33,11 +34,11 @@ TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
       {8, std::string(34, 'y') + "\x01" + "z", std::string(34, 'y')},
       {9, std::string(300, 'q'), std::string(35, 'q')},
   };
-  for (const Case& c : cases) folder.write(commentFileName(program, c.slot), c.bytes);
+  for (const Case& c : cases) folder.write(commentFileName(program.edition, c.slot), c.bytes);
   buildCatalogue(program);
   for (const Case& c : cases) {
     EXPECT_EQ(program.slotTitles[c.slot], c.title) << "slot " << c.slot;
-    EXPECT_EQ(program.slotFileNames[c.slot], savedGameFileName(program, c.slot));
+    EXPECT_EQ(program.slotFileNames[c.slot], savedGameFileName(program.edition, c.slot));
   }
 }
 
@@ -72,8 +73,8 @@ TEST_F(CatalogueTest, FileNamesOfEveryEdition) {
   };
   for (const Case& c : cases) {
     Program p{console, folder.files(), folder.path(), c.edition};
-    EXPECT_EQ(savedGameFileName(p, c.slot), c.savedGame);
-    EXPECT_EQ(commentFileName(p, c.slot), c.comment);
+    EXPECT_EQ(savedGameFileName(p.edition, c.slot), c.savedGame);
+    EXPECT_EQ(commentFileName(p.edition, c.slot), c.comment);
   }
 }
 

@@ -2,7 +2,7 @@
 // whole program with the scripted back end.
 #include <gtest/gtest.h>
 
-#include "runtime/keys.h"
+#include "runtime/terminal/keys.h"
 #include "support/screen_text.h"
 #include "support/session_harness.h"
 

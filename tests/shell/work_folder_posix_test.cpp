@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "runtime/files_posix.h"
+#include "runtime/files/files_posix.h"
 #include "shell/work_folder.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

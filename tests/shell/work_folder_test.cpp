@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "support/temp_folder.h"
 
 namespace km::test {

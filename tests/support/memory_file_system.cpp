@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "runtime/runtime_error.h"
+#include "runtime/errors/runtime_error.h"
 
 namespace km::test {
 

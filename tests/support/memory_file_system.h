@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 
 namespace km::test {
 

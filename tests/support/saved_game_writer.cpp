@@ -132,6 +132,19 @@ SavedGameWriter fullArmies() {
   return w;
 }
 
+SavedGameWriter hostileNames() {
+  const char* names[] = {"<img src=x>", "</script><b>", "<!--<script>", "&amp;&lt;&#60;", "\"'`=\"'",
+                         "\x01\x1b[2J\x7f\x1f", "K\x81" "bel\xe9\xff\xdb", "<b onclick=x>"};
+  SavedGameWriter w;
+  int index = 1;
+  for (const char* name : names) {
+    w.setUnit(1, index, {name, 1, 1, index, 0, 10 * index, 5 * index});
+    w.setLeader(2, index, {name, 1 + index % 10, index, index, index, index, index});
+    ++index;
+  }
+  return w;
+}
+
 SavedGameWriter awkwardNames() {
   SavedGameWriter w;
   w.setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, 65, 62});

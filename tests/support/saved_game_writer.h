@@ -71,4 +71,12 @@ SavedGameWriter fullArmies();
 // extreme numbers, and entries that are not listed between the others.
 SavedGameWriter awkwardNames();
 
+// Names that would be markup or script if a page took them for HTML (a
+// name holds 15 bytes, so each carries one piece): an image by address, a
+// script element's end, a comment start, entities, quotes, control bytes
+// and bytes above 127, each a unit of side 1 and a leader of side 2.
+SavedGameWriter hostileNames();
+// The comment-file title of the same kind (35 bytes are read).
+inline constexpr const char* hostileTitle = "</script><svg onload=alert(1)>";
+
 }  // namespace km::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/screen.h"
+#include "runtime/screen/screen.h"
 
 namespace km::test {
 

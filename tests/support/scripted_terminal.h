@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/terminal.h"
+#include "runtime/terminal/terminal.h"
 
 namespace km {
 

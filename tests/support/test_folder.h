@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "support/memory_file_system.h"
 #include "support/temp_folder.h"
 

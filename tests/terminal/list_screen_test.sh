@@ -213,4 +213,40 @@ term_send late q
 [ "$(term_wait_dead late)" = 0 ] || fail "status after q on a terminal grown to 100x30 is not 0"
 pass "started small: the request, then the list"
 
+# At the request to enlarge it, Esc and Q (either case) end the program as
+# quitting does, at the list or at a pause alike: status 0, the terminal's
+# settings as before, one line on stderr saying so. Other keys wait.
+paged=$(km_folder paged)
+km_comment "$paged" 1 "A page and more"
+km_game "$paged" 1 21 0 20 1
+leave_line="kestrelmark: ended at the request to enlarge the terminal to 80x25 (it was 60x20)"
+for quit in Escape q Q; do
+  sh=leave-$quit
+  term_start_shell "$sh" tmux-256color
+  km_shell_run "$sh" run "$(printf '%q ' "$KM_PROGRAM" --dir "$paged")"
+  km_wait_list "$sh"
+  if [ "$quit" = q ]; then
+    # Not small, q at a pause would only stop the listing.
+    term_send "$sh" V
+    term_wait_for_screen "$sh" "$KM_PROMPT"
+  fi
+  term_resize "$sh" 60 20
+  term_wait_for_screen "$sh" "Please enlarge the terminal to at least 80x25 (now 60x20)"
+  if [ "$quit" = Escape ]; then
+    term_send "$sh" x Down
+    term_resize "$sh" 80 25
+    km_wait_list "$sh"
+    expect_highlight "$sh" tmux-256color 2 1 "A page and more"
+    term_resize "$sh" 60 20
+    term_wait_for_screen "$sh" "Please enlarge the terminal to at least 80x25 (now 60x20)"
+  fi
+  term_send "$sh" "$quit"
+  status=$(km_shell_done "$sh" run)
+  [ "$status" = 0 ] || fail "$quit at the request to enlarge: status $status, expected 0"
+  [ "$(term_tmux capture-pane -p -J -S - -t "$sh" | grep -cxF "$leave_line")" = 1 ] ||
+    fail "$quit at the request to enlarge: no line '$leave_line'"
+  term_tmux kill-session -t "$sh"
+done
+pass "Esc, q and Q at the request to enlarge end with status 0, the terminal restored; other keys wait"
+
 echo "PASS: list screen"

@@ -11,6 +11,9 @@
 //   make_fixture awkward PATH
 //       a full-size saved game of names that test the data formats
 //       (awkwardNames in the test support)
+//   make_fixture hostile PATH [COMMENT_PATH]
+//       a full-size saved game of names that are markup (hostileNames),
+//       and a comment file whose title is markup too
 //
 // Entry k of side s is named "Unit s-kk" / "Leader s-kk" (kk with two
 // digits, "Unit 1-07"), so a test can tell every line apart.
@@ -71,7 +74,8 @@ int usage() {
   std::fputs(
       "usage: make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2   (counts 0..100)\n"
       "       make_fixture comment PATH TITLE\n"
-      "       make_fixture awkward PATH\n",
+      "       make_fixture awkward PATH\n"
+      "       make_fixture hostile PATH [COMMENT_PATH]\n",
       stderr);
   return 2;
 }
@@ -118,6 +122,10 @@ int main(int argc, char** argv) {
     if (what == "awkward" && argc == 3) {
       km::test::awkwardNames().writeTo(argv[2]);
       return 0;
+    }
+    if (what == "hostile" && (argc == 3 || argc == 4)) {
+      km::test::hostileNames().writeTo(argv[2]);
+      return argc == 4 ? writeComment(argv[3], km::test::hostileTitle) : 0;
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_fixture: %s\n", error.what());

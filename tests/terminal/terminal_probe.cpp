@@ -10,10 +10,10 @@
 #include <exception>
 #include <string>
 
-#include "runtime/console.h"
-#include "runtime/curses_terminal.h"
-#include "runtime/end_signals.h"
-#include "runtime/runtime_error.h"
+#include "runtime/screen/console.h"
+#include "runtime/terminal/curses_terminal.h"
+#include "runtime/signals/end_signals.h"
+#include "runtime/errors/runtime_error.h"
 
 namespace {
 

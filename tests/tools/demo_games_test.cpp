@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "reports/batch_report.h"
-#include "runtime/keys.h"
+#include "shell/batch_report.h"
+#include "runtime/terminal/keys.h"
 #include "shell/slot_listing.h"
 #include "support/session_harness.h"
 #include "support/temp_folder.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/native_terminal.h"
-#include "runtime/runtime_error.h"
-#include "runtime/screen.h"
+#include "runtime/terminal/native_terminal.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/screen/screen.h"
 
 namespace {
 

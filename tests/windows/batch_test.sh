@@ -62,10 +62,75 @@ for report in frc_v1.txt ros_v1.txt frc_v3.txt ros_v3.txt; do
 done
 pass "--report in a folder named '$name': messages and report files as on Linux"
 
+# The command line as on Linux: usage errors wherever they stand, and what
+# is wrong with a slot list.
+for line in "--version --bogus" "--report all --report 1" "--report 5-3" \
+  "--report 99999999999999999999" "--report 1 --format csv -o x.csv"; do
+  # shellcheck disable=SC2086
+  same $line --dir {}
+  [ "$(cat "$out/w.status")" = 2 ] || fail "kestrelmark $line: status $(cat "$out/w.status"), expected 2"
+done
+pass "usage errors wherever they stand, with the reasons of the Linux build"
+
+# --output: the file holds stdout's bytes, which are the Linux build's.
+for command in "--list" "--list --format json" "--report 1,3 --format json"; do
+  # shellcheck disable=SC2086
+  same $command --dir {}
+  echo "an older document" > "$out/w.doc"
+  # shellcheck disable=SC2086
+  wine "$WIN_PROGRAM" $command --dir "$windows_dir" -o "$out/w.doc" > "$out/w.stdout" < /dev/null
+  status=$?
+  [ "$status" = 0 ] || fail "kestrelmark $command -o FILE: status $status"
+  [ -s "$out/w.stdout" ] && fail "kestrelmark $command -o FILE printed on stdout"
+  cmp "$out/l.out" "$out/w.doc" || fail "kestrelmark $command -o FILE: the file is not stdout's bytes"
+done
+mkdir "$out/folder"
+wine "$WIN_PROGRAM" --list --dir "$windows_dir" -o "$out/folder" > /dev/null 2> "$out/w.err" < /dev/null
+status=$?
+[ "$status" = 1 ] || fail "--output onto a folder: status $status, expected 1"
+grep -qF "cannot put in place" "$out/w.err" || fail "--output onto a folder: $(cat "$out/w.err")"
+[ -d "$out/folder" ] || fail "--output onto a folder: the folder is gone"
+[ -z "$(ls -A "$out" | grep '\.tmp$')" ] || fail "--output left a temporary file: $(ls -A "$out")"
+pass "--output: the file holds the bytes of stdout and of the Linux build; a folder in its place stays"
+
+if [ -w /dev/full ]; then
+  for command in --help --version; do
+    wine "$WIN_PROGRAM" $command > /dev/full 2> "$out/w.err" < /dev/null
+    status=$?
+    [ "$status" = 1 ] || fail "$command > /dev/full: status $status, expected 1"
+    grep -qF "cannot write to the standard output" "$out/w.err" || fail "$command > /dev/full: $(cat "$out/w.err")"
+  done
+  pass "--help and --version into a full disk: the message and status 1"
+fi
+
 same --list --dir "{}/missing"
 [ "$(cat "$out/w.status")" = 2 ] || fail "a missing folder gives status $(cat "$out/w.status"), expected 2"
 grep -qF "$name" "$out/w.err" || grep -qF "{}" "$out/w.err" || fail "the message does not name the folder"
 pass "a missing folder: the same message and status 2"
+
+# A reader that closes the pipe early ends the program quietly, with the
+# status a shell shows for SIGPIPE on Linux (the document is larger than a
+# pipe holds, so the program is still writing when head has gone).
+for side in linux windows; do
+  dir=$TERM_TEST_DIR/$side/many
+  mkdir -p "$dir"
+  for slot in 1 2 3; do
+    km_comment "$dir" "$slot" "Full armies $slot"
+    km_game "$dir" "$slot" 100 100 100 100
+  done
+done
+for side in linux windows; do
+  if [ "$side" = linux ]; then runner=("$LINUX_PROGRAM"); else runner=(wine "$WIN_PROGRAM"); fi
+  for command in "--report all --format json"; do
+    # shellcheck disable=SC2086
+    "${runner[@]}" $command --dir "$TERM_TEST_DIR/$side/many" 2> "$out/closed.err" < /dev/null | head -c 20 > "$out/closed.out"
+    statuses="${PIPESTATUS[0]}"
+    [ "$(wc -c < "$out/closed.out")" -le 20 ] || fail "head read more than it asked for"
+    [ ! -s "$out/closed.err" ] || fail "$side: $command into a pipe closed early says: $(cat "$out/closed.err")"
+    [ "$statuses" = 141 ] || fail "$side: $command into a pipe closed early ends with status $statuses, expected 141"
+  done
+done
+pass "a pipe closed early ends the JSON report quietly with status 141, as on Linux"
 
 # In a console the text is the same characters.
 s=console-list

@@ -198,6 +198,23 @@ status=$(term_wait_dead "$s")
 [ "$status" = 130 ] || fail "status $status after Ctrl+C, expected 130"
 pass "Ctrl+C ends with status 130"
 
+# At the request to enlarge a small window, Esc and Q (either case) end the
+# program as quitting does: status 0 and one line on stderr, compared without
+# the line ends and blanks of the console's wrapping. (The keys that wait:
+# backend_test.sh.)
+leave_line="kestrelmark: ended at the request to enlarge the terminal to 80x25 (it was 70x20)"
+for quit in Escape q Q; do
+  s=leave-$quit
+  win_start "$s" 70 20 "$WIN_PROGRAM" --dir "$windows_games"
+  term_wait_row "$s" 1 "Please enlarge the terminal to at least 80x25 (now 70x20)"
+  term_send "$s" "$quit"
+  status=$(term_wait_dead "$s")
+  [ "$status" = 0 ] || fail "$quit at the request to enlarge: status $status, expected 0"
+  term_history "$s" | tr -d '\n ' | grep -qF "$(printf '%s' "$leave_line" | tr -d ' ')" ||
+    fail "$quit at the request to enlarge: no line '$leave_line'"
+done
+pass "Esc, q and Q at the request to enlarge a small window end with status 0 and say so"
+
 # A saved game cut short: Enter stops with the error report, as on Linux.
 for side in linux windows; do
   dir=$(km_folder "truncated-$side")

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <random>
 
-#include "runtime/path_text.h"
-#include "runtime/runtime_error.h"
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
 
 namespace km {
 

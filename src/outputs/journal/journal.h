@@ -19,8 +19,8 @@
 
 #include "outputs/journal/snapshot_facts.h"
 #include "outputs/journal/snapshot_name.h"
-#include "runtime/clock_text.h"
-#include "runtime/durable_files.h"
+#include "runtime/text/clock_text.h"
+#include "runtime/files/durable_files.h"
 
 namespace km {
 

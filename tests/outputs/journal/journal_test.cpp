@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/runtime_error.h"
+#include "runtime/errors/runtime_error.h"
 #include "support/temp_folder.h"
 
 namespace km::test {

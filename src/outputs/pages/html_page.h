@@ -1,0 +1,26 @@
+// A page to look at: one self-contained HTML5 document (UTF-8) that holds a
+// command's JSON document as data, and the style and script that draw the
+// page from it in the browser. It asks for nothing from any network or
+// other file, and its Content-Security-Policy lets nothing but its own
+// style and script run.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "outputs/pages/page_assets.h"
+
+namespace km {
+
+// A JSON text made safe as the content of a <script type="application/json">
+// element: '<', '>', '&', U+2028 and U+2029 as their \u escapes, so that
+// nothing in it can end the element or be read as markup. The escapes stand
+// only where those characters can stand in JSON, inside strings, so the
+// result parses to the same value.
+std::string jsonForScriptElement(std::string_view json);
+
+// The whole page of kind for the JSON document json.
+void writeHtmlPage(std::ostream& out, PageKind kind, std::string_view json);
+
+}  // namespace km

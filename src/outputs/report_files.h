@@ -1,0 +1,37 @@
+// The two text report files of a saved game: the force report (every listed
+// unit) and the roster (every listed leader), each side's list under its
+// header block. Each line is written through as the walk reaches its entry,
+// so a run-time error leaves the lines written up to there.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "outputs/report_lines.h"
+#include "runtime/files/files.h"
+
+namespace km {
+
+class ReportFiles : public ReportLines {
+ public:
+  // Creates (or empties) both files, the force report first.
+  ReportFiles(FileSystem& files, const std::filesystem::path& forceReport,
+              const std::filesystem::path& roster);
+
+  EntryKinds kinds() const override { return {true, true}; }
+  // Rule, header, rule into the roster (leaders) or the force report (units).
+  void emitLeaderHeader() override;
+  void emitUnitHeader() override;
+  WalkStep emitUnitLine(const std::string& line) override;
+  WalkStep emitLeaderLine(const std::string& line) override;
+
+ private:
+  TextOutput forceReport_;
+  TextOutput roster_;
+};
+
+// Writes both report files of game, line by line as the walk reads it.
+void writeReportFiles(FileSystem& files, const SavedGame& game,
+                      const std::filesystem::path& forceReport, const std::filesystem::path& roster);
+
+}  // namespace km

@@ -1,0 +1,24 @@
+// The names of a slot's files, formed here and nowhere else: the saved game
+// and comment file the game writes (SAVE007.DAT, SAVE007.CMT; EMAIL2.DAT in
+// the e-mail edition) and the report files written beside them (frc_v7.txt
+// and ros_v7.txt, or .csv for the data files).
+#pragma once
+
+#include <string>
+
+#include "savedgame/edition.h"
+
+namespace km {
+
+// "7", "42", "200": the slot number's digits.
+std::string slotDigits(int slot);
+
+std::string savedGameFileName(const Edition& edition, int slot);
+std::string commentFileName(const Edition& edition, int slot);
+
+std::string forceReportName(const Edition& edition, int slot);
+std::string rosterName(const Edition& edition, int slot);
+std::string forceCsvName(const Edition& edition, int slot);
+std::string rosterCsvName(const Edition& edition, int slot);
+
+}  // namespace km

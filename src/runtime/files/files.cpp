@@ -1,0 +1,158 @@
+// The platform-neutral parts of the file services: name matching, byte reads
+// from a file's start, and lines written through with CR LF.
+#include "runtime/files/files.h"
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/values.h"
+
+namespace km {
+
+namespace {
+
+std::string foldCase(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+}  // namespace
+
+std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(dir, error);
+  return error;
+}
+
+// Hashed, not sorted: start-up indexes a folder of hundreds of slot and
+// report files and asks it for 200 names.
+FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {
+  byFoldedName_.reserve(names_.size());
+  for (size_t i = 0; i < names_.size(); ++i) {
+    auto [it, added] = byFoldedName_.try_emplace(foldCase(names_[i]), Matches{i, 1});
+    if (added) continue;
+    ++it->second.count;
+    if (names_[i] < names_[it->second.first]) it->second.first = i;
+  }
+}
+
+std::optional<std::string> FolderIndex::find(const std::string& name) const {
+  if (!listed_) return name;
+  auto it = byFoldedName_.find(foldCase(name));
+  if (it == byFoldedName_.end()) return std::nullopt;
+  const std::string& first = names_[it->second.first];
+  // Several names differ only in case (a case-sensitive file system): the
+  // exact one wins if it is there.
+  if (it->second.count > 1 && first != name && std::find(names_.begin(), names_.end(), name) != names_.end())
+    return name;
+  return first;
+}
+
+size_t FolderIndex::countEndingWith(const std::string& suffix) const {
+  if (!listed_) return std::numeric_limits<size_t>::max();
+  const std::string folded = foldCase(suffix);
+  return static_cast<size_t>(std::count_if(byFoldedName_.begin(), byFoldedName_.end(),
+                                           [&](const auto& entry) { return entry.first.ends_with(folded); }));
+}
+
+std::string ByteFile::readBytes(long long position, int count) const {
+  if (position < 0 || count <= 0 || position >= static_cast<long long>(bytes_.size())) return {};
+  return bytes_.substr(static_cast<size_t>(position), static_cast<size_t>(count));
+}
+
+std::string firstRecord(const FileStart& file, int recordLength) {
+  std::string record = file.bytes.substr(0, static_cast<size_t>(recordLength));
+  record.resize(static_cast<size_t>(recordLength), '\0');
+  return record;
+}
+
+void TextOutput::writeLine(const std::string& text) {
+  if (!file_) raiseError(errBadFileMode, atWriteReport, name_ + ": not open");
+  file_->write(joinTexts({text, "\r\n"}));  // one write call a line
+}
+
+TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {
+  return TextOutput(files.createFile(path), path.filename().string());
+}
+
+void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error)
+    raiseError(errPathAccess, atWriteReport,
+               to.filename().string() + ": cannot put in place: " + error.message());
+}
+
+namespace {
+
+// A name beside path that no other run picks.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
+  std::random_device random;
+  return path.parent_path() /
+         ("." + path.filename().string() + "." + std::to_string(random()) + std::to_string(random()) + ".tmp");
+}
+
+}  // namespace
+
+TemporaryFile::TemporaryFile(FileSystem& files, std::filesystem::path path)
+    : files_(files), path_(std::move(path)), temporary_(temporaryPathFor(path_)) {
+  try {
+    asFinalFile([&] { file_ = files_.createFile(temporary_); });
+  } catch (const RuntimeError&) {
+    temporary_.clear();  // nothing made, nothing to delete
+    throw;
+  }
+}
+
+TemporaryFile::~TemporaryFile() { discard(); }
+
+template <typename Step>
+void TemporaryFile::asFinalFile(Step step) {
+  try {
+    step();
+  } catch (const RuntimeError& error) {
+    std::string detail = error.what();
+    std::string temporaryName = temporary_.filename().string();
+    if (size_t at = detail.find(temporaryName); at != std::string::npos && !temporaryName.empty())
+      detail.replace(at, temporaryName.size(), path_.filename().string());
+    raiseError(error.code, error.counter, detail);
+  }
+}
+
+void TemporaryFile::write(const std::string& bytes) {
+  if (!file_) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
+  asFinalFile([&] { file_->write(bytes); });
+}
+
+void TemporaryFile::putInPlace() {
+  file_.reset();
+  if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
+  try {
+    files_.renameFile(temporary_, path_);
+  } catch (const RuntimeError&) {
+    discard();
+    throw;
+  }
+  temporary_.clear();
+}
+
+void TemporaryFile::discard() {
+  file_.reset();
+  if (!temporary_.empty()) files_.deleteFile(temporary_);
+  temporary_.clear();
+}
+
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents) {
+  std::vector<std::unique_ptr<TemporaryFile>> temporaries;  // deleted when not put in place
+  for (const auto& [path, bytes] : contents) {
+    temporaries.push_back(std::make_unique<TemporaryFile>(files, path));
+    temporaries.back()->write(bytes);
+  }
+  for (const std::unique_ptr<TemporaryFile>& temporary : temporaries) temporary->putInPlace();
+}
+
+}  // namespace km

@@ -1,0 +1,197 @@
+// File services: the folder the program works in, names matched without
+// regard to letter case, saved games read as bytes at chosen positions,
+// comment files read as one fixed record, report files written through line
+// by line, and the delete of one empty file by its exact name.
+//
+// Input files are opened for reading only and never created: a missing file
+// simply reads as length 0, so nothing is ever written into the game's
+// folder but the report files.
+//
+// The operating system is reached only through a FileSystem, one object the
+// program state holds: the native one (files_posix.cpp, files_windows.cpp,
+// chosen at build time) or the in-memory one tests use.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace km {
+
+// The regular files of one folder, looked up by name without regard to
+// letter case; an exact-case match wins, otherwise the first in byte order.
+class FolderIndex {
+ public:
+  // An index of these regular-file names.
+  explicit FolderIndex(std::vector<std::string> names);
+  // A folder that cannot be listed (search but no read permission): every
+  // name is answered as itself, and the caller's open tells.
+  static FolderIndex unlisted() { return FolderIndex(); }
+
+  std::optional<std::string> find(const std::string& name) const;
+  // How many different names find can answer that end in suffix, letter
+  // case aside (names that differ only in case count once); a folder that
+  // cannot be listed may answer any name, so has the most there can be.
+  size_t countEndingWith(const std::string& suffix) const;
+
+ private:
+  FolderIndex() = default;
+  // For each case-folded form, the first of its names in byte order and how
+  // many names have it.
+  struct Matches {
+    size_t first;
+    size_t count;
+  };
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, Matches> byFoldedName_;
+  bool listed_ = false;
+};
+
+// The first bytes of a file, read in one go, and the file's length.
+struct FileStart {
+  bool exists = false;
+  long long length = 0;
+  std::string bytes;  // at most the bytes asked for; fewer when the file is shorter
+};
+
+// A file read as bytes at chosen positions. Positions at or beyond the end
+// are accepted and read as nothing.
+class ByteFile {
+ public:
+  ByteFile() = default;
+  // The file whose first bytes (all a reader will ever look at) are start.
+  explicit ByteFile(FileStart start)
+      : exists_(start.exists), length_(start.length), bytes_(std::move(start.bytes)) {}
+  long long length() const { return length_; }
+  bool exists() const { return exists_; }
+  // Up to count bytes from position; fewer, or none, where the file ends.
+  std::string readBytes(long long position, int count) const;
+  // The byte at position; none where the file ends.
+  std::optional<unsigned char> byteAt(long long position) const {
+    if (position < 0 || position >= static_cast<long long>(bytes_.size())) return std::nullopt;
+    return static_cast<unsigned char>(bytes_[static_cast<size_t>(position)]);
+  }
+
+ private:
+  bool exists_ = false;
+  long long length_ = 0;
+  std::string bytes_;
+};
+
+// A record of recordLength bytes, read as if the file were padded with zero bytes.
+std::string firstRecord(const FileStart& file, int recordLength);
+
+// A file created for writing. Each write reaches the operating system before
+// it returns; a failure is a run-time error (at atWriteReport) naming the file.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void write(const std::string& bytes) = 0;
+};
+
+// A text file written through: every line reaches the operating system, in
+// one write call, before the program goes on. Lines end with CR LF.
+class TextOutput {
+ public:
+  TextOutput(std::unique_ptr<OutputFile> file, std::string name)
+      : file_(std::move(file)), name_(std::move(name)) {}
+
+  void writeLine(const std::string& text);
+  // Closes the file; a later writeLine is an error.
+  void close() { file_.reset(); }
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+  std::string name_;  // for error reports
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The regular files of dir, listed once.
+  virtual FolderIndex indexFolder(const std::filesystem::path& dir) = 0;
+  // Why dir cannot be listed (no read permission, say); none when it can.
+  // The portable answer reads the first entry, which may fetch the whole
+  // listing; a platform that can ask without listing says so cheaper.
+  virtual std::error_code listingError(const std::filesystem::path& dir);
+  // The actual name of the regular file in dir that name matches, as
+  // FolderIndex matches it, without listing the folder when the exact name
+  // exists; nothing when there is none.
+  virtual std::optional<std::string> findFile(const std::filesystem::path& dir,
+                                              const std::string& name) = 0;
+  // Reads up to count bytes from the start of the file at path, never
+  // creating it and never waiting on it (a named pipe in a slot file's
+  // place). A missing file, a folder, or a pipe or device with nothing to
+  // give, reads as not existing, length 0; any other failure is a run-time
+  // error at counter whose detail names the file.
+  virtual FileStart readFileStart(const std::filesystem::path& path, long long count,
+                                  int counter) = 0;
+  // Creates the file, or empties an existing one; a failure is a run-time
+  // error at atCreateReport naming the file.
+  virtual std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) = 0;
+  // Deletes one file by its exact name. A refused delete (read-only folder,
+  // immutable file) is not an error: returns false and leaves the file.
+  virtual bool deleteFile(const std::filesystem::path& path) = 0;
+  // Renames the file from to the name to, replacing a file of that name; a
+  // failure is a run-time error naming to. The default is the operating
+  // system's rename (std::filesystem), on every platform; a file system that
+  // is not the operating system's overrides it.
+  virtual void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+};
+
+// The operating system's file services. A write past the process's
+// file-size limit fails as on a full disk (error 61); it does not end the
+// process.
+std::unique_ptr<FileSystem> makeNativeFileSystem();
+
+// The report file at path, created (or emptied) through files.
+TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
+
+// A file written under a temporary name beside its final one
+// (".frc_v7.csv.<random>.tmp" for frc_v7.csv) and renamed into place once
+// whole, so that no reader ever sees it in part and an old file of its name
+// stays as it was until then. Every failure is a run-time error naming the
+// final file, not the temporary one. One not put in place is deleted when
+// it goes.
+class TemporaryFile {
+ public:
+  // Creates the temporary file.
+  TemporaryFile(FileSystem& files, std::filesystem::path path);
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  void write(const std::string& bytes);
+  // Closes the file and renames it to its final name, replacing a file there.
+  void putInPlace();
+  // Closes and deletes it; the final file is left as it was.
+  void discard();
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  // Runs step; its error is told of the final file.
+  template <typename Step>
+  void asFinalFile(Step step);
+
+  FileSystem& files_;
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;  // empty once renamed or deleted
+  std::unique_ptr<OutputFile> file_;
+};
+
+// Writes each (path, bytes) through files under a temporary name in the
+// path's folder, then renames them into place in order, replacing files of
+// those names: no reader ever sees one of them in part, and when a write
+// fails none is replaced and the temporaries are gone. A failure is a
+// run-time error that names the file.
+void writeFilesWhole(FileSystem& files,
+                     const std::vector<std::pair<std::filesystem::path, std::string>>& contents);
+
+}  // namespace km

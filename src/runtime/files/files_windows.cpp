@@ -1,0 +1,199 @@
+// File services on Windows. Files are opened with full sharing, so a saved
+// game the game itself holds open can still be read, and report files can
+// be read while they are written.
+#include "runtime/files/files_windows.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/utf8_windows.h"
+
+namespace km {
+
+namespace {
+
+constexpr DWORD errorDiskQuotaExceeded = 1295;  // not named by every SDK
+constexpr DWORD fullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Closes a file handle at the end of its scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+[[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
+                                    const std::filesystem::path& path) {
+  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
+}
+
+bool isFolder(const std::filesystem::path& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool isRegular(const WIN32_FIND_DATAW& entry) {
+  return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+// A created file, each line handed to the system in one write call.
+class WinOutputFile : public OutputFile {
+ public:
+  WinOutputFile(HANDLE handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
+
+  void write(const std::string& bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD written = 0;
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+      if (!WriteFile(handle_.get(), bytes.data() + done, chunk, &written, nullptr))
+        raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path_);
+      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteReport, "cannot write", path_);
+      done += written;
+    }
+  }
+
+ private:
+  Handle handle_;
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+int errorCodeFor(std::uint32_t windowsError) {
+  switch (windowsError) {
+    case ERROR_FILE_NOT_FOUND:
+      return errFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return errPathNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CURRENT_DIRECTORY:
+    case ERROR_CANNOT_MAKE:
+      return errPathAccess;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return errPermissionDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case errorDiskQuotaExceeded:
+    case ERROR_FILE_TOO_LARGE:
+      return errDiskFull;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return errTooManyFiles;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+      return errDiskNotReady;
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_NOT_DOS_DISK:
+    case ERROR_WRONG_DISK:
+      return errDiskMedia;
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_SEEK:
+    case ERROR_IO_DEVICE:
+      return errDeviceIo;
+    default:
+      return errSystem;
+  }
+}
+
+FolderIndex WinFileSystem::indexFolder(const std::filesystem::path& dir) {
+  WIN32_FIND_DATAW entry;
+  HANDLE listing = FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                    nullptr, 0);
+  if (listing == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return FolderIndex(std::vector<std::string>{});
+    return FolderIndex::unlisted();
+  }
+  std::vector<std::string> names;
+  do {
+    if (isRegular(entry)) names.push_back(utf8OfWide(entry.cFileName));
+  } while (FindNextFileW(listing, &entry));
+  FindClose(listing);
+  return FolderIndex(names);
+}
+
+std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& dir, const std::string& name) {
+  // Names on Windows are matched without regard to case already; the lookup
+  // gives the name as stored. Wildcards would match other names.
+  if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
+  WIN32_FIND_DATAW entry;
+  HANDLE found = FindFirstFileExW((dir / pathFromUtf8(name)).c_str(), FindExInfoBasic, &entry,
+                                  FindExSearchNameMatch, nullptr, 0);
+  if (found == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    return name;  // the folder cannot be searched: the caller's open tells
+  }
+  FindClose(found);
+  if (!isRegular(entry)) return std::nullopt;
+  return utf8OfWide(entry.cFileName);
+}
+
+FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long long count, int counter) {
+  FileStart file;
+  Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return file;
+    // A folder named like a slot file cannot be opened as a file: it is none.
+    if (error == ERROR_ACCESS_DENIED && isFolder(path)) return file;
+    raiseWindowsError(error, counter, "cannot open", path);
+  }
+  // A device named like a slot file (CON, NUL, a pipe) is no file.
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle.get(), &size)) raiseWindowsError(GetLastError(), counter, "cannot read its length", path);
+  file.exists = true;
+  file.length = size.QuadPart;
+  std::size_t wanted = static_cast<std::size_t>(std::max(0LL, std::min(count, file.length)));
+  file.bytes.resize(wanted);
+  std::size_t got = 0;
+  while (got < wanted) {
+    DWORD n = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wanted - got, 1 << 30));
+    if (!ReadFile(handle.get(), file.bytes.data() + got, chunk, &n, nullptr))
+      raiseWindowsError(GetLastError(), counter, "cannot read", path);
+    if (n == 0) break;  // the file shrank meanwhile
+    got += n;
+  }
+  file.bytes.resize(got);
+  return file;
+}
+
+std::unique_ptr<OutputFile> WinFileSystem::createFile(const std::filesystem::path& path) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+  return std::make_unique<WinOutputFile>(handle, path);
+}
+
+bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(path.c_str()) != 0; }
+
+std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<WinFileSystem>(); }
+
+}  // namespace km

@@ -1,0 +1,24 @@
+// The file services on Windows.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/files/files.h"
+
+namespace km {
+
+// Maps a Windows error code (GetLastError) onto the system's error numbers.
+int errorCodeFor(std::uint32_t windowsError);
+
+class WinFileSystem : public FileSystem {
+ public:
+  FolderIndex indexFolder(const std::filesystem::path& dir) override;
+  std::optional<std::string> findFile(const std::filesystem::path& dir,
+                                      const std::string& name) override;
+  FileStart readFileStart(const std::filesystem::path& path, long long count,
+                          int counter) override;
+  std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
+  bool deleteFile(const std::filesystem::path& path) override;
+};
+
+}  // namespace km

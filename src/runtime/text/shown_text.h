@@ -1,0 +1,17 @@
+// Text from outside (a command-line argument, a folder name) made safe to
+// show in a message on a terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace km {
+
+// text with every byte that could steer a terminal written as \xNN: the
+// control bytes (0x00 to 0x1F, 0x7F), the C1 controls U+0080 to U+009F
+// (each of their two bytes), and every byte that is not part of a
+// well-formed UTF-8 character. Printable ASCII and other UTF-8 characters
+// stay as they are, so names in any script read as typed.
+std::string shownText(std::string_view text);
+
+}  // namespace km

@@ -1,0 +1,116 @@
+// The batch report: the catalogue, then the report files (or the data) slot
+// after slot.
+#include "shell/batch_report.h"
+
+#include <sstream>
+#include <vector>
+
+#include "outputs/data_formats.h"
+#include "outputs/pages/html_page.h"
+#include "outputs/slot_files.h"
+#include "savedgame/listed_entries.h"
+#include "shell/report_run.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/runtime_error.h"
+#include "shell/catalogue.h"
+#include "shell/headless_program.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* prefix = "kestrelmark: ";
+
+std::vector<int> requestedSlots(const Options& options, int slotCount) {
+  if (!options.allSlots) return options.slots;
+  std::vector<int> slots;
+  for (int slot = 1; slot <= slotCount; ++slot) slots.push_back(slot);
+  return slots;
+}
+
+// The line of a slot whose files were written, kept in order with stderr's
+// lines when both go to one file.
+void sayGenerated(std::ostream& out, const std::string& first, const std::string& second) {
+  out << first << " & " << second << " generated\n";
+  out.flush();
+}
+
+// Everything one slot's data output needs, read before anything is written.
+// Nothing when its saved game is missing or empty.
+std::optional<SlotData> readSlotData(Program& program, int slot) {
+  std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+  if (!game) return std::nullopt;
+  return SlotData{slot, program.slotTitles[slot], game->name, readListedEntries(*game)};
+}
+
+void writeCsvFiles(Program& program, const SlotData& data) {
+  writeFilesWhole(program.files,
+                  {{program.folder / forceCsvName(program.edition, data.slot), unitsCsv(data)},
+                   {program.folder / rosterCsvName(program.edition, data.slot), leadersCsv(data)}});
+}
+
+}  // namespace
+
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
+                   std::ostream& err) {
+  int slotCount = slotCountOf(options.edition);
+  std::vector<int> slots = requestedSlots(options, slotCount);
+  for (int slot : slots) {
+    if (slot < 1 || slot > slotCount) {
+      err << prefix << "slot " << slot << " is out of range: this edition has slots 1 to "
+          << slotCount << "\n";
+      return 2;
+    }
+  }
+
+  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
+  if (!batch) return 1;
+  Program& program = batch->program;
+  // The page holds the very JSON document, gathered first.
+  bool page = options.format == Options::Format::html;
+  std::ostringstream pageJson;
+  std::optional<JsonSlotList> json;
+  if (options.format == Options::Format::json || page)
+    json.emplace(page ? pageJson : out, program.edition);
+
+  int status = 0;
+  for (int slot : slots) {
+    bool named = !options.allSlots;
+    if (program.slotFileNames[slot] == "empty") {
+      if (named) {
+        err << prefix << "slot " << slot << " is empty: " << commentFileName(program.edition, slot)
+            << " is missing or empty\n";
+        status = 1;
+      }
+      continue;
+    }
+    try {
+      bool written = false;
+      if (options.format == Options::Format::text) {
+        written = writeReportFiles(program, slot);
+        if (written) sayGenerated(out, forceReportName(program.edition, slot), rosterName(program.edition, slot));
+      } else if (std::optional<SlotData> data = readSlotData(program, slot)) {
+        written = true;
+        if (json) {
+          json->add(slotReportJson(*data));
+        } else {
+          writeCsvFiles(program, *data);
+          sayGenerated(out, forceCsvName(program.edition, slot), rosterCsvName(program.edition, slot));
+        }
+      }
+      if (!written && named) {
+        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program.edition, slot)
+            << " is missing or empty\n";
+        status = 1;
+      }
+    } catch (const RuntimeError& error) {
+      err << prefix << "slot " << slot << ": " << error.what() << "\n";
+      status = 1;
+    }
+  }
+  if (json) json->finish();
+  if (page) writeHtmlPage(out, PageKind::report, pageJson.str());
+  return status;
+}
+
+}  // namespace km

@@ -1,0 +1,204 @@
+"""A small driver for headless Chromium over its DevTools protocol.
+
+One browser a test script: Browser() starts chromium-headless-shell with a
+private profile, no network (every host name resolves to nothing, every
+request goes to a proxy that is not there) and a DevTools socket; open()
+gives a Page, which loads a file:// page and records what a test must see
+did not happen: requests other than the page itself, script dialogs
+(alert), uncaught exceptions, console errors and policy violations.
+Needs Python's websocket module (Debian: python3-websocket).
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import websocket
+
+DEADLINE_SECONDS = 30
+
+
+class BrowserError(Exception):
+    pass
+
+
+def find_browser():
+    for name in ("chromium-headless-shell", "chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+class Browser:
+    def __init__(self, executable):
+        self.profile = tempfile.mkdtemp(prefix="kestrel-browser.")
+        arguments = [
+            executable, "--headless", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
+            "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9", "--no-first-run",
+            "--no-default-browser-check", "--disable-gpu", "--disable-extensions", "--disable-sync",
+            "--disable-background-networking", "--disable-component-update", "--mute-audio",
+            "--hide-scrollbars", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            arguments.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
+        self.process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while True:
+            if self.process.poll() is not None:
+                raise BrowserError("the browser ended at start-up")
+            if os.path.exists(port_file):
+                lines = open(port_file).read().split("\n")
+                if len(lines) >= 2 and lines[1]:
+                    break
+            if time.monotonic() > deadline:
+                raise BrowserError("the browser did not open its DevTools socket")
+            time.sleep(0.05)
+        self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (lines[0], lines[1]),
+                                                  timeout=DEADLINE_SECONDS, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def send(self, method, params=None, session=None):
+        """Sends one command and returns its result; events that come
+        meanwhile are kept for the pages."""
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.socket.send(json.dumps(message))
+        while True:
+            answer = json.loads(self.socket.recv())
+            if answer.get("id") == self.next_id:
+                if "error" in answer:
+                    raise BrowserError("%s: %s" % (method, answer["error"]))
+                return answer.get("result", {})
+            if "method" in answer:
+                self.events.append(answer)
+
+    def wait_event(self, method, session, deadline_seconds=DEADLINE_SECONDS):
+        deadline = time.monotonic() + deadline_seconds
+        while True:
+            for event in self.events:
+                if event["method"] == method and event.get("sessionId") == session:
+                    self.events.remove(event)
+                    return event
+            if time.monotonic() > deadline:
+                raise BrowserError("no %s within %d s" % (method, deadline_seconds))
+            self.socket.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                answer = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self.socket.settimeout(DEADLINE_SECONDS)
+            if "method" in answer:
+                self.events.append(answer)
+
+    def open(self, path, width=1200, height=900, mobile=False):
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        return Page(self, target, session, path, width, height, mobile)
+
+
+class Page:
+    def __init__(self, browser, target, session, path, width, height, mobile):
+        self.browser = browser
+        self.target = target
+        self.session = session
+        self.url = "file://" + os.path.abspath(path)
+        for domain in ("Page", "Runtime", "Network", "Log"):
+            self.send(domain + ".enable")
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+        self.send("Page.navigate", {"url": self.url})
+        self.browser.wait_event("Page.loadEventFired", session)
+        # A last turn for anything the load set going (a timer, an image).
+        self.evaluate("new Promise((done) => setTimeout(done, 50))")
+
+    def send(self, method, params=None):
+        return self.browser.send(method, params, self.session)
+
+    def close(self):
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
+
+    def _events(self, method):
+        return [e["params"] for e in self.browser.events
+                if e["method"] == method and e.get("sessionId") == self.session]
+
+    def problems(self):
+        """What a page that runs only its own script and asks for nothing
+        must never show: one line each."""
+        found = []
+        for request in self._events("Network.requestWillBeSent"):
+            if request["request"]["url"] != self.url:
+                found.append("request for " + request["request"]["url"])
+        for dialog in self._events("Page.javascriptDialogOpening"):
+            found.append("script dialog: " + dialog.get("message", ""))
+        for exception in self._events("Runtime.exceptionThrown"):
+            details = exception["exceptionDetails"]
+            found.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
+        for call in self._events("Runtime.consoleAPICalled"):
+            if call["type"] in ("error", "assert"):
+                found.append("console error: " + json.dumps(call["args"]))
+        for entry in self._events("Log.entryAdded"):
+            if entry["entry"]["level"] == "error":
+                found.append("log: " + entry["entry"]["text"])
+        return found
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate",
+                           {"expression": expression, "returnByValue": True, "awaitPromise": True})
+        if "exceptionDetails" in result:
+            raise BrowserError("evaluate %s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def click(self, selector_expression):
+        """A real mouse click (pressed and released) at the middle of the
+        element the expression gives, scrolled into view first."""
+        box = self.evaluate("(() => { const e = %s; e.scrollIntoView({block: 'center'});"
+                            " const r = e.getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector_expression)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent",
+                      {"type": kind, "x": box[0], "y": box[1], "button": "left", "clickCount": 1})
+
+    def type_text(self, selector_expression, text):
+        """Clicks the field, deletes what it holds, and types text key by key."""
+        self.click(selector_expression)
+        self.evaluate("(%s).select()" % selector_expression)
+        for kind in ("keyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", {"type": kind, "key": "Backspace", "code": "Backspace",
+                                                 "windowsVirtualKeyCode": 8})
+        for character in text:
+            self.send("Input.dispatchKeyEvent", {"type": "keyDown", "text": character, "key": character})
+            self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": character})
+
+    def screenshot(self, path, whole_page=False):
+        """The window, or the whole page, as a PNG."""
+        import base64
+        data = self.send("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": whole_page})["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))

@@ -1,0 +1,98 @@
+"""What the page tests share: failures counted, the tables read back from a
+page's DOM after its script ran, and the build's tools."""
+
+import json
+import os
+import subprocess
+import sys
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message, flush=True)
+
+
+def expect_equal(what, actual, expected):
+    if actual == expected:
+        return
+    if isinstance(actual, list) and isinstance(expected, list):
+        # Long tables: the first row that differs, and the lengths.
+        for i, (got, wanted) in enumerate(zip(actual, expected)):
+            if got != wanted:
+                fail("%s: %d rows, expected %d; row %d:\n  got      %r\n  expected %r"
+                     % (what, len(actual), len(expected), i, got, wanted))
+                return
+        fail("%s: %d rows, expected %d" % (what, len(actual), len(expected)))
+        return
+    fail("%s:\n  got      %r\n  expected %r" % (what, actual, expected))
+
+
+def finish():
+    if failures:
+        print("%d failure(s)" % len(failures))
+        sys.exit(1)
+    print("all passed")
+
+
+def run(*command, stdin=None):
+    """A command's stdout (bytes); a failure when its status is not 0."""
+    done = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        fail("%s: status %d, stderr %s" % (" ".join(map(str, command)), done.returncode, done.stderr.decode(errors="replace")))
+    return done.stdout
+
+
+# Every table of the page, as the reader sees it: its section, caption,
+# headings (without the sort mark), the rows shown and the totals row.
+READ_TABLES = """(() => [...document.querySelectorAll('table')].map((t) => ({
+  section: t.closest('section[id]') ? t.closest('section[id]').id : null,
+  caption: t.caption ? t.caption.textContent : null,
+  headings: [...t.tHead.rows[0].cells].map((c) => c.querySelector('button').firstChild.textContent),
+  sorted: [...t.tHead.rows[0].cells].map((c) => c.getAttribute('aria-sort')),
+  rows: [...t.tBodies[0].rows].filter((r) => !r.hidden).map((r) => [...r.cells].map((c) => c.textContent)),
+  footer: t.tFoot ? [...t.tFoot.rows[0].cells].map((c) => c.textContent) : null,
+})))()"""
+
+
+def tables(page):
+    return page.evaluate(READ_TABLES)
+
+
+def table_in(page, section, caption_start):
+    for table in tables(page):
+        if table["section"] == section and (table["caption"] or "").startswith(caption_start):
+            return table
+    fail("no table '%s' in section %s" % (caption_start, section))
+    return {"rows": [], "headings": [], "footer": None, "caption": None, "sorted": []}
+
+
+def heading_button(section, caption_start, heading):
+    """A DOM expression for the sort button of one column of one table."""
+    return ("(() => { const t = [...document.querySelectorAll('#%s table')]"
+            ".find((t) => t.caption.textContent.startsWith(%s));"
+            " return [...t.tHead.querySelectorAll('button')].find((b) => b.firstChild.textContent === %s); })()"
+            % (section, json.dumps(caption_start), json.dumps(heading)))
+
+
+def embedded_data(page):
+    """The page's data element, parsed as the page's script parses it."""
+    return page.evaluate("JSON.parse(document.getElementById('page-data').textContent)")
+
+
+def page_safety(page, what):
+    """No request, dialog, exception or console error; nothing but the
+    page's own two scripts and no image."""
+    for problem in page.problems():
+        fail("%s: %s" % (what, problem))
+    counts = page.evaluate("[document.scripts.length, document.images.length,"
+                           " document.querySelectorAll('iframe, object, embed, link, base').length]")
+    expect_equal(what + ": scripts, images, frames and links", counts, [2, 0, 0])
+
+
+def screenshot(page, folder, name):
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
+    page.screenshot(path)
+    print("screenshot: " + path)

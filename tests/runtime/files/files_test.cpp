@@ -1,0 +1,213 @@
+// The file services, each case run on the real ones in a temporary folder
+// and on the in-memory ones the other tests use, so that the two answer
+// alike; and the fatal-error report.
+#include "runtime/files/files.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "runtime/errors/fatal.h"
+#include "runtime/errors/runtime_error.h"
+#include "support/scripted_terminal.h"
+#include "support/test_folder.h"
+
+namespace km {
+namespace {
+
+using test::TestFolder;
+
+// A Windows folder keeps names without regard to case and allows no '*' in
+// them, and Windows tells a missing folder from a missing file.
+#ifdef _WIN32
+constexpr bool windowsFiles = true;
+#else
+constexpr bool windowsFiles = false;
+#endif
+
+struct Files : ::testing::TestWithParam<TestFolder::Storage> {
+  TestFolder folder{GetParam()};
+  FileSystem& files = folder.files();
+  bool onWindowsDisk() const { return windowsFiles && GetParam() == TestFolder::Storage::disk; }
+};
+
+INSTANTIATE_TEST_SUITE_P(, Files,
+                         ::testing::Values(TestFolder::Storage::disk, TestFolder::Storage::memory),
+                         [](const auto& info) {
+                           return info.param == TestFolder::Storage::disk ? "OnDisk" : "InMemory";
+                         });
+
+TEST_P(Files, MissingInputReadsAsEmptyAndIsNeverCreated) {
+  FileStart start = files.readFileStart(folder.path() / "SAVE007.DAT", 27301, 0);
+  EXPECT_FALSE(start.exists);
+  EXPECT_EQ(start.length, 0);
+  ByteFile file(files.readFileStart(folder.path() / "SAVE007.DAT", 27301, 0));
+  EXPECT_EQ(file.length(), 0);
+  EXPECT_EQ(file.readBytes(0, 1), "");
+  EXPECT_EQ(files.findFile(folder.path(), "SAVE007.DAT"), std::nullopt);
+  EXPECT_TRUE(folder.snapshot().empty());
+}
+
+TEST_P(Files, FolderNamedLikeAFileIsNoFile) {
+  folder.makeFolder("SAVE004.CMT");
+  EXPECT_FALSE(files.readFileStart(folder.path() / "SAVE004.CMT", 200, 0).exists);
+  EXPECT_EQ(files.findFile(folder.path(), "save004.cmt"), std::nullopt);
+  EXPECT_EQ(files.indexFolder(folder.path()).find("SAVE004.CMT"), std::nullopt);
+  EXPECT_FALSE(files.deleteFile(folder.path() / "SAVE004.CMT"));
+  EXPECT_EQ(folder.snapshot().at("SAVE004.CMT"), "<not a file>");
+}
+
+TEST_P(Files, ByteReadsStopAtTheEndOfTheFile) {
+  folder.write("game.dat", "0123456789abcdefghij");  // 20 bytes
+  ByteFile file(files.readFileStart(folder.path() / "game.dat", 100, 0));
+  EXPECT_EQ(file.length(), 20);
+  EXPECT_EQ(file.readBytes(0, 1), "0");
+  EXPECT_EQ(file.readBytes(10, 15), "abcdefghij");  // 10 bytes before the end
+  EXPECT_EQ(file.readBytes(20, 1), "");               // at the end
+  EXPECT_EQ(file.readBytes(5000, 1), "");             // beyond it
+  EXPECT_EQ(file.byteAt(0), '0');
+  EXPECT_EQ(file.byteAt(19), 'j');
+  EXPECT_EQ(file.byteAt(20), std::nullopt);
+  EXPECT_EQ(file.byteAt(-1), std::nullopt);
+}
+
+TEST_P(Files, ByteFileReadsOnlyWhatItNeedsButKnowsTheWholeLength) {
+  folder.write("big.dat", std::string(40000, 'b'));
+  FileStart start = files.readFileStart(folder.path() / "big.dat", 27301, 0);
+  EXPECT_EQ(start.bytes.size(), 27301u);
+  ByteFile file(std::move(start));
+  EXPECT_EQ(file.length(), 40000);
+  EXPECT_EQ(file.readBytes(27300, 1), "b");
+}
+
+// Lengths around the count asked for: the whole length is known whether the
+// file ends before, at or after the bytes read.
+TEST_P(Files, FileStartKnowsTheLengthAroundTheCountAskedFor) {
+  struct Case {
+    const char* name;
+    size_t size;
+    size_t bytes;
+  } cases[] = {{"empty", 0, 0},      {"short", 199, 199},  {"exact", 200, 200},
+               {"longer", 201, 200}, {"long", 5000, 200}};
+  for (const Case& c : cases) {
+    folder.write(c.name, std::string(c.size, 'x'));
+    FileStart start = files.readFileStart(folder.path() / c.name, 200, 0);
+    EXPECT_TRUE(start.exists) << c.name;
+    EXPECT_EQ(start.length, static_cast<long long>(c.size)) << c.name;
+    EXPECT_EQ(start.bytes, std::string(c.bytes, 'x')) << c.name;
+  }
+}
+
+TEST_P(Files, ShortRecordIsPaddedWithZeroBytes) {
+  folder.write("SAVE001.CMT", "twelve bytes");
+  FileStart start = files.readFileStart(folder.path() / "SAVE001.CMT", 200, 0);
+  EXPECT_EQ(start.length, 12);
+  EXPECT_EQ(firstRecord(start, 200), "twelve bytes" + std::string(188, '\0'));
+  FileStart empty;
+  EXPECT_EQ(firstRecord(empty, 200), std::string(200, '\0'));
+}
+
+TEST_P(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
+  folder.write("frc_v7.txt", "an older, longer report");
+  {
+    TextOutput out = createTextOutput(files, folder.path() / "frc_v7.txt");
+    out.writeLine("abc");
+    // Written through: the line is in the file before the file is closed.
+    EXPECT_EQ(folder.read("frc_v7.txt"), "abc\r\n");
+    out.writeLine(std::string("\0\xff", 2));
+  }
+  EXPECT_EQ(folder.read("frc_v7.txt"), std::string("abc\r\n\0\xff\r\n", 9));
+}
+
+TEST_P(Files, ReportThatCannotBeCreatedIsAPathError) {
+  try {
+    files.createFile(folder.path() / "missing-folder" / "frc_v1.txt");
+    FAIL() << "created a file in a missing folder";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, onWindowsDisk() ? errPathNotFound : errFileNotFound);
+    EXPECT_EQ(error.counter, atCreateReport);
+    EXPECT_NE(std::string(error.what()).find("frc_v1.txt"), std::string::npos);
+  }
+}
+
+TEST_P(Files, WholeFilesReplaceTheOldOnesOrNoneAtAll) {
+  folder.write("frc_v7.csv", "an older, longer file");
+  writeFilesWhole(files,
+                  {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", ""}});
+  std::map<std::string, std::string> written = {{"frc_v7.csv", "units\r\n"}, {"ros_v7.csv", ""}};
+  EXPECT_EQ(folder.snapshot(), written);  // no temporary left beside them
+
+  // The second cannot be created: the first is not replaced either.
+  try {
+    writeFilesWhole(files, {{folder.path() / "frc_v7.csv", "new"},
+                            {folder.path() / "missing-folder" / "ros_v7.csv", "new"}});
+    FAIL() << "wrote into a missing folder";
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find("ros_v7.csv: cannot create"), std::string::npos);
+  }
+  EXPECT_EQ(folder.snapshot(), written);
+}
+
+TEST_P(Files, DeleteRemovesOneFileByItsExactName) {
+  if (onWindowsDisk()) GTEST_SKIP() << "no '*' in a Windows name";
+  folder.write("SAVE001.CMT", "");
+  folder.write("SAVE0*.CMT", "");
+  EXPECT_TRUE(files.deleteFile(folder.path() / "SAVE0*.CMT"));  // no patterns: just that name
+  EXPECT_TRUE(folder.has("SAVE001.CMT"));
+  EXPECT_FALSE(files.deleteFile(folder.path() / "SAVE0*.CMT"));
+}
+
+// Names asked with lower-case letters in them are the ones where the exact
+// match decides: an upper-case name is the first in byte order of its
+// variants anyway.
+TEST_P(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
+  if (onWindowsDisk()) GTEST_SKIP() << "a Windows folder holds one name of each spelling";
+  for (const char* name : {"SAVE008.CMT", "Save008.Cmt", "save008.cmt", "save007.cmt", "Save007.cmt"})
+    folder.write(name, "x");
+  FolderIndex index = files.indexFolder(folder.path());
+  struct Case {
+    const char* asked;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"save008.cmt", "save008.cmt"},  // both other variants come first in byte order
+      {"Save008.Cmt", "Save008.Cmt"},
+      {"SAVE008.CMT", "SAVE008.CMT"},
+      {"SAVE007.CMT", "Save007.cmt"},  // no exact match: the first in byte order
+      {"SAVE009.CMT", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(index.find(c.asked), c.found) << c.asked;
+    EXPECT_EQ(files.findFile(folder.path(), c.asked), c.found) << c.asked;
+  }
+}
+
+TEST(FolderIndex, UnlistedFolderAnswersEveryNameAsItself) {
+  EXPECT_EQ(FolderIndex::unlisted().find("save001.cmt"), "save001.cmt");
+  EXPECT_EQ(FolderIndex(std::vector<std::string>{}).find("save001.cmt"), std::nullopt);
+}
+
+// What the catalogue counts on to stop looking: each name find can answer
+// once, spellings of one name together.
+TEST(FolderIndex, CountsTheNamesEndingInASuffixLetterCaseAside) {
+  FolderIndex index({"SAVE001.CMT", "save001.cmt", "Save002.Cmt", "SAVE001.DAT", "CMT", "notes.cmt"});
+  EXPECT_EQ(index.countEndingWith(".CMT"), 3u);
+  EXPECT_EQ(index.countEndingWith(".dat"), 1u);
+  EXPECT_EQ(index.countEndingWith(".TXT"), 0u);
+  EXPECT_EQ(FolderIndex(std::vector<std::string>{}).countEndingWith(".CMT"), 0u);
+  EXPECT_EQ(FolderIndex::unlisted().countEndingWith(".CMT"), std::numeric_limits<size_t>::max());
+}
+
+TEST(FatalReport, ErrorNumberAndCounterAfterALineEndInLightGrey) {
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  console.setTextColour(14, 13);
+  console.setCursor(5, 40);
+  showFatalError(console, RuntimeError(53, 21, "SAVE001.CMT: gone"));
+  EXPECT_EQ(console.screen().rowText(5).substr(0, 24), "Error 53  at pgm-ctr: 21");
+  EXPECT_EQ(console.screen().rowText(5).substr(24, 2), "  ");
+  EXPECT_EQ(console.screen().at(5, 0).attribute, 7);
+  EXPECT_EQ(console.screen().cursorColumn, 25);
+}
+
+}  // namespace
+}  // namespace km

@@ -1,0 +1,128 @@
+// The command line: the whole line is read before anything acts, so an
+// error is an error wherever it stands; options act by what they are, not
+// by their order; slot lists say what is wrong with them.
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace km::test {
+namespace {
+
+ParsedOptions parse(const std::string& line) {
+  std::istringstream words(line);
+  std::vector<std::string> arguments;
+  for (std::string word; words >> word;) arguments.push_back(word);
+  return parseOptions(arguments);
+}
+
+TEST(Options, UsageErrorsWhereverTheyStand) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--bogus --version", "unknown argument '--bogus'"},
+      {"--version --bogus", "unknown argument '--bogus'"},
+      {"--help --bogus", "unknown argument '--bogus'"},
+      {"--list --bogus=1", "unknown argument '--bogus=1'"},
+      {"--report all --report 1", "--report is given twice"},
+      {"--format json --report 1 --format csv", "--format is given twice"},
+      {"--dir a --list --dir b", "--dir is given twice"},
+      {"--edition email --edition scenario", "--edition is given twice"},
+      {"--help -h", "--help is given twice"},
+      {"--version --version", "--version is given twice"},
+      {"--list -o a --output b", "--output is given twice"},
+      {"--list=yes", "--list takes no value"},
+      {"--report", "--report needs slots (all, or e.g. 1-20,42)"},
+      {"--report=", "--report needs slots (all, or e.g. 1-20,42)"},
+      {"--list --dir", "--dir needs a folder"},
+      {"--list --dir=", "--dir needs a folder"},
+      {"--list -o", "--output needs a file"},
+      {"--list --output=", "--output needs a file"},
+      {"--help --edition nine", "unknown edition 'nine' (savefile, scenario or email)"},
+      {"--list --format xml", "unknown format 'xml' (json, csv, html or text)"},
+      {"--list --report 1", "--report and --list go apart"},
+      {"--report 1 --list", "--report and --list go apart"},
+      {"--format json", "--format goes with --report, --list or --history"},
+      {"--format csv --list", "--list prints text or json"},
+      {"--list --format html", "--list prints text or json"},
+      {"-o out.json", "--output goes with --list, --history or --report --format json|html"},
+      {"--report 1 -o out.txt", "--output goes with --list, --history or --report --format json|html"},
+      {"--report 1 --format csv -o out.csv", "--output goes with --list, --history or --report --format json|html"},
+      {"--help -o out.txt", "--output goes with --list, --history or --report --format json|html"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
+}
+
+TEST(Options, OptionsActByWhatTheyAreNotByTheirOrder) {
+  for (const char* line : {"--report 1-2 --edition email --format json --dir games -o out.json",
+                           "-o out.json --dir games --format=json --edition=email --report=1-2"}) {
+    ParsedOptions parsed = parse(line);
+    ASSERT_EQ(parsed.error, "") << line;
+    const Options& options = parsed.options;
+    EXPECT_EQ(options.command, Options::Command::report) << line;
+    EXPECT_EQ(options.edition.optionName, "email") << line;
+    EXPECT_EQ(options.format, Options::Format::json) << line;
+    EXPECT_EQ(options.folder, "games") << line;
+    EXPECT_EQ(options.output, "out.json") << line;
+    EXPECT_EQ(options.slots, (std::vector<int>{1, 2})) << line;
+  }
+  EXPECT_EQ(parse("--list --format json --output x.json").options.output, "x.json");
+  EXPECT_EQ(parse("--list").options.output, std::nullopt);
+  EXPECT_EQ(parse("--dir x --list").options.command, Options::Command::list);
+  EXPECT_EQ(parse("").options.command, Options::Command::interactive);
+}
+
+// --help and --version answer a line without errors, whatever else it asks.
+TEST(Options, HelpAndVersionAnswerALineWithoutErrors) {
+  EXPECT_EQ(parse("--report 1 --help").options.command, Options::Command::help);
+  EXPECT_EQ(parse("--version --dir x --list").options.command, Options::Command::version);
+  EXPECT_EQ(parse("--version -h").options.command, Options::Command::help);
+  EXPECT_EQ(parse("--help --report 0").error, "no slot 0 (slots are 1 to 200)");
+}
+
+TEST(Options, SlotListsSayWhatIsWrongWithThem) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--report 5-3", "'5-3' runs backwards; write 3-5"},
+      {"--report 1,20-10,42", "'20-10' runs backwards; write 10-20"},
+      {"--report 99999999999999999999", "no slot 99999999999999999999 (slots are 1 to 200)"},
+      {"--report 1-99999999999999999999", "no slot 99999999999999999999 (slots are 1 to 200)"},
+      {"--report 201", "no slot 201 (slots are 1 to 200)"},
+      {"--report 0", "no slot 0 (slots are 1 to 200)"},
+      {"--report 300-250", "no slot 300 (slots are 1 to 200)"},
+      {"--report 3 --edition email", "no slot 3 (slots are 1 to 2)"},
+      {"--report -3", "'-3' is not a slot number or range"},
+      {"--report 1,,2", "'' is not a slot number or range"},
+      {"--report 1-2-3", "'1-2-3' is not a slot number or range"},
+      {"--report 7a", "'7a' is not a slot number or range"},
+      {"--report all,3", "'all' is not a slot number or range"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
+
+  Options options = parse("--report 0042,1-3,2,0200").options;
+  EXPECT_EQ(options.slots, (std::vector<int>{42, 1, 2, 3, 200}));  // in order, each once
+  EXPECT_FALSE(options.allSlots);
+  EXPECT_TRUE(parse("--report all").options.allSlots);
+}
+
+// stderr is often a terminal: an argument's control bytes must not reach it.
+TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--report", "1\x1b]0;pwned\x07"}, "'1\\x1b]0;pwned\\x07' is not a slot number or range"},
+      {{"--report", "2,\r3"}, "'\\x0d3' is not a slot number or range"},
+      {{"--edition", "\x9b" "31m"}, "unknown edition '\\x9b31m' (savefile, scenario or email)"},
+      {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html or text)"},
+      {{"--\x7f"}, "unknown argument '--\\x7f'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error) << c.error;
+}
+
+}  // namespace
+}  // namespace km::test
