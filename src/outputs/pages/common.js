@@ -21,7 +21,7 @@ const KM = (() => {
 
   // Appends children (nested arrays flattened, null left out) as el does.
   function append(parent, children) {
-    for (const child of children.flat()) {
+    for (const child of children.flat(Infinity)) {
       if (child === null || child === undefined) continue;
       parent.append(child instanceof Node ? child : document.createTextNode(String(child)));
     }
@@ -90,7 +90,7 @@ const KM = (() => {
     const headings = columns.map((column) => {
       const mark = el("span", { className: "mark" }, "");
       const button = el("button", { type: "button" }, column.label, mark);
-      const th = el("th", { scope: "col", className: column.numeric ? "number" : "" }, button);
+      const th = el("th", { scope: "col", className: "sortable" + (column.numeric ? " number" : "") }, button);
       return { th, button, mark };
     });
     const tbody = el("tbody");

@@ -7,6 +7,23 @@
 
 namespace km {
 
+namespace {
+
+// To the nearest whole number, halves to even, as the default rounding mode
+// does. Not std::nearbyint: that is the program's only call into the maths
+// library, a shared library that every start would load for it. A magnitude
+// below 2^52 plus 2^52 has no bits left for a fraction, so the addition
+// itself rounds.
+double roundHalfToEven(double value) {
+  constexpr double noFractionBits = 4503599627370496.0;  // 2^52
+  double magnitude = std::fabs(value);
+  if (!(magnitude < noFractionBits)) return value;  // whole already
+  double rounded = (magnitude + noFractionBits) - noFractionBits;
+  return std::copysign(rounded, value);
+}
+
+}  // namespace
+
 std::string numberText(long long value) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   return (value < 0 ? "-" : " ") + digits;
@@ -18,7 +35,7 @@ std::string digitsOf(long long value) { return numberText(value).substr(1); }
 
 int toWholeNumber(double value) {
   if (!std::isfinite(value)) raiseError(errOverflow, atWholeNumber, "a number that is not finite");
-  double rounded = std::nearbyint(value);  // default rounding: to nearest, halves to even
+  double rounded = roundHalfToEven(value);
   if (rounded < -32768.0 || rounded > 32767.0)
     raiseError(errOverflow, atWholeNumber, "a number outside -32768..32767");
   return static_cast<int>(rounded);  // -0.0 becomes 0

@@ -40,12 +40,15 @@ TEST(NumberForms, WholeNumbersRoundHalfToEvenWithinSixteenBits) {
   struct Case {
     double value;
     int whole;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {0.49, 0}, {1.51, 2},
-               {32767.0, 32767}, {-32768.0, -32768}, {32767.4, 32767}};
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {-0.5, 0}, {0.5, 0}, {0.49, 0},
+               {1.51, 2}, {0.49999999999999994, 0}, {32767.0, 32767}, {-32768.0, -32768},
+               {32767.4, 32767}, {-32768.5, -32768}, {16383.5, 16384}};
   for (const Case& c : cases) EXPECT_EQ(toWholeNumber(c.value), c.whole) << c.value;
   EXPECT_EQ(errorOf([] { toWholeNumber(32768.0); }), errOverflow);
   EXPECT_EQ(errorOf([] { toWholeNumber(-32769.0); }), errOverflow);
   EXPECT_EQ(errorOf([] { toWholeNumber(32767.5); }), errOverflow);  // rounds to 32768
+  EXPECT_EQ(errorOf([] { toWholeNumber(-32768.5000001); }), errOverflow);
+  EXPECT_EQ(errorOf([] { toWholeNumber(4503599627370497.0); }), errOverflow);  // past 2^52
   EXPECT_EQ(errorOf([] { toWholeNumber(std::nan("")); }), errOverflow);
 }
 
