@@ -13,7 +13,6 @@
 #include "runtime/errors/runtime_error.h"
 #include "outputs/slot_files.h"
 #include "shell/catalogue.h"
-#include "shell/headless_program.h"
 
 namespace km {
 
@@ -51,17 +50,25 @@ std::optional<SlotFile> readSlotFile(const RecordingPlace& place, const std::str
   return SlotFile{*found, std::move(file)};
 }
 
-// Records one slot of the catalogue program holds.
-SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Program& program, int slot) {
-  if (program.slotFileNames[slot] == "empty") return {};
-  const std::string savedName = savedGameFileName(program.edition, slot);
+// The catalogue of the save folder, deleting nothing.
+Catalogue readCatalogue(const RecordingPlace& place) {
+  Catalogue catalogue(place.folder, place.edition);
+  catalogue.deletesEmptyFiles = false;
+  buildCatalogue(place.files, catalogue);
+  return catalogue;
+}
+
+// Records one slot of the catalogue.
+SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Catalogue& catalogue, int slot) {
+  if (catalogue.isEmpty(slot)) return {};
+  const std::string savedName = savedGameFileName(catalogue.edition, slot);
   std::optional<SlotFile> saved;
   std::optional<SlotFile> comment;
   try {
     saved = readSlotFile(place, savedName);
     // An empty saved game is an empty slot, as everywhere in the program.
     if (!saved || saved->file.bytes.empty()) return {};
-    comment = readSlotFile(place, commentFileName(program.edition, slot));
+    comment = readSlotFile(place, commentFileName(catalogue.edition, slot));
   } catch (const RuntimeError& error) {
     return failed(std::string(error.what()) + "; not recorded");
   }
@@ -75,7 +82,7 @@ SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Prog
 
   const std::string stem = pathFromUtf8(saved->name).stem().string();
   try {
-    std::vector<JournalEntry> earlier = journal.snapshotsOf(program.edition.optionName, slot, stem);
+    std::vector<JournalEntry> earlier = journal.snapshotsOf(catalogue.edition.optionName, slot, stem);
     if (!earlier.empty()) {
       const JournalEntry& newest = earlier.back();
       std::optional<std::string> keptComment = journal.commentOf(newest);
@@ -87,9 +94,9 @@ SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Prog
     NewSnapshot snapshot;
     snapshot.recorded = place.now();
     snapshot.stem = stem;
-    snapshot.facts.edition = program.edition.optionName;
+    snapshot.facts.edition = catalogue.edition.optionName;
     snapshot.facts.slot = slot;
-    snapshot.facts.title = cp437TextUtf8(program.slotTitles[slot]);
+    snapshot.facts.title = cp437TextUtf8(catalogue.slotTitles[slot]);
     snapshot.facts.modified = isoUtcText(timeOfUnixNs(saved->file.before.modifiedNs));
     snapshot.facts.bytes = static_cast<long long>(bytes.size());
     snapshot.facts.file = saved->name;
@@ -146,9 +153,9 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
 Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends,
                 const std::function<std::string()>& timePrefix, std::ostream& out, std::ostream& err) {
   Tally tally;
-  HeadlessProgram batch(place.files, place.folder, place.edition);
-  for (int slot = 1; slot <= batch.program.slotCount() && !ends.pending(); ++slot) {
-    SlotOutcome outcome = recordSlot(place, journal, batch.program, slot);
+  Catalogue catalogue = readCatalogue(place);
+  for (int slot = 1; slot <= catalogue.slotCount() && !ends.pending(); ++slot) {
+    SlotOutcome outcome = recordSlot(place, journal, catalogue, slot);
     tell(outcome, tally, timePrefix ? timePrefix() : std::string(), out, err);
   }
   return tally;
@@ -156,11 +163,11 @@ Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends
 
 // The slot each of the edition's slot file names stands for, by its
 // case-folded name.
-std::map<std::string, int> slotsByFileName(const Program& program) {
+std::map<std::string, int> slotsByFileName(const Edition& edition) {
   std::map<std::string, int> slots;
-  for (int slot = 1; slot <= program.slotCount(); ++slot) {
-    slots[foldCase(savedGameFileName(program.edition, slot))] = slot;
-    slots[foldCase(commentFileName(program.edition, slot))] = slot;
+  for (int slot = 1; slot <= slotCountOf(edition); ++slot) {
+    slots[foldCase(savedGameFileName(edition, slot))] = slot;
+    slots[foldCase(commentFileName(edition, slot))] = slot;
   }
   return slots;
 }
@@ -187,11 +194,9 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
   Journal journal(place.disk, place.journal);
   auto timePrefix = [&] { return localTimePrefix(place); };
   Tally tally;
-  std::map<std::string, int> slotOfName;
+  const std::map<std::string, int> slotOfName = slotsByFileName(place.edition);
   try {
     tally = recordAll(place, journal, watch, timePrefix, out, err);
-    HeadlessProgram batch(place.files, place.folder, place.edition);
-    slotOfName = slotsByFileName(batch.program);
   } catch (const RuntimeError& error) {
     err << prefix << error.what() << "\n";
     return 1;
@@ -229,9 +234,9 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
     if (quiet.empty()) continue;
     for (int slot : quiet) due.erase(slot);
     try {
-      HeadlessProgram batch(place.files, place.folder, place.edition);
+      Catalogue catalogue = readCatalogue(place);
       Tally pass;
-      for (int slot : quiet) tell(recordSlot(place, journal, batch.program, slot), pass, timePrefix(), out, err);
+      for (int slot : quiet) tell(recordSlot(place, journal, catalogue, slot), pass, timePrefix(), out, err);
       tally.made += pass.made;
     } catch (const RuntimeError& error) {
       err << prefix << error.what() << "\n";  // the catalogue could not be read: tried again at the next change
