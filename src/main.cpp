@@ -18,6 +18,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "shell/document_output.h"
+#include "shell/history_command.h"
 #include "shell/journal_recording.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -115,6 +116,11 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
     case km::Options::Command::record:
     case km::Options::Command::watch:
       return runJournalRecording(*files, options);
+    case km::Options::Command::history:
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+        return km::runHistory(*disk, options, km::outputIsUtf8(), out, std::cerr);
+      });
     default:
       return runInteractive(*files, options);
   }
