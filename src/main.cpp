@@ -17,6 +17,7 @@
 #include "runtime/terminal/native_terminal.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "shell/compare_command.h"
 #include "shell/document_output.h"
 #include "shell/history_command.h"
 #include "shell/journal_recording.h"
@@ -53,6 +54,7 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     return 1;
   }
   if (!end.message.empty()) std::cerr << "kestrelmark: " << end.message << "\n";
+  if (!end.note.empty()) std::cerr << "kestrelmark: " << end.note << "\n";
   if (end.signal) km::reraiseSignal(end.signal);
   return end.status;
 }
@@ -84,7 +86,7 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options) {
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments) {
+int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
     std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
@@ -93,7 +95,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(std::cout << km::helpText(), std::cerr, 0);
+      return km::checkedStandardOutput(std::cout << km::helpText(manual), std::cerr, 0);
     case km::Options::Command::version:
       return km::checkedStandardOutput(std::cout << "kestrelmark " << KESTREL_VERSION << "\n", std::cerr, 0);
     default:
@@ -108,6 +110,10 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
         return km::runBatchReport(*files, options, out, std::cerr);
+      });
+    case km::Options::Command::compare:
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runCompare(*files, options, km::outputIsUtf8(), out, std::cerr);
       });
     case km::Options::Command::list:
       return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {

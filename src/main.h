@@ -7,7 +7,8 @@
 namespace km {
 
 // Runs the command line (the arguments after the program's name, as UTF-8)
-// and gives the exit status.
-int runCommandLine(const std::vector<std::string>& arguments);
+// and gives the exit status. manual says where the manual is read on this
+// platform, for the end of --help.
+int runCommandLine(const std::vector<std::string>& arguments, const std::string& manual);
 
 }  // namespace km

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  return km::runCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  return km::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), "man kestrelmark");
 }

@@ -127,7 +127,8 @@ int wmain(int argc, wchar_t** argv) {
   std::streambuf* err = std::cerr.rdbuf();
   std::cout.rdbuf(isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? static_cast<std::streambuf*>(&consoleOut) : &fileOut);
   if (isConsole(GetStdHandle(STD_ERROR_HANDLE))) std::cerr.rdbuf(&consoleErr);
-  int status = km::runCommandLine(arguments);
+  // The zip has no manual page: the manual comes beside the program as text.
+  int status = km::runCommandLine(arguments, "kestrelmark-manual.txt, beside kestrelmark.exe");
   std::cout.flush();
   std::cout.rdbuf(out);
   std::cerr.rdbuf(err);

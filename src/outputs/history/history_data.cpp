@@ -1,79 +1,27 @@
 // The history's JSON through nlohmann-json, its CSV by the rules of RFC 4180.
 #include "outputs/history/history_data.h"
 
-#include <nlohmann/json.hpp>
-
+#include "outputs/csv_text.h"
+#include "outputs/entry_json.h"
 #include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
-#include "runtime/text/values.h"
 
 namespace km {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string idText(const UnitRecord& unit) { return cp437TextUtf8(unit.idLetter + digitsOf(unit.idNumber)); }
-
-std::string statusText(int status) {
-  std::string_view word = statusWords[status];
-  size_t first = word.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string()
-                                         : std::string(word.substr(first, word.find_last_not_of(' ') - first + 1));
-}
-
-Json unitRecord(const ListedUnit& unit) {
-  const UnitRecord& f = unit.fields;
-  return Json{{"index", unit.index},  {"id", idText(f)},         {"experience", f.experience}, {"morale", f.morale},
-              {"damage", f.damage}, {"status", f.status}, {"status_text", statusText(f.status)}};
-}
-
-Json leaderRecord(const ListedLeader& leader) {
-  const LeaderRecord& f = leader.fields;
-  return Json{{"index", leader.index}, {"rank", f.rank}, {"rank_text", std::string(rankAbbreviations[f.rank])},
-              {"inf", f.inf},         {"art", f.art},   {"amr", f.amr},
-              {"ral", f.ral},         {"kills", f.kills}};
-}
 
 template <typename Record>
 Json timelines(const std::vector<EntryHistory>& histories, Record record) {
   Json list = Json::array();
   for (const EntryHistory& history : histories) {
     Json timeline = Json::array();
-    std::string name;
-    for (size_t s = 0; s < history.places.size(); ++s) {
-      if (!history.places[s]) {
-        timeline.push_back(nullptr);
-        continue;
-      }
-      const auto& entry = record.entry(history, s);
-      if (name.empty()) name = cp437TextUtf8(entry.name);
-      timeline.push_back(record.json(entry));
-    }
-    list.push_back(Json{{"name", name}, {"timeline", std::move(timeline)}});
+    for (size_t s = 0; s < history.places.size(); ++s)
+      timeline.push_back(history.places[s] ? record.json(record.entry(history, s)) : Json(nullptr));
+    // Every step of the matching pairs entries of one name: the history has one.
+    list.push_back(Json{{"name", cp437TextUtf8(record.entry(history, history.first()).name)},
+                        {"timeline", std::move(timeline)}});
   }
   return list;
-}
-
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
-
-std::string csvRow(std::initializer_list<std::string> fields) {
-  std::string row;
-  const char* separator = "";
-  for (const std::string& field : fields) {
-    row += separator;
-    row += csvField(field);
-    separator = ",";
-  }
-  return row + "\r\n";
 }
 
 }  // namespace
@@ -88,13 +36,13 @@ std::string historyJson(const Edition& edition, int slot, const CampaignHistory&
       const CampaignHistory& history;
       int side;
       const ListedUnit& entry(const EntryHistory& h, size_t s) const { return history.unit(side, h, s); }
-      Json json(const ListedUnit& unit) const { return unitRecord(unit); }
+      Json json(const ListedUnit& unit) const { return unitRecordJson(unit, WithName::no); }
     };
     struct Leaders {
       const CampaignHistory& history;
       int side;
       const ListedLeader& entry(const EntryHistory& h, size_t s) const { return history.leader(side, h, s); }
-      Json json(const ListedLeader& leader) const { return leaderRecord(leader); }
+      Json json(const ListedLeader& leader) const { return leaderRecordJson(leader, WithName::no); }
     };
     const SideHistory& histories = history.sides[side - 1];
     sides.push_back(Json{{"side", side},
@@ -107,10 +55,9 @@ std::string historyJson(const Edition& edition, int slot, const CampaignHistory&
 }
 
 std::string historyCsv(const CampaignHistory& history) {
-  std::string csv = csvRow({"snapshot", "recorded", "side", "kind", "history", "name", "index", "id", "experience",
-                            "morale", "damage", "status", "status_text", "rank", "rank_text", "inf", "art", "amr",
-                            "ral", "kills"});
-  auto number = [](int value) { return std::to_string(value); };
+  CsvText csv(
+      "snapshot,recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,rank,"
+      "rank_text,inf,art,amr,ral,kills");
   for (size_t s = 0; s < history.snapshots.size(); ++s) {
     const HistorySnapshot& snapshot = history.snapshots[s];
     for (int side = 1; side <= 2; ++side) {
@@ -119,23 +66,25 @@ std::string historyCsv(const CampaignHistory& history) {
         if (!histories.units[h].places[s]) continue;
         const ListedUnit& unit = history.unit(side, histories.units[h], s);
         const UnitRecord& f = unit.fields;
-        csv += csvRow({snapshot.name, snapshot.recorded, number(side), "unit", number(static_cast<int>(h + 1)),
-                       cp437TextUtf8(unit.name), number(unit.index), idText(f), number(f.experience),
-                       number(f.morale), number(f.damage), number(f.status), statusText(f.status), "", "", "", "",
-                       "", "", ""});
+        csv.field(snapshot.name).field(snapshot.recorded).field(side).field("unit").field(static_cast<int>(h + 1));
+        csv.field(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
+        csv.field(f.morale).field(f.damage).field(f.status).field(statusText(f.status));
+        for (int empty = 0; empty < 7; ++empty) csv.field("");
+        csv.endRow();
       }
       for (size_t h = 0; h < histories.leaders.size(); ++h) {
         if (!histories.leaders[h].places[s]) continue;
         const ListedLeader& leader = history.leader(side, histories.leaders[h], s);
         const LeaderRecord& f = leader.fields;
-        csv += csvRow({snapshot.name, snapshot.recorded, number(side), "leader", number(static_cast<int>(h + 1)),
-                       cp437TextUtf8(leader.name), number(leader.index), "", "", "", "", "", "", number(f.rank),
-                       std::string(rankAbbreviations[f.rank]), number(f.inf), number(f.art), number(f.amr),
-                       number(f.ral), number(f.kills)});
+        csv.field(snapshot.name).field(snapshot.recorded).field(side).field("leader").field(static_cast<int>(h + 1));
+        csv.field(cp437TextUtf8(leader.name)).field(leader.index);
+        for (int empty = 0; empty < 6; ++empty) csv.field("");
+        csv.field(f.rank).field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
+        csv.field(f.ral).field(f.kills).endRow();
       }
     }
   }
-  return csv;
+  return csv.take();
 }
 
 }  // namespace km
