@@ -40,6 +40,9 @@ void buildCatalogue(Program& program) {
   // Each slot found takes one of the folder's comment names; once none is
   // left, the other slots have none, and are not looked for one by one.
   size_t commentsLeft = folder.countEndingWith(".CMT");
+  // One path, its name replaced for each comment file: folder / name would
+  // copy the folder's path and split it into its parts again, each slot.
+  std::filesystem::path commentPath = program.folder / "";
   for (int slot = 1; slot <= slots; ++slot) {
     if (commentsLeft == 0) {
       dropEmptyComment(program, slot, nullptr);
@@ -52,8 +55,8 @@ void buildCatalogue(Program& program) {
       continue;
     }
     --commentsLeft;
-    FileStart comment =
-        program.files.readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
+    commentPath.replace_filename(*found);
+    FileStart comment = program.files.readFileStart(commentPath, commentRecordLength, atOpenComment);
     if (comment.length == 0) {
       dropEmptyComment(program, slot, comment.exists ? &*found : nullptr);
       continue;
