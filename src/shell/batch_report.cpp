@@ -13,7 +13,7 @@
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"
-#include "shell/headless_program.h"
+#include "shell/batch_catalogue.h"
 
 namespace km {
 
@@ -37,16 +37,17 @@ void sayGenerated(std::ostream& out, const std::string& first, const std::string
 
 // Everything one slot's data output needs, read before anything is written.
 // Nothing when its saved game is missing or empty.
-std::optional<SlotData> readSlotData(Program& program, int slot) {
-  std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+std::optional<SlotData> readSlotData(FileSystem& files, Catalogue& catalogue, int slot) {
+  std::optional<SavedGame> game = openSlotSavedGame(files, catalogue, slot);
   if (!game) return std::nullopt;
-  return SlotData{slot, program.slotTitles[slot], game->name, readListedEntries(*game)};
+  return SlotData{slot, catalogue.slotTitles[slot], game->name, readListedEntries(*game)};
 }
 
-void writeCsvFiles(Program& program, const SlotData& data) {
-  writeFilesWhole(program.files,
-                  {{program.folder / forceCsvName(program.edition, data.slot), unitsCsv(data)},
-                   {program.folder / rosterCsvName(program.edition, data.slot), leadersCsv(data)}});
+void writeCsvFiles(FileSystem& files, const Catalogue& catalogue, const SlotData& data) {
+  const Edition& edition = catalogue.edition;
+  writeFilesWhole(files,
+                  {{catalogue.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
+                   {catalogue.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
 }
 
 }  // namespace
@@ -63,22 +64,22 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     }
   }
 
-  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
-  if (!batch) return 1;
-  Program& program = batch->program;
+  std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
+  if (!catalogue) return 1;
+  const Edition& edition = catalogue->edition;
   // The page holds the very JSON document, gathered first.
   bool page = options.format == Options::Format::html;
   std::ostringstream pageJson;
   std::optional<JsonSlotList> json;
   if (options.format == Options::Format::json || page)
-    json.emplace(page ? pageJson : out, program.edition);
+    json.emplace(page ? pageJson : out, edition);
 
   int status = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;
-    if (program.slotFileNames[slot] == "empty") {
+    if (catalogue->isEmpty(slot)) {
       if (named) {
-        err << prefix << "slot " << slot << " is empty: " << commentFileName(program.edition, slot)
+        err << prefix << "slot " << slot << " is empty: " << commentFileName(edition, slot)
             << " is missing or empty\n";
         status = 1;
       }
@@ -87,19 +88,19 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     try {
       bool written = false;
       if (options.format == Options::Format::text) {
-        written = writeReportFiles(program, slot);
-        if (written) sayGenerated(out, forceReportName(program.edition, slot), rosterName(program.edition, slot));
-      } else if (std::optional<SlotData> data = readSlotData(program, slot)) {
+        written = writeReportFiles(files, *catalogue, slot);
+        if (written) sayGenerated(out, forceReportName(edition, slot), rosterName(edition, slot));
+      } else if (std::optional<SlotData> data = readSlotData(files, *catalogue, slot)) {
         written = true;
         if (json) {
           json->add(slotReportJson(*data));
         } else {
-          writeCsvFiles(program, *data);
-          sayGenerated(out, forceCsvName(program.edition, slot), rosterCsvName(program.edition, slot));
+          writeCsvFiles(files, *catalogue, *data);
+          sayGenerated(out, forceCsvName(edition, slot), rosterCsvName(edition, slot));
         }
       }
       if (!written && named) {
-        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program.edition, slot)
+        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(edition, slot)
             << " is missing or empty\n";
         status = 1;
       }

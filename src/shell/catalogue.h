@@ -1,20 +1,48 @@
-// The catalogue of saved-game slots: each slot's saved-game file name (or
-// "empty") and the title from its comment file, built once at start-up.
+// The catalogue of saved-game slots: which slots hold a saved game, by its
+// file name, and each slot's title from its comment file, built once at
+// start-up; and the one rule by which a slot becomes empty.
 #pragma once
 
+#include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 
-#include "shell/program.h"
+#include "runtime/files/files.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
-void buildCatalogue(Program& program);
+struct Catalogue {
+  Catalogue(std::filesystem::path folder, Edition edition)
+      : folder(std::move(folder)), edition(std::move(edition)) {}
+
+  std::filesystem::path folder;  // where slot files are read and reports written
+  Edition edition;
+  // The interactive program deletes the empty comment files and saved games
+  // the game leaves behind; the batch commands leave the folder as it is,
+  // since the game may be about to write such a file.
+  bool deletesEmptyFiles = true;
+  int titleWidth = 35;
+
+  // Entries 1..200 (1..2 in the e-mail edition); entry 0 unused. An empty
+  // slot has no file name.
+  std::array<std::optional<std::string>, maxSlots + 1> slotFileNames;
+  std::array<std::string, maxSlots + 1> slotTitles;
+
+  bool isEmpty(int slot) const { return !slotFileNames[slot]; }
+  bool isEmailEdition() const { return km::isEmailEdition(edition); }
+  int slotCount() const { return slotCountOf(edition); }
+};
+
+void buildCatalogue(FileSystem& files, Catalogue& catalogue);
 // Marks slot `slot` empty after its comment file was found missing or empty,
-// deleting an empty one where the folder allows it (and deletesEmptyFiles).
-void dropEmptyComment(Program& program, int slot, const std::string* foundName);
-// The saved game of cursorSlot was missing or empty: delete an empty one
-// (foundName, when it exists) where allowed (and deletesEmptyFiles) and mark
-// the slot empty. The title stays.
-void dropEmptySavedGame(Program& program, const std::string* foundName);
+// deleting an empty one (foundName, when it exists) where the folder allows
+// it and the catalogue deletes empty files.
+void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
+                      const std::string* foundName);
+// The same for a saved game found missing or empty; the title stays.
+void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
+                        const std::string* foundName);
 
 }  // namespace km

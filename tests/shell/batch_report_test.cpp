@@ -82,7 +82,7 @@ std::map<std::string, std::string> interactiveEnter(
   s.terminal.press("x");
   std::map<std::string, std::string> before = s.folder.snapshot();
   s.run();
-  EXPECT_EQ(s.program.cursorSlot, slot);
+  EXPECT_EQ(s.program.navigation.cursorSlot, slot);
   std::map<std::string, std::string> after = s.folder.snapshot();
   for (const auto& [name, bytes] : before)
     if (bytes.empty()) after.emplace(name, bytes);

@@ -20,7 +20,7 @@ TEST(PagePause, AbortKeysStopTheRun) {
     bench.terminal.press(key);
     EXPECT_EQ(view.pagePause(), WalkStep::stop);
     EXPECT_TRUE(view.stopped());
-    EXPECT_EQ(bench.program.lastKey, " ");
+    EXPECT_EQ(bench.program.navigation.lastKey, " ");
   }
 }
 
@@ -33,7 +33,7 @@ TEST(PagePause, EveryOtherKeyContinues) {
     bench.terminal.press(key);
     EXPECT_EQ(view.pagePause(), WalkStep::goOn);
     EXPECT_FALSE(view.stopped());
-    EXPECT_EQ(bench.program.lastKey, " ");
+    EXPECT_EQ(bench.program.navigation.lastKey, " ");
     EXPECT_EQ(bench.terminal.keysLeft(), 0u);
   }
 }

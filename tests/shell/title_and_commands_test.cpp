@@ -54,7 +54,7 @@ TEST(HelpScreen, TitleWithThePromptAndTheDismissingKeyDiscarded) {
   s.terminal.press(keys::f1);
   s.terminal.press(keys::down);  // an extended key ends it too, and is not a move
   s.terminal.checkpoint([&] {
-    EXPECT_EQ(s.program.cursorSlot, 1);
+    EXPECT_EQ(s.program.navigation.cursorSlot, 1);
     EXPECT_EQ(s.row(1).substr(0, 6), "   no.");
   });
   ASSERT_FALSE(s.run());
@@ -84,8 +84,8 @@ TEST(Dispatch, ExtendedKeysAreNotTheLettersOfTheirScanCodes) {
   s.terminal.pressAll({keys::pageDown, keys::up, keys::extended('q'), keys::extended('\r'),
                        keys::extended('v'), keys::extended('c')});
   s.terminal.checkpoint([&] {
-    EXPECT_EQ(s.program.currentPage, 2);
-    EXPECT_EQ(s.program.cursorSlot, 21);
+    EXPECT_EQ(s.program.navigation.currentPage, 2);
+    EXPECT_EQ(s.program.navigation.cursorSlot, 21);
     EXPECT_EQ(s.row(1).substr(0, 6), "   no.");  // no help, no report, no quit
   });
   ASSERT_FALSE(s.run());
@@ -119,7 +119,7 @@ TEST(Editions, EmailEditionHasTwoSlotsAndNoPaging) {
   s.terminal.checkpoint([&] { EXPECT_EQ(s.console.screen(), before); });
   s.terminal.pressAll({keys::down, keys::down});
   s.terminal.checkpoint([&] {
-    EXPECT_EQ(s.program.cursorSlot, 2);
+    EXPECT_EQ(s.program.navigation.cursorSlot, 2);
     EXPECT_EQ(attributeLetters(s.console.screen(), 3).substr(2, 11), std::string(11, 'c'));
     EXPECT_EQ(attributeLetters(s.console.screen(), 2).substr(2, 5), "yyyyy");
   });
