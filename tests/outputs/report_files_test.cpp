@@ -19,8 +19,6 @@ const std::string rule(47, '-');
 const std::string unitHeader = " exp:mor   dmge stat  id   units";
 const std::string leaderHeader = " Inf Art Amr Ral Kills     Leader";
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 // Both sides, entries spread over the tables (first, middle and last index),
 // with entries the report skips between them.
 SavedGameWriter twoSides() {
@@ -206,7 +204,6 @@ TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
     EXPECT_NE(screenText(s.console.screen()).find(stop), std::string::npos) << stop;
   }
 }
-
 
 TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
   struct Case {

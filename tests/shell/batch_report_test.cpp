@@ -264,10 +264,6 @@ TEST_F(BatchStatusTest, AllIsZeroWhenEveryNonEmptySlotIsWritten) {
 
 TEST_F(BatchStatusTest, SlotOutsideTheEditionTouchesNothing) {
   auto before = folder.snapshot();
-  for (const char* slots : {"201", "1,0", "1-300"})
-    EXPECT_NE(parseOptions({"--report", slots}).error, "") << slots;
-  EXPECT_NE(parseOptions({"--edition", "email", "--report", "1-3"}).error, "");
-
   struct Case {
     Edition edition;
     std::vector<int> slots;

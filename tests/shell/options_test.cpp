@@ -124,5 +124,34 @@ TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
   for (const Case& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error) << c.error;
 }
 
+TEST(Options, FormatGoesWithReportOrListOnly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool ok;
+  } cases[] = {
+      {{"--report", "1", "--format", "json"}, true},
+      {{"--format=csv", "--report", "all"}, true},
+      {{"--list", "--format", "json"}, true},
+      {{"--list", "--format", "text"}, true},
+      {{"--format", "json"}, false},
+      {{"--format", "json", "--edition", "email"}, false},
+      {{"--report", "1", "--format", "xml"}, false},
+      {{"--report", "1", "--format", "JSON"}, false},
+      {{"--report", "1", "--format"}, false},
+      {{"--list", "--format", "csv"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.arguments) joined += a + " ";
+    EXPECT_EQ(parseOptions(c.arguments).error.empty(), c.ok) << joined;
+  }
+}
+
+TEST(Options, SlotOutsideTheEditionIsAUsageError) {
+  for (const char* slots : {"201", "1,0", "1-300"})
+    EXPECT_NE(parseOptions({"--report", slots}).error, "") << slots;
+  EXPECT_NE(parseOptions({"--edition", "email", "--report", "1-3"}).error, "");
+}
+
 }  // namespace
 }  // namespace km::test

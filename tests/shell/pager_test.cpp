@@ -11,8 +11,6 @@
 namespace km::test {
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 TEST(PagePause, AbortKeysStopTheRun) {
   for (const std::string& key : {keys::escape, std::string("q"), std::string("Q")}) {
     ReportBench bench;

@@ -16,8 +16,6 @@ const std::string unitHeaderRow = " exp:mor   dmge stat  id   units" + std::stri
 const std::string closingRule(48, '-');
 const std::string prompt = "press ANY key to continue";
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 std::string leaderName(int side, int k) {
   return (side == 1 ? "Axis " : "Ally ") + std::to_string(k);
 }
