@@ -48,13 +48,15 @@ int runInteractive(km::FileSystem& files, const km::Options& options, km::Standa
     return 1;
   }
   if (!end.message.empty()) streams.err() << "kestrelmark: " << end.message << "\n";
+  if (!end.note.empty()) streams.err() << "kestrelmark: " << end.note << "\n";
   if (end.signal) km::reraiseSignal(end.signal);
   return end.status;
 }
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments, km::StandardStreams& streams) {
+int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual,
+                       km::StandardStreams& streams) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
     streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText();
@@ -63,15 +65,17 @@ int km::runCommandLine(const std::vector<std::string>& arguments, km::StandardSt
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(streams.out() << km::helpText(), streams.err(), 0);
+      return km::checkedStandardOutput(streams.out() << km::helpText(manual), streams.err(), 0);
     case km::Options::Command::version:
-      return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n", streams.err(), 0);
+      return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
+                                       streams.err(), 0);
     default:
       break;
   }
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
-    streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem << "\n";
+    streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem
+                  << "\n";
     return 2;
   }
   switch (options.command) {

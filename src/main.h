@@ -21,7 +21,9 @@ class StandardStreams {
 };
 
 // Runs the command line (the arguments after the program's name, as UTF-8)
-// and gives the exit status.
-int runCommandLine(const std::vector<std::string>& arguments, StandardStreams& streams);
+// and gives the exit status. manual says where the manual is read on this
+// platform, for the end of --help.
+int runCommandLine(const std::vector<std::string>& arguments, const std::string& manual,
+                   StandardStreams& streams);
 
 }  // namespace km

@@ -63,6 +63,7 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
     catalogue.slotTitles[slot] =
         titleFrom(firstRecord(comment, commentRecordLength), catalogue.titleWidth);
   }
+  catalogue.built = true;
 }
 
 void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,

@@ -234,7 +234,7 @@ std::string usageText() {
          "       kestrelmark --help | --version\n";
 }
 
-std::string helpText() {
+std::string helpText(const std::string& manual) {
   return "kestrelmark - saved-game slots, force reports and leader rosters for Steel Panthers\n\n" +
          usageText() +
          "\n"
@@ -265,7 +265,8 @@ std::string helpText() {
          "Each option is given once, in any order.\n\n"
          "exit status: 0 done, 1 a run-time error or a slot --report could not write,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
-         "  130 the break key. More in the manual: man kestrelmark\n";
+         "  130 the break key. More in the manual: " +
+         manual + "\n";
 }
 
 }  // namespace km

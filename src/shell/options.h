@@ -40,6 +40,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
 // The short usage shown on errors and the full text of --help.
 std::string usageText();
-std::string helpText();
+// manual: where to read the manual ("man kestrelmark").
+std::string helpText(const std::string& manual);
 
 }  // namespace km

@@ -48,13 +48,19 @@ same() {
   done
 }
 
-same --help
+# --help as the Linux build's, but for where it says the manual is.
+diff <("$LINUX_PROGRAM" --help | sed '$d') <(wine "$WIN_PROGRAM" --help | sed '$d') >&2 ||
+  fail "--help of the Windows build (>) is not the Linux build's (<)"
+[ "$("$LINUX_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: man kestrelmark" ] ||
+  fail "--help on Linux does not end by naming man kestrelmark"
+[ "$(wine "$WIN_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
+  fail "--help on Windows does not end by naming the manual beside the exe"
 same --version
 same --list --dir {}
 grep -qF "Café at Saint-Lô ═░" "$out/w.out" || fail "--list does not show the code page 437 title in UTF-8"
 [ "$(wine "$WIN_PROGRAM" --list --dir "$windows_dir" | od -An -tx1)" = "$(od -An -tx1 < "$out/l.out")" ] ||
   fail "--list into a pipe differs from the Linux build's"
-pass "--help, --version and --list (into a file and a pipe) as the Linux build's bytes"
+pass "--help (but for where the manual is), --version and --list (into a file and a pipe) as the Linux build's bytes"
 
 same --report 1,3 --dir {}
 for report in frc_v1.txt ros_v1.txt frc_v3.txt ros_v3.txt; do
