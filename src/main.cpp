@@ -15,6 +15,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "shell/document_output.h"
+#include "shell/compare_command.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -82,6 +83,10 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         return km::runBatchReport(*files, options, out, streams.err());
+      });
+    case km::Options::Command::compare:
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        return km::runCompare(*files, options, km::outputIsUtf8(), out, std::cerr);
       });
     case km::Options::Command::list:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {

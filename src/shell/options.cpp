@@ -150,6 +150,21 @@ constexpr std::array optionRules{
                [](Reading& reading, const Values&) {
                  return chooseCommand(reading, Options::Command::list, "--list");
                }},
+    OptionRule{"--compare", nullptr, 2, "--compare needs two saved games (slot numbers or files)",
+               [](Reading& reading, const Values& values) {
+                 for (const std::string& value : values)
+                   if (value.empty() || value.starts_with('-'))
+                     return "--compare needs two saved games (slot numbers or files), not " +
+                            inQuotes(value);
+                 std::string error = chooseCommand(reading, Options::Command::compare, "--compare");
+                 if (!error.empty()) return error;
+                 int slotCount = slotCountOf(reading.options.edition);
+                 for (const std::string& value : values)
+                   if (isNumber(value) && slotNumbered(value, slotCount) == 0)
+                     return "no slot " + value + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                 reading.options.compared = values;
+                 return std::string();
+               }},
     OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv, html or text)",
                [](Reading& reading, const Values& values) {
                  std::optional<Options::Format> format = formatNamed(values[0]);
@@ -158,11 +173,14 @@ constexpr std::array optionRules{
                  return std::string();
                },
                [](const Options& options) {
+                 bool textOrJson = options.format == Options::Format::text || options.format == Options::Format::json;
                  if (options.command == Options::Command::list)
-                   return std::string(options.format == Options::Format::csv || options.format == Options::Format::html
-                                          ? "--list prints text or json"
-                                          : "");
-                 return std::string(options.command == Options::Command::report ? "" : "--format goes with --report or --list");
+                   return std::string(textOrJson ? "" : "--list prints text or json");
+                 if (options.command == Options::Command::compare)
+                   return std::string(textOrJson ? "" : "--compare prints text or json");
+                 return std::string(options.command == Options::Command::report
+                                        ? ""
+                                        : "--format goes with --report, --list or --compare");
                }},
     OptionRule{"--output", "-o", 1, "--output needs a file",
                [](Reading& reading, const Values& values) {
@@ -172,10 +190,11 @@ constexpr std::array optionRules{
                },
                [](const Options& options) {
                  bool printsDocument = options.command == Options::Command::list ||
+                                       options.command == Options::Command::compare ||
                                        (options.command == Options::Command::report &&
                                         (options.format == Options::Format::json ||
                                          options.format == Options::Format::html));
-                 return std::string(printsDocument ? "" : "--output goes with --list or --report --format json|html");
+                 return std::string(printsDocument ? "" : "--output goes with --list, --compare or --report --format json|html");
                }},
 };
 
@@ -231,6 +250,7 @@ std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
          "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --compare A B [--format text|json] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -256,14 +276,20 @@ std::string helpText(const std::string& manual) {
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
+         "  --compare A B   compare two saved games entry by entry, A before and B\n"
+         "                  after, each a slot number or the path of a saved game:\n"
+         "                  what changed, what is gone or new; --format text (the\n"
+         "                  default) or json\n"
          "  --output FILE, -o FILE\n"
-         "                  with --list or --report --format json or html: the document\n"
-         "                  goes to FILE instead of stdout, the same bytes, put in\n"
-         "                  place whole (an old FILE stays as it was if writing fails)\n"
+         "                  with --list, --compare or --report --format json or html:\n"
+         "                  the document goes to FILE instead of stdout, the same\n"
+         "                  bytes, put in place whole (an old FILE stays as it was\n"
+         "                  if writing fails)\n"
          "  --help, -h      this text\n"
          "  --version       the version\n"
          "Each option is given once, in any order.\n\n"
-         "exit status: 0 done, 1 a run-time error or a slot --report could not write,\n"
+         "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
+         "  a saved game --compare could not read,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
          "  130 the break key. More in the manual: " +
          manual + "\n";

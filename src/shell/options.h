@@ -12,7 +12,7 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, help, version };
+  enum class Command { interactive, report, list, compare, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
@@ -23,6 +23,8 @@ struct Options {
   // --output: the file that gets the document the command would print on
   // stdout, put in place whole (writeDocument); nothing for stdout.
   std::optional<std::filesystem::path> output;
+  // --compare A B: each a slot number (digits only) or a saved game's path.
+  std::vector<std::string> compared;
 };
 
 struct ParsedOptions {
