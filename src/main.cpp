@@ -85,8 +85,8 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
         return km::runBatchReport(*files, options, out, streams.err());
       });
     case km::Options::Command::compare:
-      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
-        return km::runCompare(*files, options, km::outputIsUtf8(), out, std::cerr);
+      return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
+        return km::runCompare(*files, options, km::outputIsUtf8(), out, streams.err());
       });
     case km::Options::Command::list:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
