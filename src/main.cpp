@@ -60,7 +60,7 @@ int runInteractive(km::FileSystem& files, const km::Options& options, km::Standa
 
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
-int runJournalRecording(km::FileSystem& files, const km::Options& options) {
+int runJournalRecording(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
   std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
   km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
@@ -69,13 +69,15 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options) {
     try {
       watch = km::watchFolder(options.folder);
     } catch (const std::runtime_error& error) {
-      std::cerr << "kestrelmark: " << error.what() << "\n";
+      streams.err() << "kestrelmark: " << error.what() << "\n";
       return 1;
     }
-    return km::checkedStandardOutput(std::cout, std::cerr, km::runWatch(place, *watch, std::cout, std::cerr));
+    int status = km::runWatch(place, *watch, streams.out(), streams.err());
+    return km::checkedStandardOutput(streams.out(), streams.err(), status);
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
-  int status = km::checkedStandardOutput(std::cout, std::cerr, km::runRecord(place, *ends, std::cout, std::cerr));
+  int status = km::runRecord(place, *ends, streams.out(), streams.err());
+  status = km::checkedStandardOutput(streams.out(), streams.err(), status);
   if (int request = ends->pending()) {
     ends.reset();
     km::reraiseSignal(request);
@@ -123,11 +125,11 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
       });
     case km::Options::Command::record:
     case km::Options::Command::watch:
-      return runJournalRecording(*files, options);
+      return runJournalRecording(*files, options, streams);
     case km::Options::Command::history:
-      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+      return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-        return km::runHistory(*disk, options, km::outputIsUtf8(), out, std::cerr);
+        return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
       });
     default:
       return runInteractive(*files, options, streams);
