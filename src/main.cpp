@@ -72,12 +72,12 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
       streams.err() << "kestrelmark: " << error.what() << "\n";
       return 1;
     }
-    int status = km::runWatch(place, *watch, streams.out(), streams.err());
-    return km::checkedStandardOutput(streams.out(), streams.err(), status);
+    return km::checkedStandardOutput(streams.out(), streams.err(),
+                                     km::runWatch(place, *watch, streams.out(), streams.err()));
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
-  int status = km::runRecord(place, *ends, streams.out(), streams.err());
-  status = km::checkedStandardOutput(streams.out(), streams.err(), status);
+  int status = km::checkedStandardOutput(streams.out(), streams.err(),
+                                         km::runRecord(place, *ends, streams.out(), streams.err()));
   if (int request = ends->pending()) {
     ends.reset();
     km::reraiseSignal(request);
