@@ -4,6 +4,9 @@
 #   - the batch report of 200 full saved games against cat(1) of the same
 #     files, and its JSON and CSV forms against the text batch, in one
 #     hyperfine run, and their peak memory (GNU time);
+#   - the report page (--format html) of the same 200 games against their
+#     JSON, in a hyperfine run of its own, and its size;
+#   - the comparison of two full saved games against the JSON report of one;
 #   - start-up to the list screen with 200 slots and out again (a q typed
 #     ahead in a tmux pane) against bare curses programs in C and in C++,
 #     and its system calls (strace);
@@ -122,6 +125,53 @@ if [ "$has_time" = 1 ]; then
   row "peak memory of \`--report all\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
   /usr/bin/time -f %M -o "$work/rss" "$program" --report all --format json --dir "$games" > /dev/null
   row "peak memory of \`--report all --format json\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
+fi
+
+# --- Comparing two full saved games (slots 1 and 2, 100 units and 100
+# leaders a side each) against the JSON report of one of them, in one
+# hyperfine run: the comparison reads two games, so its goal is twice. ---
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/compare.csv
+  hyperfine --warmup 3 --min-runs 30 --export-csv "$csv" --style none \
+    -n report "$(printf '%q ' "$program" --report 1 --format json --dir "$games") > /dev/null" \
+    -n json "$(printf '%q ' "$program" --compare 1 2 --format json --dir "$games") > /dev/null" \
+    -n text "$(printf '%q ' "$program" --compare 1 2 --dir "$games") > /dev/null" > "$work/compare.out" 2>&1
+  report_ms=$(awk -F, '$1 == "report" { printf "%.2f", $2 * 1000 }' "$csv")
+  row "\`--report 1 --format json\`, one full saved game, wall time" "$report_ms ms"
+  for format in json text; do
+    ms=$(awk -F, -v f="$format" '$1 == f { printf "%.2f", $2 * 1000 }' "$csv")
+    ratio=$(awk -F, -v f="$format" '$1 == "report" { r = $2 } $1 == f { c = $2 } END { printf "%.2f", c / r }' "$csv")
+    row "\`--compare 1 2 --format $format\`, two full saved games, wall time (/ the report)" \
+      "$ms ms ($ratio ×)" "at most 2 ×" "$(at_most "$ratio" 2)"
+  done
+else
+  row "\`--compare\` against \`--report --format json\`" "needs hyperfine"
+fi
+
+# --- The report page of the same 200 games against their JSON document:
+# the page is that document, escaped, with the page's style and script. ---
+"$program" --report all --format json --dir "$games" > "$work/report.json"
+"$program" --report all --format html --dir "$games" > "$work/report.html"
+json_bytes=$(wc -c < "$work/report.json")
+page_bytes=$(wc -c < "$work/report.html")
+row "size of the report page of the 200 games / of their JSON document" \
+  "$page_bytes / $json_bytes bytes ($(awk -v p="$page_bytes" -v j="$json_bytes" 'BEGIN { printf "%.3f", p / j }') ×)"
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/page.csv
+  hyperfine --warmup 3 --min-runs 30 --export-csv "$csv" --style none \
+    -n json "$(printf '%q ' "$program" --report all --format json --dir "$games") > /dev/null" \
+    -n html "$(printf '%q ' "$program" --report all --format html --dir "$games") > /dev/null" > "$work/page.out" 2>&1
+  page_ms=$(awk -F, '$1 == "html" { printf "%.1f", $2 * 1000 }' "$csv")
+  page_sd=$(awk -F, '$1 == "html" { printf "%.1f", $3 * 1000 }' "$csv")
+  ratio=$(awk -F, '$1 == "json" { j = $2 } $1 == "html" { h = $2 } END { printf "%.2f", h / j }' "$csv")
+  row "\`--report all --format html\`, the same 200 games, wall time (/ \`--format json\`, same run)" \
+    "$page_ms ms ± $page_sd ($ratio ×)" "at most 1.5 ×" "$(at_most "$ratio" 1.5)"
+else
+  row "\`--report all --format html\` against \`--format json\`" "needs hyperfine"
+fi
+if [ "$has_time" = 1 ]; then
+  /usr/bin/time -f %M -o "$work/rss" "$program" --report all --format html --dir "$games" > /dev/null
+  row "peak memory of \`--report all --format html\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
 fi
 
 # --- Start-up with 200 slots, in an 80x25 tmux pane. A runner script in the

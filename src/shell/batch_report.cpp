@@ -2,7 +2,6 @@
 // after slot.
 #include "shell/batch_report.h"
 
-#include <sstream>
 #include <vector>
 
 #include "outputs/data_formats.h"
@@ -67,12 +66,11 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
   if (!catalogue) return 1;
   const Edition& edition = catalogue->edition;
-  // The page holds the very JSON document, gathered first.
-  bool page = options.format == Options::Format::html;
-  std::ostringstream pageJson;
+  // The page holds the very JSON document, written into it as it is made.
+  std::optional<HtmlPageWriter> page;
+  if (options.format == Options::Format::html) page.emplace(out, PageKind::report);
   std::optional<JsonSlotList> json;
-  if (options.format == Options::Format::json || page)
-    json.emplace(page ? pageJson : out, edition);
+  if (options.format == Options::Format::json || page) json.emplace(page ? page->data() : out, edition);
 
   int status = 0;
   for (int slot : slots) {
@@ -110,7 +108,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     }
   }
   if (json) json->finish();
-  if (page) writeHtmlPage(out, PageKind::report, pageJson.str());
+  if (page) page->finish();
   return status;
 }
 

@@ -29,6 +29,7 @@ struct Catalogue {
   // slot has no file name.
   std::array<std::optional<std::string>, maxSlots + 1> slotFileNames;
   std::array<std::string, maxSlots + 1> slotTitles;
+  bool built = false;  // the folder has been read into the two above
 
   bool isEmpty(int slot) const { return !slotFileNames[slot]; }
   bool isEmailEdition() const { return km::isEmailEdition(edition); }
