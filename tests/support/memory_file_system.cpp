@@ -36,6 +36,11 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
     if (entry && *entry) **entry += bytes;  // a file deleted meanwhile takes the bytes nowhere
   }
 
+  void empty() override {
+    std::optional<std::string>* entry = files_.entryAt(folder_, name_);
+    if (entry && *entry) (*entry)->clear();
+  }
+
  private:
   MemoryFileSystem& files_;
   std::filesystem::path path_;
@@ -144,6 +149,29 @@ std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::
     raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
   entry = std::string();
   return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::openForReplacing(const std::filesystem::path& path,
+                                                               bool& created) {
+  note(Operation::create, path);
+  checkReplaceable(path);
+  const Place& place = placeOf(path);
+  std::optional<std::string>& entry = folders_.at(place.folder)[place.name];
+  created = !entry;
+  if (!entry) entry = std::string();
+  return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+// Answered as openForReplacing's checks, with its injected failure, but no
+// access of its own: it touches nothing.
+void MemoryFileSystem::checkReplaceable(const std::filesystem::path& path) {
+  const Place& place = placeOf(path);
+  if (std::optional<int> code = takeFailure(Operation::create, place.name))
+    raiseFailure(*code, atCreateReport, path, "cannot create", "injected failure");
+  if (!folders_.count(place.folder))
+    raiseFailure(errFileNotFound, atCreateReport, path, "cannot create", "no such folder");
+  if (folders_.count(place.self))
+    raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
 }
 
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {

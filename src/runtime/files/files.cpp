@@ -78,6 +78,28 @@ TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path
   return TextOutput(files.createFile(path), path.filename().string());
 }
 
+std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::unique_ptr<OutputFile>> opened;
+  std::vector<std::filesystem::path> created;  // to delete again should a later one fail
+  try {
+    for (const std::filesystem::path& path : paths) {
+      bool isNew = false;
+      opened.push_back(files.openForReplacing(path, isNew));
+      if (isNew) created.push_back(path);
+    }
+  } catch (const RuntimeError&) {
+    opened.clear();  // closed before they are deleted (Windows)
+    for (const std::filesystem::path& path : created) files.deleteFile(path);
+    throw;
+  }
+  std::vector<TextOutput> outputs;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    opened[i]->empty();
+    outputs.emplace_back(std::move(opened[i]), paths[i].filename().string());
+  }
+  return outputs;
+}
+
 void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
   std::filesystem::rename(from, to, error);
@@ -152,6 +174,7 @@ void writeFilesWhole(FileSystem& files,
     temporaries.push_back(std::make_unique<TemporaryFile>(files, path));
     temporaries.back()->write(bytes);
   }
+  for (const auto& [path, bytes] : contents) files.checkReplaceable(path);
   for (const std::unique_ptr<TemporaryFile>& temporary : temporaries) temporary->putInPlace();
 }
 

@@ -92,6 +92,9 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(const std::string& bytes) = 0;
+  // Empties the file; writing goes on from its start. A failure is a
+  // run-time error at atCreateReport naming the file.
+  virtual void empty() = 0;
 };
 
 // A text file written through: every line reaches the operating system, in
@@ -135,6 +138,19 @@ class FileSystem {
   // Creates the file, or empties an existing one; a failure is a run-time
   // error at atCreateReport naming the file.
   virtual std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) = 0;
+  // Opens the file for writing as createFile does, with its errors (a
+  // read-only file, a folder, a file locked on Windows), but empties
+  // nothing: an existing file keeps its bytes until OutputFile::empty, and
+  // a missing one is created (created says so). So several files can be
+  // found writable before any of them is emptied.
+  virtual std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path,
+                                                       bool& created) = 0;
+  // Whether a rename could put a new file in path's place as the text
+  // report would be written there: nothing there, or a file this process
+  // may write (a folder, a read-only file or, on Windows, a file locked by
+  // another program is the run-time error createFile would raise, at
+  // atCreateReport, naming it). Touches nothing.
+  virtual void checkReplaceable(const std::filesystem::path& path) = 0;
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
@@ -152,6 +168,12 @@ std::unique_ptr<FileSystem> makeNativeFileSystem();
 
 // The report file at path, created (or emptied) through files.
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
+
+// The text files at paths, each replaced only once all can be: every one is
+// opened (openForReplacing) before any is emptied, so a file that cannot be
+// written stops with its error while all of them are as they were (a file
+// created for the attempt is deleted again). In the order of paths.
+std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths);
 
 // A file written under a temporary name beside its final one
 // (".frc_v7.csv.<random>.tmp" for frc_v7.csv) and renamed into place once
@@ -188,9 +210,13 @@ class TemporaryFile {
 
 // Writes each (path, bytes) through files under a temporary name in the
 // path's folder, then renames them into place in order, replacing files of
-// those names: no reader ever sees one of them in part, and when a write
-// fails none is replaced and the temporaries are gone. A failure is a
-// run-time error that names the file.
+// those names: no reader ever sees one of them in part. Every place is
+// checked (checkReplaceable) before the first rename, so a write that fails
+// or a place that cannot be replaced (a folder, a read-only or locked file)
+// replaces none of them, and the temporaries are gone. Only a rename that
+// fails after those checks (a failing disk, a change by another program)
+// leaves the files renamed before it replaced and the later ones as they
+// were. A failure is a run-time error that names the file.
 void writeFilesWhole(FileSystem& files,
                      const std::vector<std::pair<std::filesystem::path, std::string>>& contents);
 
