@@ -76,6 +76,11 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   int status = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;
+    if (std::optional<std::string> line = batch->unreadableCommentLine(slot)) {
+      err << *line;
+      status = 1;
+      continue;
+    }
     if (program.slotFileNames[slot] == "empty") {
       if (named) {
         err << prefix << "slot " << slot << " is empty: " << commentFileName(program.edition, slot)

@@ -34,7 +34,7 @@ void markEmpty(Program& program, int slot, const std::string* foundName) {
 
 }  // namespace
 
-void buildCatalogue(Program& program) {
+void buildCatalogue(Program& program, std::vector<UnreadableComment>* unreadable) {
   FolderIndex folder = program.files.indexFolder(program.folder);
   const int slots = program.slotCount();
   // Each slot found takes one of the folder's comment names; once none is
@@ -52,8 +52,15 @@ void buildCatalogue(Program& program) {
       continue;
     }
     --commentsLeft;
-    FileStart comment =
-        program.files.readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
+    FileStart comment;
+    try {
+      comment = program.files.readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
+    } catch (const RuntimeError& error) {
+      if (!unreadable) throw;
+      unreadable->push_back({slot, error.what()});
+      program.slotFileNames[slot] = "empty";
+      continue;
+    }
     if (comment.length == 0) {
       dropEmptyComment(program, slot, comment.exists ? &*found : nullptr);
       continue;

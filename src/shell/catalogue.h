@@ -3,12 +3,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "shell/program.h"
 
 namespace km {
 
-void buildCatalogue(Program& program);
+// A comment file the catalogue could not read: its slot, and the error's
+// words (naming the file and the reason).
+struct UnreadableComment {
+  int slot;
+  std::string detail;
+};
+
+// Builds the catalogue. A comment file that cannot be read stops the build
+// with its run-time error, as the start-up stops; given unreadable, it is
+// noted there instead, its slot marked empty, and the build goes on (the
+// batch commands, where one bad file must not stop the rest).
+void buildCatalogue(Program& program, std::vector<UnreadableComment>* unreadable = nullptr);
 // Marks slot `slot` empty after its comment file was found missing or empty,
 // deleting an empty one where the folder allows it (and deletesEmptyFiles).
 void dropEmptyComment(Program& program, int slot, const std::string* foundName);

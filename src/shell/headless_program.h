@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "runtime/screen/console.h"
 #include "runtime/terminal/headless_terminal.h"
@@ -21,12 +24,13 @@ namespace km {
 
 struct HeadlessProgram {
   // Builds the catalogue of folder as the start-up does, but deleting
-  // nothing. A failing file service throws RuntimeError, as it would stop
-  // the interactive program.
+  // nothing and going on past comment files that cannot be read. Another
+  // failing file service throws RuntimeError, as it would stop the
+  // interactive program.
   HeadlessProgram(FileSystem& files, const std::filesystem::path& folder, const Edition& edition)
       : console(terminal), program(console, files, folder, edition) {
     program.deletesEmptyFiles = false;
-    buildCatalogue(program);
+    buildCatalogue(program, &unreadableComments);
   }
   HeadlessProgram(const HeadlessProgram&) = delete;
   HeadlessProgram& operator=(const HeadlessProgram&) = delete;
@@ -34,6 +38,17 @@ struct HeadlessProgram {
   HeadlessTerminal terminal;
   Console console;
   Program program;
+  // The slots whose comment file could not be read, marked empty: each gets
+  // its line on stderr from the command that meets it.
+  std::vector<UnreadableComment> unreadableComments;
+
+  // The stderr line of slot when its comment file could not be read
+  // ("kestrelmark: slot 150: SAVE150.CMT: cannot open: ..."); none otherwise.
+  std::optional<std::string> unreadableCommentLine(int slot) const {
+    for (const UnreadableComment& comment : unreadableComments)
+      if (comment.slot == slot) return "kestrelmark: slot " + std::to_string(slot) + ": " + comment.detail + "\n";
+    return std::nullopt;
+  }
 };
 
 // The batch commands' program state for options, on files, or nothing when building

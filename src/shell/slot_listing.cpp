@@ -29,15 +29,18 @@ int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::os
   std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
   if (!batch) return 1;
   const Program& program = batch->program;
+  for (const UnreadableComment& comment : batch->unreadableComments)
+    err << *batch->unreadableCommentLine(comment.slot);
+  int status = batch->unreadableComments.empty() ? 0 : 1;
   if (options.format != Options::Format::json) {
     out << slotListing(program, utf8);
-    return 0;
+    return status;
   }
   JsonSlotList json(out, program.edition);
   for (int slot = 1; slot <= program.slotCount(); ++slot)
     if (program.slotFileNames[slot] != "empty") json.add(slotListingJson(slot, program.slotTitles[slot]));
   json.finish();
-  return 0;
+  return status;
 }
 
 }  // namespace km

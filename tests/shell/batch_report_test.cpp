@@ -201,6 +201,51 @@ TEST(BatchReport, ShortSavedGameKeepsTheLinesBeforeTheFault) {
   EXPECT_EQ(folder.read("ros_v3.txt"), leaders + " --1 --2 --3 --4 --5  1LT. Vogt\r\n" + leaders);
 }
 
+// One comment file that cannot be read (chmod 000, or held without sharing
+// on Windows): its slot gets one line wherever the command meets it, every
+// other slot is reported, and the status is 1.
+TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"--report", "all"}, 1, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+      {{"--report", "3,2"}, 1, "frc_v3.txt & ros_v3.txt generated\n",
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+      {{"--report", "1"}, 0, "frc_v1.txt & ros_v1.txt generated\n", ""},
+      {{"--report", "all", "--format", "csv"}, 1,
+       "frc_v1.csv & ros_v1.csv generated\nfrc_v3.csv & ros_v3.csv generated\n",
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    TestFolder folder;
+    for (const char* stem : {"SAVE001", "SAVE002", "SAVE003"}) {
+      comment(folder, std::string(stem) + ".CMT", stem);
+      folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
+    }
+    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE002.CMT", errPermissionDenied);
+    BatchRun run = runBatch(folder, savedGameEdition(), c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  TestFolder folder;
+  for (const char* stem : {"SAVE001", "SAVE002"}) {
+    comment(folder, std::string(stem) + ".CMT", stem);
+    folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
+  }
+  folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.CMT", errPermissionDenied);
+  BatchRun json = runBatch(folder, savedGameEdition(), {"--report", "all", "--format", "json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out.find("\"slot\":1,"), std::string::npos);
+  EXPECT_NE(json.out.find("\"slot\":2,"), std::string::npos);
+}
+
 // One folder holding every kind of slot.
 struct BatchStatusTest : ::testing::Test {
   TestFolder folder;
