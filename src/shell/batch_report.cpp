@@ -8,7 +8,9 @@
 #include "outputs/data_formats.h"
 #include "outputs/pages/html_page.h"
 #include "outputs/slot_files.h"
+#include "outputs/report_files.h"
 #include "savedgame/listed_entries.h"
+#include "savedgame/side_layout.h"
 #include "shell/report_run.h"
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
@@ -36,11 +38,19 @@ void sayGenerated(std::ostream& out, const std::string& first, const std::string
 }
 
 // Everything one slot's data output needs, read before anything is written.
-// Nothing when its saved game is missing or empty.
-std::optional<SlotData> readSlotData(Program& program, int slot) {
-  std::optional<SavedGame> game = openSlotSavedGame(program, slot);
-  if (!game) return std::nullopt;
-  return SlotData{slot, program.slotTitles[slot], game->name, readListedEntries(*game)};
+SlotData readSlotData(const Program& program, int slot, const SavedGame& game) {
+  return SlotData{slot, program.slotTitles[slot], game.name, readListedEntries(game)};
+}
+
+// The stderr line of a saved game shorter than the fields a report reads
+// (a file cut short in the post, say): what the report gives of it is not
+// the whole saved game, even where no field it needed was missing.
+std::optional<std::string> shortSavedGameLine(int slot, const SavedGame& game) {
+  long long length = game.file.length();
+  if (length >= savedGameBytesNeeded) return std::nullopt;
+  return prefix + ("slot " + std::to_string(slot) + ": ") + game.name + " is shorter than a saved game: " +
+         std::to_string(length) + (length == 1 ? " byte, " : " bytes, ") + std::to_string(savedGameBytesNeeded) +
+         " expected\n";
 }
 
 void writeCsvFiles(Program& program, const SlotData& data) {
@@ -90,20 +100,31 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
       continue;
     }
     try {
-      bool written = false;
-      if (options.format == Options::Format::text) {
-        written = writeReportFiles(program, slot);
-        if (written) sayGenerated(out, forceReportName(program.edition, slot), rosterName(program.edition, slot));
-      } else if (std::optional<SlotData> data = readSlotData(program, slot)) {
-        written = true;
-        if (json) {
-          json->add(slotReportJson(*data));
+      program.reportMode = 1;
+      std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+      if (game && options.format == Options::Format::text) {
+        // Written as Enter writes it, short or not; a short one is said.
+        writeReportFiles(program.files, *game, program.folder / forceReportName(program.edition, slot),
+                         program.folder / rosterName(program.edition, slot));
+        sayGenerated(out, forceReportName(program.edition, slot), rosterName(program.edition, slot));
+        if (std::optional<std::string> line = shortSavedGameLine(slot, *game)) {
+          err << *line;
+          status = 1;
+        }
+      } else if (game) {
+        // The data forms leave a short one out whole.
+        SlotData data = readSlotData(program, slot, *game);
+        if (std::optional<std::string> line = shortSavedGameLine(slot, *game)) {
+          err << *line;
+          status = 1;
+        } else if (json) {
+          json->add(slotReportJson(data));
         } else {
-          writeCsvFiles(program, *data);
+          writeCsvFiles(program, data);
           sayGenerated(out, forceCsvName(program.edition, slot), rosterCsvName(program.edition, slot));
         }
       }
-      if (!written && named) {
+      if (!game && named) {
         err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program.edition, slot)
             << " is missing or empty\n";
         status = 1;

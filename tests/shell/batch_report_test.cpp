@@ -246,6 +246,45 @@ TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
   EXPECT_NE(json.out.find("\"slot\":2,"), std::string::npos);
 }
 
+// A saved game shorter than the fields a report reads, cut where no entry
+// needs a field beyond it: the text reports are written as Enter writes
+// them, but the run says so and is no success; the data forms leave it out.
+TEST(BatchReport, ASavedGameShorterThanASavedGameIsNoSuccess) {
+  struct Case {
+    size_t length;
+    std::string err;
+  } cases[] = {
+      {1, "kestrelmark: slot 3: SAVE003.DAT is shorter than a saved game: 1 byte, 27301 expected\n"},
+      {13300, "kestrelmark: slot 3: SAVE003.DAT is shorter than a saved game: 13300 bytes, 27301 expected\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    TestFolder folder;
+    comment(folder, "SAVE001.CMT", "Whole");
+    folder.write("SAVE001.DAT", mixedSides().bytes());
+    comment(folder, "SAVE003.CMT", "Cut short");
+    folder.write("SAVE003.DAT", mixedSides().bytes().substr(0, c.length));
+
+    BatchRun text = runBatch(folder, savedGameEdition(), {"--report", "all"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n");
+    EXPECT_EQ(text.err, c.err);
+    EXPECT_TRUE(folder.has("ros_v3.txt"));
+
+    BatchRun json = runBatch(folder, savedGameEdition(), {"--report", "3,1", "--format", "json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, c.err);
+    EXPECT_EQ(json.out.find("\"slot\":3,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"slot\":1,"), std::string::npos);
+
+    BatchRun csv = runBatch(folder, savedGameEdition(), {"--report", "3", "--format", "csv"});
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out, "");
+    EXPECT_EQ(csv.err, c.err);
+    EXPECT_FALSE(folder.has("frc_v3.csv"));
+  }
+}
+
 // One folder holding every kind of slot.
 struct BatchStatusTest : ::testing::Test {
   TestFolder folder;
