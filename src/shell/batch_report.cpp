@@ -83,6 +83,19 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   if (options.format == Options::Format::json || page)
     json.emplace(page ? pageJson : out, program.edition);
 
+  // A slot file that is no regular file (a folder, a named pipe, a dangling
+  // link) is said to be what it is: a line when its slot is named, a note
+  // under all. The folder's such entries are listed once, when first needed.
+  std::optional<std::vector<SpecialFile>> specials;
+  auto sayIfSpecial = [&](int slot, const std::string& name, const char* notWhat) {
+    if (!specials) specials = files.specialFiles(program.folder);
+    const SpecialFile* special = findSpecialFile(*specials, name);
+    if (!special) return false;
+    err << prefix << "slot " << slot << ": " << special->name << " is " << specialFileWords(special->kind)
+        << ", not " << notWhat << "\n";
+    return true;
+  };
+
   int status = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;
@@ -92,7 +105,9 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
       continue;
     }
     if (program.slotFileNames[slot] == "empty") {
-      if (named) {
+      if (sayIfSpecial(slot, commentFileName(program.edition, slot), "a comment file")) {
+        if (named) status = 1;
+      } else if (named) {
         err << prefix << "slot " << slot << " is empty: " << commentFileName(program.edition, slot)
             << " is missing or empty\n";
         status = 1;
@@ -124,7 +139,9 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
           sayGenerated(out, forceCsvName(program.edition, slot), rosterCsvName(program.edition, slot));
         }
       }
-      if (!game && named) {
+      if (!game && sayIfSpecial(slot, savedGameFileName(program.edition, slot), "a saved game")) {
+        if (named) status = 1;
+      } else if (!game && named) {
         err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program.edition, slot)
             << " is missing or empty\n";
         status = 1;

@@ -285,6 +285,35 @@ TEST(BatchReport, ASavedGameShorterThanASavedGameIsNoSuccess) {
   }
 }
 
+// A folder where a slot file should be: said to be what it is, when named
+// and as a note under all, where it is passed over.
+TEST(BatchReport, AFolderInASlotFilesPlaceIsSaidToBeOne) {
+  TestFolder folder;
+  comment(folder, "SAVE001.CMT", "Whole");
+  folder.write("SAVE001.DAT", mixedSides().bytes());
+  comment(folder, "SAVE003.CMT", "A folder for a saved game");
+  folder.makeFolder("save003.dat");
+  folder.makeFolder("SAVE004.CMT");
+  struct Case {
+    std::string slots;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"3", 1, "kestrelmark: slot 3: save003.dat is a directory, not a saved game\n"},
+      {"4", 1, "kestrelmark: slot 4: SAVE004.CMT is a directory, not a comment file\n"},
+      {"all", 0,
+       "kestrelmark: slot 3: save003.dat is a directory, not a saved game\n"
+       "kestrelmark: slot 4: SAVE004.CMT is a directory, not a comment file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slots);
+    BatchRun run = runBatch(folder, savedGameEdition(), {"--report", c.slots});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, c.slots == "all" ? "frc_v1.txt & ros_v1.txt generated\n" : "");
+  }
+}
+
 // One folder holding every kind of slot.
 struct BatchStatusTest : ::testing::Test {
   TestFolder folder;

@@ -115,6 +115,16 @@ std::error_code MemoryFileSystem::listingError(const std::filesystem::path& dir)
   return {};
 }
 
+// A folder is the only entry here that is no regular file.
+std::vector<SpecialFile> MemoryFileSystem::specialFiles(const std::filesystem::path& dir) {
+  note(Operation::list, dir);
+  std::vector<SpecialFile> specials;
+  if (const Folder* folder = folderAt(dir))
+    for (const auto& [name, bytes] : *folder)
+      if (!bytes) specials.push_back({name, SpecialFile::Kind::folder});
+  return specials;
+}
+
 std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::path& dir,
                                                       const std::string& name) {
   note(Operation::find, dir / name);

@@ -53,6 +53,7 @@ class MemoryFileSystem : public FileSystem {
 
   FolderIndex indexFolder(const std::filesystem::path& dir) override;
   std::error_code listingError(const std::filesystem::path& dir) override;
+  std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override;
   std::optional<std::string> findFile(const std::filesystem::path& dir,
                                       const std::string& name) override;
   FileStart readFileStart(const std::filesystem::path& path, long long count,

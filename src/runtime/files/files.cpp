@@ -27,6 +27,80 @@ std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
   return error;
 }
 
+const char* specialFileWords(SpecialFile::Kind kind) {
+  switch (kind) {
+    case SpecialFile::Kind::folder:
+      return "a directory";
+    case SpecialFile::Kind::namedPipe:
+      return "a named pipe (FIFO)";
+    case SpecialFile::Kind::device:
+      return "a device";
+    case SpecialFile::Kind::socket:
+      return "a socket";
+    case SpecialFile::Kind::danglingLink:
+      return "a dangling link";
+    case SpecialFile::Kind::linkLoop:
+      return "a link loop";
+    case SpecialFile::Kind::other:
+      break;
+  }
+  return "not a regular file";
+}
+
+const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, const std::string& name) {
+  const SpecialFile* found = nullptr;
+  std::string folded = foldCase(name);
+  for (const SpecialFile& special : specials) {
+    if (special.name == name) return &special;
+    if (!found && foldCase(special.name) == folded) found = &special;
+  }
+  return found;
+}
+
+std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::vector<SpecialFile> specials;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statusError;
+    fs::file_status status = it->symlink_status(statusError);
+    if (statusError) continue;
+    if (fs::is_symlink(status)) {
+      status = fs::status(it->path(), statusError);
+      if (statusError == std::errc::too_many_symbolic_link_levels) {
+        specials.push_back({it->path().filename().string(), SpecialFile::Kind::linkLoop});
+        continue;
+      }
+      if (statusError || status.type() == fs::file_type::not_found) {
+        specials.push_back({it->path().filename().string(), SpecialFile::Kind::danglingLink});
+        continue;
+      }
+    }
+    SpecialFile::Kind kind;
+    switch (status.type()) {
+      case fs::file_type::regular:
+        continue;
+      case fs::file_type::directory:
+        kind = SpecialFile::Kind::folder;
+        break;
+      case fs::file_type::fifo:
+        kind = SpecialFile::Kind::namedPipe;
+        break;
+      case fs::file_type::block:
+      case fs::file_type::character:
+        kind = SpecialFile::Kind::device;
+        break;
+      case fs::file_type::socket:
+        kind = SpecialFile::Kind::socket;
+        break;
+      default:
+        kind = SpecialFile::Kind::other;
+    }
+    specials.push_back({it->path().filename().string(), kind});
+  }
+  return specials;
+}
+
 // Hashed, not sorted: start-up indexes a folder of hundreds of slot and
 // report files and asks it for 200 names.
 FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {

@@ -52,6 +52,22 @@ class FolderIndex {
   bool listed_ = false;
 };
 
+// An entry of a folder that is no regular file, standing where a slot file
+// could be named: told apart so that a message can say what it is.
+struct SpecialFile {
+  enum class Kind { folder, namedPipe, device, socket, danglingLink, linkLoop, other };
+  std::string name;  // as in the folder
+  Kind kind;
+};
+
+// "a directory", "a named pipe (FIFO)", "a device", "a socket", "a dangling
+// link", "a link loop", "not a regular file".
+const char* specialFileWords(SpecialFile::Kind kind);
+
+// The entry of specials that name matches without regard to letter case,
+// an exact match first; null for none.
+const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, const std::string& name);
+
 // The first bytes of a file, read in one go, and the file's length.
 struct FileStart {
   bool exists = false;
@@ -123,6 +139,11 @@ class FileSystem {
   // The portable answer reads the first entry, which may fetch the whole
   // listing; a platform that can ask without listing says so cheaper.
   virtual std::error_code listingError(const std::filesystem::path& dir);
+  // Every entry of dir that is no regular file (a link counts as what it
+  // leads to), in one listing; none where dir cannot be listed. Nothing is
+  // opened: a named pipe or a device is only looked at. The default asks
+  // the operating system through std::filesystem, on every platform.
+  virtual std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir);
   // The actual name of the regular file in dir that name matches, as
   // FolderIndex matches it, without listing the folder when the exact name
   // exists; nothing when there is none.

@@ -37,5 +37,18 @@ TEST(BatchOnWindows, ACommentFileHeldWithoutSharingFailsItsSlotOnly) {
   CloseHandle(held);
 }
 
+// A folder named like a saved game on a Windows disk: said to be one.
+TEST(BatchOnWindows, AFolderInASavedGamesPlaceIsSaidToBeOne) {
+  TestFolder folder(TestFolder::Storage::disk);
+  writeComment(folder, "SAVE003.CMT", "A folder");
+  folder.makeFolder("Save003.dat");
+  Options options;
+  options.folder = folder.path();
+  options.slots = {3};
+  std::ostringstream out, err;
+  EXPECT_EQ(runBatchReport(folder.files(), options, out, err), 1);
+  EXPECT_EQ(err.str(), "kestrelmark: slot 3: Save003.dat is a directory, not a saved game\n");
+}
+
 }  // namespace
 }  // namespace km::test
