@@ -11,6 +11,7 @@
 #include "shell/batch_report.h"
 #include "runtime/screen/console.h"
 #include "runtime/signals/end_signals.h"
+#include "runtime/signals/temporary_paths.h"
 #include "runtime/files/files.h"
 #include "runtime/terminal/native_terminal.h"
 #include "runtime/files/path_text.h"
@@ -75,6 +76,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments) {
     std::cerr << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem << "\n";
     return 2;
   }
+  // A batch command ended by Ctrl+C, a kill or a closed console leaves none
+  // of its temporary files behind.
+  if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
   switch (options.command) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {

@@ -96,6 +96,9 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     return true;
   };
 
+  // The CSV files' temporaries a killed run left here go, once surely stale.
+  if (options.format == Options::Format::csv) files.removeStaleTemporaryFiles(program.folder, staleTemporaryAge);
+
   int status = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;

@@ -207,6 +207,19 @@ void MemoryFileSystem::renameFile(const std::filesystem::path& from,
   write(to, std::move(*bytes));
 }
 
+void MemoryFileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds) {
+  note(Operation::list, dir);
+  const Folder* folder = folderAt(dir);
+  if (!folder) return;
+  std::vector<std::filesystem::path> gone;
+  for (const auto& [name, bytes] : *folder) {
+    std::filesystem::path path = (dir / name).lexically_normal();
+    if (bytes && isTemporaryFileName(name) && std::find(stale_.begin(), stale_.end(), path) != stale_.end())
+      gone.push_back(dir / name);
+  }
+  for (const std::filesystem::path& path : gone) deleteFile(path);
+}
+
 const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem::path& dir) const {
   auto it = folders_.find(placeOf(dir).self);
   return it == folders_.end() ? nullptr : &it->second;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <cstdio>
 #include <random>
 
 #include "runtime/errors/runtime_error.h"
@@ -104,6 +105,7 @@ std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& d
 // Hashed, not sorted: start-up indexes a folder of hundreds of slot and
 // report files and asks it for 200 names.
 FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {
+  std::erase_if(names_, [](const std::string& name) { return name.starts_with('.') && isTemporaryFileName(name); });
   byFoldedName_.reserve(names_.size());
   for (size_t i = 0; i < names_.size(); ++i) {
     auto [it, added] = byFoldedName_.try_emplace(foldCase(names_[i]), Matches{i, 1});
@@ -184,19 +186,52 @@ void FileSystem::renameFile(const std::filesystem::path& from, const std::filesy
 
 namespace {
 
+constexpr std::string_view temporaryMark = ".kestrel-";
+constexpr size_t temporaryMarkDigits = 16;
+
 // A name beside path that no other run picks.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   std::random_device random;
-  return path.parent_path() /
-         ("." + path.filename().string() + "." + std::to_string(random()) + std::to_string(random()) + ".tmp");
+  std::string digits;
+  for (int i = 0; i < 2; ++i) {
+    char word[9];
+    std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(random()));
+    digits += word;
+  }
+  return path.parent_path() / ("." + path.filename().string() + std::string(temporaryMark) + digits + ".tmp");
 }
 
 }  // namespace
 
+bool isTemporaryFileName(std::string_view name) {
+  constexpr std::string_view end = ".tmp";
+  if (!name.starts_with('.') || !name.ends_with(end)) return false;
+  name.remove_suffix(end.size());
+  if (name.size() < temporaryMarkDigits) return false;
+  std::string_view digits = name.substr(name.size() - temporaryMarkDigits);
+  name.remove_suffix(temporaryMarkDigits);
+  return name.size() > 1 + temporaryMark.size() && name.ends_with(temporaryMark) &&
+         digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+void FileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!isTemporaryFileName(it->path().filename().string())) continue;
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || entryError) continue;
+    fs::file_time_type changed = it->last_write_time(entryError);
+    if (!entryError && now - changed > age) deleteFile(it->path());
+  }
+}
+
 TemporaryFile::TemporaryFile(FileSystem& files, std::filesystem::path path)
     : files_(files), path_(std::move(path)), temporary_(temporaryPathFor(path_)) {
   try {
-    asFinalFile([&] { file_ = files_.createFile(temporary_); });
+    registration_.emplace(temporary_, TemporaryPath::Kind::file,
+                          [&] { asFinalFile([&] { file_ = files_.createFile(temporary_); }); });
   } catch (const RuntimeError&) {
     temporary_.clear();  // nothing made, nothing to delete
     throw;
@@ -227,18 +262,20 @@ void TemporaryFile::putInPlace() {
   file_.reset();
   if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
   try {
-    files_.renameFile(temporary_, path_);
+    registration_->settle([&] { files_.renameFile(temporary_, path_); });
   } catch (const RuntimeError&) {
     discard();
     throw;
   }
   temporary_.clear();
+  registration_.reset();
 }
 
 void TemporaryFile::discard() {
   file_.reset();
-  if (!temporary_.empty()) files_.deleteFile(temporary_);
+  if (!temporary_.empty()) registration_->settle([&] { files_.deleteFile(temporary_); });
   temporary_.clear();
+  registration_.reset();
 }
 
 void writeFilesWhole(FileSystem& files,

@@ -12,14 +12,18 @@
 // chosen at build time) or the in-memory one tests use.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "runtime/signals/temporary_paths.h"
 
 namespace km {
 
@@ -175,6 +179,11 @@ class FileSystem {
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
+  // Deletes the files of dir that isTemporaryFileName names and that were
+  // last changed more than age ago: left by a run that was killed outright.
+  // Anything that cannot be looked at or deleted is left. The default asks
+  // the operating system through std::filesystem.
+  virtual void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age);
   // Renames the file from to the name to, replacing a file of that name; a
   // failure is a run-time error naming to. The default is the operating
   // system's rename (std::filesystem), on every platform; a file system that
@@ -197,11 +206,22 @@ TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path
 std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths);
 
 // A file written under a temporary name beside its final one
-// (".frc_v7.csv.<random>.tmp" for frc_v7.csv) and renamed into place once
-// whole, so that no reader ever sees it in part and an old file of its name
-// stays as it was until then. Every failure is a run-time error naming the
-// final file, not the temporary one. One not put in place is deleted when
-// it goes.
+// (".frc_v7.csv.kestrel-<16 hex digits>.tmp" for frc_v7.csv) and renamed
+// into place once whole, so that no reader ever sees it in part and an old
+// file of its name stays as it was until then. Every failure is a run-time
+// error naming the final file, not the temporary one. One not put in place
+// is deleted when it goes, or by an end request (TemporaryPath) once
+// removeTemporaryPathsOnEndRequests is on; one left by a kill that could not
+// be caught is deleted by a later run (removeStaleTemporaryFiles).
+// How old a temporary file of this program must be to count as left by a
+// killed run (removeStaleTemporaryFiles), not as one another run is writing.
+constexpr std::chrono::minutes staleTemporaryAge{10};
+
+// Whether name is one this program gives a file it writes under a
+// temporary name (".frc_v7.csv.kestrel-0123456789abcdef.tmp"): such files
+// are no one's data, and every reader passes them over.
+bool isTemporaryFileName(std::string_view name);
+
 class TemporaryFile {
  public:
   // Creates the temporary file.
@@ -226,6 +246,7 @@ class TemporaryFile {
   FileSystem& files_;
   std::filesystem::path path_;
   std::filesystem::path temporary_;  // empty once renamed or deleted
+  std::optional<TemporaryPath> registration_;  // removes it on an end request
   std::unique_ptr<OutputFile> file_;
 };
 
