@@ -36,7 +36,7 @@ void writeAllComments(const km::test::TempFolder& folder, const km::Program& pro
   for (int slot = 1; slot <= km::maxSlots; ++slot) {
     std::string record = "Battle for hill " + std::to_string(slot);
     record.resize(200, '\0');
-    folder.write(km::commentFileName(program.edition, slot), record);
+    folder.write(km::commentFileName(program.catalogue.edition, slot), record);
   }
 }
 
@@ -45,8 +45,8 @@ void BM_BuildCatalogue(benchmark::State& state) {
   Rig rig;
   writeAllComments(rig.folder, rig.program);
   for (auto _ : state) {
-    km::buildCatalogue(rig.program);
-    benchmark::DoNotOptimize(rig.program.slotTitles);
+    km::buildCatalogue(rig.program.files, rig.program.catalogue);
+    benchmark::DoNotOptimize(rig.program.catalogue.slotTitles);
   }
   state.SetItemsProcessed(state.iterations() * km::maxSlots);
 }
@@ -54,10 +54,10 @@ BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMicrosecond);
 
 // One run in reportMode `mode`; returns how many keys its pauses took.
 int runOnce(Rig& rig, int mode) {
-  rig.program.cursorSlot = 1;
-  rig.program.previousSlot = 2;
-  rig.program.currentPage = 1;
-  rig.program.reportMode = mode;
+  rig.program.navigation.cursorSlot = 1;
+  rig.program.navigation.previousSlot = 2;
+  rig.program.navigation.currentPage = 1;
+  rig.program.navigation.reportMode = mode;
   size_t before = rig.terminal.keysLeft();
   km::runReport(rig.program);
   return static_cast<int>(before - rig.terminal.keysLeft());
@@ -68,12 +68,12 @@ void BM_ReportRun(benchmark::State& state) {
   Rig rig;
   writeAllComments(rig.folder, rig.program);
   fullArmies().writeTo(rig.folder.path() / "SAVE001.DAT");
-  km::buildCatalogue(rig.program);
+  km::buildCatalogue(rig.program.files, rig.program.catalogue);
 
   // Counts the pauses once on a rig of its own, then answers exactly those.
   Rig probe;
-  probe.program.slotFileNames = rig.program.slotFileNames;
-  probe.program.folder = rig.folder.path();
+  probe.program.catalogue.slotFileNames = rig.program.catalogue.slotFileNames;
+  probe.program.catalogue.folder = rig.folder.path();
   for (int k = 0; k < 100; ++k) probe.terminal.press(" ");
   const int pauses = runOnce(probe, mode);
 

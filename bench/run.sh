@@ -4,8 +4,12 @@
 #   - the batch report of 200 full saved games against cat(1) of the same
 #     files, and its JSON and CSV forms against the text batch, in one
 #     hyperfine run, and their peak memory (GNU time);
+#   - the report page (--format html) of the same 200 games against their
+#     JSON, in a hyperfine run of its own, and its size;
+#   - the comparison of two full saved games against the JSON report of one;
 #   - start-up to the list screen with 200 slots and out again (a q typed
-#     ahead in a tmux pane), and its system calls (strace);
+#     ahead in a tmux pane) against bare curses programs in C and in C++,
+#     and its system calls (strace);
 #   - system calls per report run and per catalogue slot, reads per saved
 #     game, writes per report line, and what missing slot files cost;
 #   - at the list in tmux: CPU and system calls while idle, bytes sent to the
@@ -14,15 +18,19 @@
 # its Debian package and its rows say so.
 #   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
 #                               and tests/make_fixture)
+#   KESTREL_BENCH_CPU=N bench/run.sh ...   pins the start-up runs to CPU N
+#                                           (taskset)
 
 set -u
 cd "$(dirname "$0")/.." || exit 2
 build=${1:-build}
 program=$(realpath -m "$build/kestrelmark")
 fixture=$build/tests/make_fixture
-# The bare curses program start-up is measured against.
-bare=$(realpath -m "$build/bench/bare_curses")
-if [ ! -x "$program" ] || [ ! -x "$fixture" ] || [ ! -x "$bare" ]; then
+# The bare curses programs start-up is measured against: the floor, in C,
+# and the same in C++, which pays the C++ runtime's loading too.
+bare=$(realpath -m "$build/bench/bare_curses_c")
+bare_cpp=$(realpath -m "$build/bench/bare_curses_cpp")
+if [ ! -x "$program" ] || [ ! -x "$fixture" ] || [ ! -x "$bare" ] || [ ! -x "$bare_cpp" ]; then
   echo "bench/run.sh: build first: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=ON -DKESTREL_BENCHMARKS=ON && cmake --build $build" >&2
   exit 2
 fi
@@ -38,6 +46,11 @@ have hyperfine hyperfine && has_hyperfine=1 || has_hyperfine=0
 have strace strace && has_strace=1 || has_strace=0
 [ -x /usr/bin/time ] && has_time=1 || { has_time=0; missing_notes+=("/usr/bin/time is missing: apt-get install time"); }
 have tmux tmux && has_tmux=1 || has_tmux=0
+pin=""
+if [ -n "${KESTREL_BENCH_CPU:-}" ] && have taskset util-linux; then
+  pin_cpu=$KESTREL_BENCH_CPU
+  pin="taskset -c $(printf '%q' "$pin_cpu") "
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-bench.XXXXXX")
 bench_cleanup() {
@@ -114,29 +127,79 @@ if [ "$has_time" = 1 ]; then
   row "peak memory of \`--report all --format json\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
 fi
 
+# --- Comparing two full saved games (slots 1 and 2, 100 units and 100
+# leaders a side each) against the JSON report of one of them, in one
+# hyperfine run: the comparison reads two games, so its goal is twice. ---
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/compare.csv
+  hyperfine --warmup 3 --min-runs 30 --export-csv "$csv" --style none \
+    -n report "$(printf '%q ' "$program" --report 1 --format json --dir "$games") > /dev/null" \
+    -n json "$(printf '%q ' "$program" --compare 1 2 --format json --dir "$games") > /dev/null" \
+    -n text "$(printf '%q ' "$program" --compare 1 2 --dir "$games") > /dev/null" > "$work/compare.out" 2>&1
+  report_ms=$(awk -F, '$1 == "report" { printf "%.2f", $2 * 1000 }' "$csv")
+  row "\`--report 1 --format json\`, one full saved game, wall time" "$report_ms ms"
+  for format in json text; do
+    ms=$(awk -F, -v f="$format" '$1 == f { printf "%.2f", $2 * 1000 }' "$csv")
+    ratio=$(awk -F, -v f="$format" '$1 == "report" { r = $2 } $1 == f { c = $2 } END { printf "%.2f", c / r }' "$csv")
+    row "\`--compare 1 2 --format $format\`, two full saved games, wall time (/ the report)" \
+      "$ms ms ($ratio ×)" "at most 2 ×" "$(at_most "$ratio" 2)"
+  done
+else
+  row "\`--compare\` against \`--report --format json\`" "needs hyperfine"
+fi
+
+# --- The report page of the same 200 games against their JSON document:
+# the page is that document, escaped, with the page's style and script. ---
+"$program" --report all --format json --dir "$games" > "$work/report.json"
+"$program" --report all --format html --dir "$games" > "$work/report.html"
+json_bytes=$(wc -c < "$work/report.json")
+page_bytes=$(wc -c < "$work/report.html")
+row "size of the report page of the 200 games / of their JSON document" \
+  "$page_bytes / $json_bytes bytes ($(awk -v p="$page_bytes" -v j="$json_bytes" 'BEGIN { printf "%.3f", p / j }') ×)"
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/page.csv
+  hyperfine --warmup 3 --min-runs 30 --export-csv "$csv" --style none \
+    -n json "$(printf '%q ' "$program" --report all --format json --dir "$games") > /dev/null" \
+    -n html "$(printf '%q ' "$program" --report all --format html --dir "$games") > /dev/null" > "$work/page.out" 2>&1
+  page_ms=$(awk -F, '$1 == "html" { printf "%.1f", $2 * 1000 }' "$csv")
+  page_sd=$(awk -F, '$1 == "html" { printf "%.1f", $3 * 1000 }' "$csv")
+  ratio=$(awk -F, '$1 == "json" { j = $2 } $1 == "html" { h = $2 } END { printf "%.2f", h / j }' "$csv")
+  row "\`--report all --format html\`, the same 200 games, wall time (/ \`--format json\`, same run)" \
+    "$page_ms ms ± $page_sd ($ratio ×)" "at most 1.5 ×" "$(at_most "$ratio" 1.5)"
+else
+  row "\`--report all --format html\` against \`--format json\`" "needs hyperfine"
+fi
+if [ "$has_time" = 1 ]; then
+  /usr/bin/time -f %M -o "$work/rss" "$program" --report all --format html --dir "$games" > /dev/null
+  row "peak memory of \`--report all --format html\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
+fi
+
 # --- Start-up with 200 slots, in an 80x25 tmux pane. A runner script in the
 # pane types a q ahead into its own terminal and then starts the program,
 # which builds the catalogue, draws the list and quits at its first key read
 # (leaving the list printed): hyperfine times that against a folder without
-# slot files, and both against the bare curses program (reads the same
-# files, draws one screen, ends on a key) in the same run; then strace counts
-# the calls of one such run of each. ---
+# slot files, and both against the bare curses programs (they read the same
+# files, draw one screen and end on a key; one in C, one in C++) in the same
+# run; then strace counts the calls of one such run of each. ---
 # count_calls LOG: the system calls in an strace log (one a line, no -f).
 count_calls() { grep -cvE '^(\+\+\+|---)' "$1"; }
+start_rounds=20
+start_runs=8
 if [ "$has_tmux" = 1 ]; then
   type_q=$(printf '%q ' tmux -S "$TERM_SOCKET" send-keys -t start q)
   on_tty() { printf '%q ' "$@" "$program" --dir; }
   {
     echo "cd $(printf '%q' "$work")"
     if [ "$has_hyperfine" = 1 ]; then
-      # Five rounds of the four, so that a busy spell of the machine falls
-      # on all four alike rather than on whichever ran then.
-      echo "for round in 1 2 3 4 5; do"
-      echo "hyperfine --warmup 3 --runs 30 --style none --export-csv start-\$round.csv" \
-        "--prepare $(printf '%q' "$type_q; sleep 0.02")" \
+      # Many short rounds of the five, so that a busy spell of the machine
+      # falls on all five alike rather than on whichever ran then.
+      echo "for round in \$(seq 1 $start_rounds); do"
+      echo "${pin}hyperfine --warmup 1 --runs $start_runs --style none" \
+        "--export-csv start-\$round.csv --prepare $(printf '%q' "$type_q; sleep 0.02")" \
         "-n start $(printf '%q' "$(on_tty) games < /dev/tty > /dev/tty")" \
-        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
         "-n bare $(printf '%q' "$(printf '%q ' "$bare") games < /dev/tty > /dev/tty")" \
+        "-n bare-cpp $(printf '%q' "$(printf '%q ' "$bare_cpp") games < /dev/tty > /dev/tty")" \
+        "-n none $(printf '%q' "$(on_tty) empty < /dev/tty > /dev/tty")" \
         "-n bare-none $(printf '%q' "$(printf '%q ' "$bare") empty < /dev/tty > /dev/tty")" ">> start.out 2>&1"
       echo "done"
     fi
@@ -159,20 +222,38 @@ if [ "$has_tmux" = 1 ]; then
       awk -F, -v n="$1" '$1 == n { print $4 * 1000 }' "$work"/start-*.csv | sort -n |
         awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
     }
+    # round_ratios A B: A's median over B's in each round, sorted.
+    round_ratios() {
+      for csv in "$work"/start-*.csv; do
+        awk -F, -v a="$1" -v b="$2" '$1 == a { x = $4 } $1 == b { y = $4 } END { printf "%.2f\n", x / y }' "$csv"
+      done | sort -n
+    }
+    # spread A B: the middle half of the rounds' ratios (first to third quartile).
+    spread() {
+      round_ratios "$1" "$2" | awk '{ v[NR] = $1 } END { printf "%s–%s", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+    }
     start_ms=$(median_ms start)
     none_ms=$(median_ms none)
-    row "start-up to the list with 200 slots and out again (q typed ahead, tmux), median wall time (5 × 30 runs)" "$start_ms ms"
+    pinned=${pin_cpu+", pinned to CPU $pin_cpu"}
+    row "start-up to the list with 200 slots and out again (q typed ahead, tmux$pinned), median wall time ($start_rounds × $start_runs runs)" "$start_ms ms"
     row "the same in a folder without slot files" "$none_ms ms"
     row "start-up time per catalogue slot (the difference / 200)" \
       "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
     bare_ms=$(median_ms bare)
+    bare_cpp_ms=$(median_ms bare-cpp)
     bare_none_ms=$(median_ms bare-none)
+    row "bare curses program in C: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
+    row "the same bare program in C++ (same run)" "$bare_cpp_ms ms"
     ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
-    row "bare curses program: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
-    row "start-up with 200 slots / bare curses program" "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
-    ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
-    row "start-up without slot files / bare curses program on an empty folder ($bare_none_ms ms)" "$ratio ×" \
+    row "start-up with 200 slots / bare program in C (middle half of the rounds: $(spread start bare))" "$ratio ×" \
       "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
+    ratio=$(awk -v s="$start_ms" -v b="$bare_cpp_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "start-up with 200 slots / bare program in C++ (middle half of the rounds: $(spread start bare-cpp))" "$ratio ×"
+    ratio=$(awk -v s="$bare_cpp_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "bare program in C++ / in C: the C++ runtime's share" "$ratio ×"
+    ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
+    row "start-up without slot files / bare program in C on an empty folder ($bare_none_ms ms; middle half of the rounds: $(spread none bare-none))" \
+      "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
   else
     row "start-up with 200 slots, wall time" "needs hyperfine"
   fi

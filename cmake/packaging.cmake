@@ -22,7 +22,8 @@ if(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
-  # Library dependencies (libncursesw6, libstdc++6, libc6) as dpkg-shlibdeps
+  # Library dependencies (libncursesw6, libtinfo6, libc6; the C++ runtime is
+  # linked in, see startup_link.cmake) as dpkg-shlibdeps
   # finds them, where it is installed (Debian: dpkg-dev).
   find_program(KESTREL_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(KESTREL_DPKG_SHLIBDEPS)
@@ -30,7 +31,7 @@ if(UNIX AND NOT APPLE)
   else()
     # Without it, name them by hand, so the package never installs without
     # the libraries the program needs.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libncursesw6, libtinfo6")
   endif()
 endif()
 

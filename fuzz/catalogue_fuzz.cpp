@@ -60,8 +60,8 @@ void placeFiles(MemoryFileSystem& files, const km::Program& program,
                 const km::fuzz::CatalogueInput& input) {
   for (const km::fuzz::SlotFile& file : input.files) {
     std::string name = file.form & km::fuzz::formSavedGame
-                           ? km::savedGameFileName(program.edition, file.slot)
-                           : km::commentFileName(program.edition, file.slot);
+                           ? km::savedGameFileName(program.catalogue.edition, file.slot)
+                           : km::commentFileName(program.catalogue.edition, file.slot);
     std::filesystem::path path = folder / nameInForm(name, file.form);
     files.remove(path);
     if (file.form & km::fuzz::formFolder)
@@ -72,16 +72,16 @@ void placeFiles(MemoryFileSystem& files, const km::Program& program,
 }
 
 void drawEveryPage(km::Program& program) {
-  int pages = program.isEmailEdition() ? 1 : 10;
+  int pages = program.catalogue.isEmailEdition() ? 1 : 10;
   for (int page = 1; page <= pages; ++page) {
-    program.currentPage = page;
-    program.cursorSlot = 20 * (page - 1) + 1;
-    program.previousSlot = program.cursorSlot + 1;
+    program.navigation.currentPage = page;
+    program.navigation.cursorSlot = 20 * (page - 1) + 1;
+    program.navigation.previousSlot = program.navigation.cursorSlot + 1;
     program.console.setTextColour(7, 0);
     program.console.clearScreen();
-    km::drawListPage(program);
-    km::moveCursor(program);
-    km::drawKeyBar(program);
+    km::drawListPage(program.console, program.catalogue, program.navigation);
+    km::moveCursor(program.console, program.catalogue, program.navigation);
+    km::drawKeyBar(program.console, program.catalogue.edition);
     program.console.show();  // the terminal checks the cursor
   }
 }
@@ -96,15 +96,15 @@ void checkCatalogue(const km::Program& program, const km::fuzz::FolderContents& 
       require(bytes == "" && lowered(name).ends_with(".cmt"),
               "the catalogue removed " + name + ", which is no empty comment file");
 
-  for (int slot = 1; slot <= program.slotCount(); ++slot) {
-    const std::string& fileName = program.slotFileNames[slot];
-    const std::string& title = program.slotTitles[slot];
-    require(fileName == "empty" || fileName == km::savedGameFileName(program.edition, slot),
-            "slot " + std::to_string(slot) + " names " + fileName);
+  for (int slot = 1; slot <= program.catalogue.slotCount(); ++slot) {
+    const std::optional<std::string>& fileName = program.catalogue.slotFileNames[slot];
+    const std::string& title = program.catalogue.slotTitles[slot];
+    require(!fileName || *fileName == km::savedGameFileName(program.catalogue.edition, slot),
+            "slot " + std::to_string(slot) + " names " + fileName.value_or(""));
     require(title.size() <= 35, "a title longer than 35 bytes");
     require(title.find('\0') == std::string::npos && title.find('\1') == std::string::npos,
             "a title holds the byte that ends it");
-    std::string comment = lowered(km::commentFileName(program.edition, slot));
+    std::string comment = lowered(km::commentFileName(program.catalogue.edition, slot));
     // Of several names in different letter case one is read: the slot is
     // empty only if some is empty, and a title is the start of one of them.
     bool anyFull = false;
@@ -117,7 +117,7 @@ void checkCatalogue(const km::Program& program, const km::fuzz::FolderContents& 
       anyFull = true;
       titleFromOne = titleFromOne || bytes->starts_with(title);
     }
-    if (fileName != "empty")
+    if (fileName)
       require(anyFull && titleFromOne,
               "slot " + std::to_string(slot) + " has a title from no comment file of its own");
     else
@@ -150,10 +150,10 @@ long nextCodePoint(const std::string& text, size_t& at) {
 // holds a control character (C0, DEL or C1), nor, without UTF-8, any byte
 // outside printable ASCII.
 void checkListing(const km::Program& program, bool utf8) {
-  std::string listing = km::slotListing(program, utf8);
+  std::string listing = km::slotListing(program.catalogue, utf8);
   size_t at = 0;
-  for (int slot = 1; slot <= program.slotCount(); ++slot) {
-    if (program.slotFileNames[slot] == "empty") continue;
+  for (int slot = 1; slot <= program.catalogue.slotCount(); ++slot) {
+    if (program.catalogue.isEmpty(slot)) continue;
     std::string start = std::to_string(slot) + "\t";
     require(listing.compare(at, start.size(), start) == 0,
             "the listing does not go on with slot " + std::to_string(slot));
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   placeFiles(files, program, input);
   const km::fuzz::FolderContents before = files.entries(folder);
   try {
-    km::buildCatalogue(program);
+    km::buildCatalogue(program.files, program.catalogue);
     checkCatalogue(program, before, files.entries(folder));
     checkListing(program, false);
     checkListing(program, true);

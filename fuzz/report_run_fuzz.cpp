@@ -17,7 +17,6 @@
 #include "shell/report_run.h"
 #include "runtime/screen/console.h"
 #include "runtime/errors/fatal.h"
-#include "runtime/terminal/headless_terminal.h"
 #include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "shell/catalogue.h"
@@ -57,18 +56,13 @@ std::string fuzzedComment() {
 // no saved game), built once: each run starts from a copy of it, not from a
 // catalogue built again, which would be most of a run's cost.
 struct SharedCatalogue {
-  SharedCatalogue() : console(terminal), program(console, files, folder, km::savedGameEdition()) {
+  SharedCatalogue() : catalogue(folder, km::savedGameEdition()) {
     files.write(folder / "SAVE001.CMT", fuzzedComment());
-    km::buildCatalogue(program);
+    km::buildCatalogue(files, catalogue);
   }
-  void copyInto(km::Program& run) const {
-    run.slotFileNames = program.slotFileNames;
-    run.slotTitles = program.slotTitles;
-  }
+  void copyInto(km::Program& run) const { run.catalogue = catalogue; }
   MemoryFileSystem files;
-  km::HeadlessTerminal terminal;
-  km::Console console;
-  km::Program program;
+  km::Catalogue catalogue;
 };
 
 void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mode) {
@@ -79,7 +73,7 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
   scriptKeys(terminal, input);
   try {
     catalogue.copyInto(program);
-    program.reportMode = mode;
+    program.navigation.reportMode = mode;
     km::runReport(program);
   } catch (const km::RuntimeError& error) {
     km::showFatalError(console, error);

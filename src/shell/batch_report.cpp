@@ -2,7 +2,6 @@
 // after slot.
 #include "shell/batch_report.h"
 
-#include <sstream>
 #include <vector>
 
 #include "outputs/data_formats.h"
@@ -15,7 +14,7 @@
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"
-#include "shell/headless_program.h"
+#include "shell/batch_catalogue.h"
 
 namespace km {
 
@@ -38,8 +37,8 @@ void sayGenerated(std::ostream& out, const std::string& first, const std::string
 }
 
 // Everything one slot's data output needs, read before anything is written.
-SlotData readSlotData(const Program& program, int slot, const SavedGame& game) {
-  return SlotData{slot, program.slotTitles[slot], game.name, readListedEntries(game)};
+SlotData readSlotData(const Catalogue& catalogue, int slot, const SavedGame& game) {
+  return SlotData{slot, catalogue.slotTitles[slot], game.name, readListedEntries(game)};
 }
 
 // The stderr line of a saved game shorter than the fields a report reads
@@ -53,10 +52,11 @@ std::optional<std::string> shortSavedGameLine(int slot, const SavedGame& game) {
          " expected\n";
 }
 
-void writeCsvFiles(Program& program, const SlotData& data) {
-  writeFilesWhole(program.files,
-                  {{program.folder / forceCsvName(program.edition, data.slot), unitsCsv(data)},
-                   {program.folder / rosterCsvName(program.edition, data.slot), leadersCsv(data)}});
+void writeCsvFiles(FileSystem& files, const Catalogue& catalogue, const SlotData& data) {
+  const Edition& edition = catalogue.edition;
+  writeFilesWhole(files,
+                  {{catalogue.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
+                   {catalogue.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
 }
 
 }  // namespace
@@ -73,22 +73,21 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     }
   }
 
-  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
-  if (!batch) return 1;
-  Program& program = batch->program;
-  // The page holds the very JSON document, gathered first.
-  bool page = options.format == Options::Format::html;
-  std::ostringstream pageJson;
+  std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
+  if (!catalogue) return 1;
+  const Edition& edition = catalogue->edition;
+  // The page holds the very JSON document, written into it as it is made.
+  std::optional<HtmlPageWriter> page;
+  if (options.format == Options::Format::html) page.emplace(out, PageKind::report);
   std::optional<JsonSlotList> json;
-  if (options.format == Options::Format::json || page)
-    json.emplace(page ? pageJson : out, program.edition);
+  if (options.format == Options::Format::json || page) json.emplace(page ? page->data() : out, edition);
 
   // A slot file that is no regular file (a folder, a named pipe, a dangling
   // link) is said to be what it is: a line when its slot is named, a note
   // under all. The folder's such entries are listed once, when first needed.
   std::optional<std::vector<SpecialFile>> specials;
   auto sayIfSpecial = [&](int slot, const std::string& name, const char* notWhat) {
-    if (!specials) specials = files.specialFiles(program.folder);
+    if (!specials) specials = files.specialFiles(catalogue->folder);
     const SpecialFile* special = findSpecialFile(*specials, name);
     if (!special) return false;
     err << prefix << "slot " << slot << ": " << special->name << " is " << specialFileWords(special->kind)
@@ -97,55 +96,54 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   };
 
   // The CSV files' temporaries a killed run left here go, once surely stale.
-  if (options.format == Options::Format::csv) files.removeStaleTemporaryFiles(program.folder, staleTemporaryAge);
+  if (options.format == Options::Format::csv) files.removeStaleTemporaryFiles(catalogue->folder, staleTemporaryAge);
 
   int status = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;
-    if (std::optional<std::string> line = batch->unreadableCommentLine(slot)) {
-      err << *line;
+    if (const UnreadableComment* unreadable = catalogue->unreadableComment(slot)) {
+      err << unreadableCommentLine(*unreadable);
       status = 1;
       continue;
     }
-    if (program.slotFileNames[slot] == "empty") {
-      if (sayIfSpecial(slot, commentFileName(program.edition, slot), "a comment file")) {
+    if (catalogue->isEmpty(slot)) {
+      if (sayIfSpecial(slot, commentFileName(edition, slot), "a comment file")) {
         if (named) status = 1;
       } else if (named) {
-        err << prefix << "slot " << slot << " is empty: " << commentFileName(program.edition, slot)
+        err << prefix << "slot " << slot << " is empty: " << commentFileName(edition, slot)
             << " is missing or empty\n";
         status = 1;
       }
       continue;
     }
     try {
-      program.reportMode = 1;
-      std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+      std::optional<SavedGame> game = openSlotSavedGame(files, *catalogue, slot);
       if (game && options.format == Options::Format::text) {
         // Written as Enter writes it, short or not; a short one is said.
-        writeReportFiles(program.files, *game, program.folder / forceReportName(program.edition, slot),
-                         program.folder / rosterName(program.edition, slot));
-        sayGenerated(out, forceReportName(program.edition, slot), rosterName(program.edition, slot));
+        writeReportFiles(files, *game, catalogue->folder / forceReportName(edition, slot),
+                         catalogue->folder / rosterName(edition, slot));
+        sayGenerated(out, forceReportName(edition, slot), rosterName(edition, slot));
         if (std::optional<std::string> line = shortSavedGameLine(slot, *game)) {
           err << *line;
           status = 1;
         }
       } else if (game) {
         // The data forms leave a short one out whole.
-        SlotData data = readSlotData(program, slot, *game);
+        SlotData data = readSlotData(*catalogue, slot, *game);
         if (std::optional<std::string> line = shortSavedGameLine(slot, *game)) {
           err << *line;
           status = 1;
         } else if (json) {
           json->add(slotReportJson(data));
         } else {
-          writeCsvFiles(program, data);
-          sayGenerated(out, forceCsvName(program.edition, slot), rosterCsvName(program.edition, slot));
+          writeCsvFiles(files, *catalogue, data);
+          sayGenerated(out, forceCsvName(edition, slot), rosterCsvName(edition, slot));
         }
       }
-      if (!game && sayIfSpecial(slot, savedGameFileName(program.edition, slot), "a saved game")) {
+      if (!game && sayIfSpecial(slot, savedGameFileName(edition, slot), "a saved game")) {
         if (named) status = 1;
       } else if (!game && named) {
-        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(program.edition, slot)
+        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(edition, slot)
             << " is missing or empty\n";
         status = 1;
       }
@@ -155,7 +153,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     }
   }
   if (json) json->finish();
-  if (page) writeHtmlPage(out, PageKind::report, pageJson.str());
+  if (page) page->finish();
   return status;
 }
 

@@ -26,55 +26,62 @@ std::string titleFrom(const std::string& record, int titleWidth) {
 // Marks the slot empty; an empty file that was found is deleted, when the
 // program deletes empty files at all, where the folder allows it (a refused
 // delete leaves it, and the program goes on).
-void markEmpty(Program& program, int slot, const std::string* foundName) {
-  if (foundName && program.deletesEmptyFiles)
-    program.files.deleteFile(program.folder / *foundName);
-  program.slotFileNames[slot] = "empty";
+void markEmpty(FileSystem& files, Catalogue& catalogue, int slot, const std::string* foundName) {
+  if (foundName && catalogue.deletesEmptyFiles) files.deleteFile(catalogue.folder / *foundName);
+  catalogue.slotFileNames[slot].reset();
 }
 
 }  // namespace
 
-void buildCatalogue(Program& program, std::vector<UnreadableComment>* unreadable) {
-  FolderIndex folder = program.files.indexFolder(program.folder);
-  const int slots = program.slotCount();
+void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
+  FolderIndex folder = files.indexFolder(catalogue.folder);
+  const int slots = catalogue.slotCount();
   // Each slot found takes one of the folder's comment names; once none is
   // left, the other slots have none, and are not looked for one by one.
   size_t commentsLeft = folder.countEndingWith(".CMT");
+  // One path, its name replaced for each comment file: folder / name would
+  // copy the folder's path and split it into its parts again, each slot.
+  std::filesystem::path commentPath = catalogue.folder / "";
   for (int slot = 1; slot <= slots; ++slot) {
     if (commentsLeft == 0) {
-      dropEmptyComment(program, slot, nullptr);
+      dropEmptyComment(files, catalogue, slot, nullptr);
       continue;
     }
-    program.slotFileNames[slot] = savedGameFileName(program.edition, slot);
-    std::optional<std::string> found = folder.find(commentFileName(program.edition, slot));
+    catalogue.slotFileNames[slot] = savedGameFileName(catalogue.edition, slot);
+    std::optional<std::string> found = folder.find(commentFileName(catalogue.edition, slot));
     if (!found) {
-      dropEmptyComment(program, slot, nullptr);
+      dropEmptyComment(files, catalogue, slot, nullptr);
       continue;
     }
     --commentsLeft;
+    commentPath.replace_filename(*found);
     FileStart comment;
     try {
-      comment = program.files.readFileStart(program.folder / *found, commentRecordLength, atOpenComment);
+      comment = files.readFileStart(commentPath, commentRecordLength, atOpenComment);
     } catch (const RuntimeError& error) {
-      if (!unreadable) throw;
-      unreadable->push_back({slot, error.what()});
-      program.slotFileNames[slot] = "empty";
+      if (catalogue.stopsAtUnreadableComments) throw;
+      catalogue.unreadableComments.push_back({slot, error.what()});
+      catalogue.slotFileNames[slot].reset();
       continue;
     }
     if (comment.length == 0) {
-      dropEmptyComment(program, slot, comment.exists ? &*found : nullptr);
+      dropEmptyComment(files, catalogue, slot, comment.exists ? &*found : nullptr);
       continue;
     }
-    program.slotTitles[slot] = titleFrom(firstRecord(comment, commentRecordLength), program.titleWidth);
+    catalogue.slotTitles[slot] =
+        titleFrom(firstRecord(comment, commentRecordLength), catalogue.titleWidth);
   }
+  catalogue.built = true;
 }
 
-void dropEmptyComment(Program& program, int slot, const std::string* foundName) {
-  markEmpty(program, slot, foundName);
+void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
+                      const std::string* foundName) {
+  markEmpty(files, catalogue, slot, foundName);
 }
 
-void dropEmptySavedGame(Program& program, const std::string* foundName) {
-  markEmpty(program, program.cursorSlot, foundName);
+void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
+                        const std::string* foundName) {
+  markEmpty(files, catalogue, slot, foundName);
 }
 
 }  // namespace km

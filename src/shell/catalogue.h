@@ -1,11 +1,16 @@
-// The catalogue of saved-game slots: each slot's saved-game file name (or
-// "empty") and the title from its comment file, built once at start-up.
+// The catalogue of saved-game slots: which slots hold a saved game, by its
+// file name, and each slot's title from its comment file, built once at
+// start-up; and the one rule by which a slot becomes empty.
 #pragma once
 
+#include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "runtime/files/files.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
@@ -16,17 +21,48 @@ struct UnreadableComment {
   std::string detail;
 };
 
-// Builds the catalogue. A comment file that cannot be read stops the build
-// with its run-time error, as the start-up stops; given unreadable, it is
-// noted there instead, its slot marked empty, and the build goes on (the
-// batch commands, where one bad file must not stop the rest).
-void buildCatalogue(Program& program, std::vector<UnreadableComment>* unreadable = nullptr);
+struct Catalogue {
+  Catalogue(std::filesystem::path folder, Edition edition)
+      : folder(std::move(folder)), edition(std::move(edition)) {}
+
+  std::filesystem::path folder;  // where slot files are read and reports written
+  Edition edition;
+  // The interactive program deletes the empty comment files and saved games
+  // the game leaves behind; the batch commands leave the folder as it is,
+  // since the game may be about to write such a file.
+  bool deletesEmptyFiles = true;
+  // The interactive program stops at a comment file it cannot read; the
+  // batch commands note it in unreadableComments, its slot left empty, and
+  // go on: one bad file must not stop the rest.
+  bool stopsAtUnreadableComments = true;
+  std::vector<UnreadableComment> unreadableComments;
+  int titleWidth = 35;
+
+  // Entries 1..200 (1..2 in the e-mail edition); entry 0 unused. An empty
+  // slot has no file name.
+  std::array<std::optional<std::string>, maxSlots + 1> slotFileNames;
+  std::array<std::string, maxSlots + 1> slotTitles;
+  bool built = false;  // the folder has been read into the two above
+
+  bool isEmpty(int slot) const { return !slotFileNames[slot]; }
+  // Why slot's comment file could not be read; null when it could.
+  const UnreadableComment* unreadableComment(int slot) const {
+    for (const UnreadableComment& comment : unreadableComments)
+      if (comment.slot == slot) return &comment;
+    return nullptr;
+  }
+  bool isEmailEdition() const { return km::isEmailEdition(edition); }
+  int slotCount() const { return slotCountOf(edition); }
+};
+
+void buildCatalogue(FileSystem& files, Catalogue& catalogue);
 // Marks slot `slot` empty after its comment file was found missing or empty,
-// deleting an empty one where the folder allows it (and deletesEmptyFiles).
-void dropEmptyComment(Program& program, int slot, const std::string* foundName);
-// The saved game of cursorSlot was missing or empty: delete an empty one
-// (foundName, when it exists) where allowed (and deletesEmptyFiles) and mark
-// the slot empty. The title stays.
-void dropEmptySavedGame(Program& program, const std::string* foundName);
+// deleting an empty one (foundName, when it exists) where the folder allows
+// it and the catalogue deletes empty files.
+void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
+                      const std::string* foundName);
+// The same for a saved game found missing or empty; the title stays.
+void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
+                        const std::string* foundName);
 
 }  // namespace km

@@ -18,75 +18,79 @@ bool is(const std::string& key, std::initializer_list<const char*> texts) {
 }
 
 void startReport(Program& program, int mode) {
-  program.reportMode = mode;
+  program.navigation.reportMode = mode;
   runReport(program);
+}
+
+void redrawList(Program& program) {
+  drawListPage(program.console, program.catalogue, program.navigation);
+  moveCursor(program.console, program.catalogue, program.navigation);
 }
 
 // Each row is tested against lastKey as it stands after the rows before it:
 // a pause leaves a blank there, which no row matches.
 void dispatch(Program& program) {
-  const std::string& key = program.lastKey;
-  bool email = program.isEmailEdition();
+  Console& console = program.console;
+  Navigation& navigation = program.navigation;
+  const std::string& key = navigation.lastKey;
+  bool email = program.catalogue.isEmailEdition();
   if (key == keys::down) {
-    program.previousSlot = program.cursorSlot;
-    program.cursorSlot += 1;
-    moveCursor(program);
+    navigation.previousSlot = navigation.cursorSlot;
+    navigation.cursorSlot += 1;
+    moveCursor(console, program.catalogue, navigation);
   }
   if (key == keys::up) {
-    program.previousSlot = program.cursorSlot;
-    program.cursorSlot -= 1;
-    moveCursor(program);
+    navigation.previousSlot = navigation.cursorSlot;
+    navigation.cursorSlot -= 1;
+    moveCursor(console, program.catalogue, navigation);
   }
   if (key == keys::pageDown && !email) {
-    program.cursorSlot += 20;
-    program.previousSlot += 20;
-    program.currentPage += 1;
-    drawListPage(program);
-    moveCursor(program);
+    navigation.cursorSlot += 20;
+    navigation.previousSlot += 20;
+    navigation.currentPage += 1;
+    redrawList(program);
   }
   if (key == keys::pageUp && !email) {
-    program.cursorSlot -= 20;
-    program.previousSlot -= 20;
-    program.currentPage -= 1;
-    drawListPage(program);
-    moveCursor(program);
+    navigation.cursorSlot -= 20;
+    navigation.previousSlot -= 20;
+    navigation.currentPage -= 1;
+    redrawList(program);
   }
   if (is(key, {"v", "V"})) startReport(program, 3);
   if (is(key, {"c", "C"})) startReport(program, 2);
   if (key == keys::enter) startReport(program, 1);
   if (is(key, {"h", "H"}) || key == keys::f1) {
-    showTitleScreen(program);
-    waitAnyKey(program);
-    program.console.setTextColour(7, 0);
-    program.console.clearScreen();
-    drawListPage(program);
-    moveCursor(program);
+    showTitleScreen(console, program.catalogue.edition);
+    waitAnyKey(console, navigation.lastKey);
+    console.setTextColour(7, 0);
+    console.clearScreen();
+    redrawList(program);
   }
-  if (is(key, {"\x1b", "q", "Q"})) quitProgram(program);
+  if (is(key, {"\x1b", "q", "Q"})) quitProgram(console);
 }
 
 }  // namespace
 
 void startUp(Program& program) {
-  program.titleWidth = 35;
-  program.currentPage = 1;
-  program.cursorSlot = 1;
-  program.previousSlot = 2;
-  showTitleScreen(program);
+  Navigation& navigation = program.navigation;
+  program.catalogue.titleWidth = 35;
+  navigation.currentPage = 1;
+  navigation.cursorSlot = 1;
+  navigation.previousSlot = 2;
+  showTitleScreen(program.console, program.catalogue.edition);
   program.console.show();  // the title stays up while the catalogue is built
-  buildCatalogue(program);
+  buildCatalogue(program.files, program.catalogue);
   program.console.setTextColour(7, 0);
   program.console.clearScreen();
-  drawListPage(program);
-  moveCursor(program);
+  redrawList(program);
 }
 
 void runCommandLoop(Program& program) {
   for (;;) {
-    drawKeyBar(program);
+    drawKeyBar(program.console, program.catalogue.edition);
     program.console.setTextColour(7, 0);
-    program.lastKey = program.console.readKeyNoWait();
-    if (program.lastKey.empty()) {
+    program.navigation.lastKey = program.console.readKeyNoWait();
+    if (program.navigation.lastKey.empty()) {
       // With the break key pressed, the next turn's key bar ends the program.
       if (!program.console.breakRequested()) program.console.waitForKey();
       continue;

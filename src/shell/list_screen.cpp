@@ -11,16 +11,16 @@ namespace {
 constexpr int slotsPerPage = 20;
 constexpr int lastPage = 10;
 
-int rowOfSlot(const Program& program, int slot) {
-  return slot - slotsPerPage * program.currentPage + 21;
+int rowOfSlot(const Navigation& navigation, int slot) {
+  return slot - slotsPerPage * navigation.currentPage + 21;
 }
 
 // Number, separator and title in their colours, then the dots that fill the
 // title column; the dots are light grey on black on the cursor row as well.
-void drawSlotRow(Program& program, int slot, bool highlighted) {
-  Console& console = program.console;
-  const std::string& title = program.slotTitles[slot];
-  console.setCursor(rowOfSlot(program, slot), 3);
+void drawSlotRow(Console& console, const Catalogue& catalogue, const Navigation& navigation,
+                 int slot, bool highlighted) {
+  const std::string& title = catalogue.slotTitles[slot];
+  console.setCursor(rowOfSlot(navigation, slot), 3);
   if (highlighted) console.setTextColour(4, 15);
   else console.setTextColour(14, 0);
   console.writeNumber(slot);
@@ -30,54 +30,52 @@ void drawSlotRow(Program& program, int slot, bool highlighted) {
   // One dot written for each position: a title whose control codes moved
   // the cursor lets the dots wrap rather than start a fresh row.
   console.setTextColour(7, 0);
-  for (int position = textLength(title) + 1; position <= program.titleWidth; ++position)
+  for (int position = textLength(title) + 1; position <= catalogue.titleWidth; ++position)
     console.writeText(".");
 }
 
 }  // namespace
 
-void drawListPage(Program& program) {
-  bool email = program.isEmailEdition();
-  if (!email && program.currentPage < 1) {
-    program.cursorSlot += slotsPerPage;
-    program.previousSlot += slotsPerPage;
-    program.currentPage = 1;
+void drawListPage(Console& console, const Catalogue& catalogue, Navigation& navigation) {
+  bool email = catalogue.isEmailEdition();
+  if (!email && navigation.currentPage < 1) {
+    navigation.cursorSlot += slotsPerPage;
+    navigation.previousSlot += slotsPerPage;
+    navigation.currentPage = 1;
   }
-  if (!email && program.currentPage > lastPage) {
-    program.cursorSlot -= slotsPerPage;
-    program.previousSlot -= slotsPerPage;
-    program.currentPage = lastPage;
+  if (!email && navigation.currentPage > lastPage) {
+    navigation.cursorSlot -= slotsPerPage;
+    navigation.previousSlot -= slotsPerPage;
+    navigation.currentPage = lastPage;
   }
-  Console& console = program.console;
   console.setTextColour(14, 13);
   console.setCursor(1, 1);
   console.writeText("   no.     title" + blanks(64));
-  int first = email ? 1 : slotsPerPage * program.currentPage - 19;
-  int last = email ? 2 : slotsPerPage * program.currentPage;
-  for (int slot = first; slot <= last; ++slot) drawSlotRow(program, slot, false);
+  int first = email ? 1 : slotsPerPage * navigation.currentPage - 19;
+  int last = email ? 2 : slotsPerPage * navigation.currentPage;
+  for (int slot = first; slot <= last; ++slot) drawSlotRow(console, catalogue, navigation, slot, false);
 }
 
-void moveCursor(Program& program) {
-  int rowsPerPage = program.isEmailEdition() ? 2 : slotsPerPage;
-  int firstOnPage = slotsPerPage * (program.currentPage - 1) + 1;
-  if (program.cursorSlot < firstOnPage) {
-    program.cursorSlot += 1;
+void moveCursor(Console& console, const Catalogue& catalogue, Navigation& navigation) {
+  int rowsPerPage = catalogue.isEmailEdition() ? 2 : slotsPerPage;
+  int firstOnPage = slotsPerPage * (navigation.currentPage - 1) + 1;
+  if (navigation.cursorSlot < firstOnPage) {
+    navigation.cursorSlot += 1;
     return;
   }
-  if (program.cursorSlot > firstOnPage - 1 + rowsPerPage) {
-    program.cursorSlot -= 1;
+  if (navigation.cursorSlot > firstOnPage - 1 + rowsPerPage) {
+    navigation.cursorSlot -= 1;
     return;
   }
-  drawSlotRow(program, program.previousSlot, false);
-  drawSlotRow(program, program.cursorSlot, true);
+  drawSlotRow(console, catalogue, navigation, navigation.previousSlot, false);
+  drawSlotRow(console, catalogue, navigation, navigation.cursorSlot, true);
 }
 
-void drawKeyBar(Program& program) {
-  Console& console = program.console;
+void drawKeyBar(Console& console, const Edition& edition) {
   console.setCursor(24, 1);
   console.setTextColour(15, 13);
   console.writeText("      Kestrelmark v");
-  console.writeText(program.edition.versionText);
+  console.writeText(edition.versionText);
   console.setTextColour(14, 13);
   console.writeText("  for Steel Panthers (TM)");
   console.setTextColour(15, 13);

@@ -1,17 +1,19 @@
 // The list screen: header, twenty slot rows a page, the cursor row, the key bar.
 #pragma once
 
-#include "shell/program.h"
+#include "runtime/screen/console.h"
+#include "shell/catalogue.h"
+#include "shell/navigation.h"
 
 namespace km {
 
 // Brings currentPage back into 1..10 (moving both slots with it), then writes
 // the header and every slot row of the page, plain.
-void drawListPage(Program& program);
+void drawListPage(Console& console, const Catalogue& catalogue, Navigation& navigation);
 // Undoes a step of the cursor off the page; otherwise redraws previousSlot
 // plain and cursorSlot highlighted.
-void moveCursor(Program& program);
+void moveCursor(Console& console, const Catalogue& catalogue, Navigation& navigation);
 // Rows 24 and 25.
-void drawKeyBar(Program& program);
+void drawKeyBar(Console& console, const Edition& edition);
 
 }  // namespace km

@@ -18,66 +18,67 @@ namespace km {
 namespace {
 
 void returnToList(Program& program) {
-  program.console.setTextColour(7, 0);
-  program.console.clearScreen();
-  drawListPage(program);
-  moveCursor(program);
-  drawKeyBar(program);
+  Console& console = program.console;
+  console.setTextColour(7, 0);
+  console.clearScreen();
+  drawListPage(console, program.catalogue, program.navigation);
+  moveCursor(console, program.catalogue, program.navigation);
+  drawKeyBar(console, program.catalogue.edition);
 }
 
 }  // namespace
 
-std::optional<SavedGame> openSlotSavedGame(Program& program, int slot) {
-  if (slot < 1 || slot > program.slotCount() || program.slotFileNames[slot] == "empty")
-    return std::nullopt;
-  program.cursorSlot = slot;
+std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot) {
+  if (slot < 1 || slot > catalogue.slotCount() || catalogue.isEmpty(slot)) return std::nullopt;
   std::optional<std::string> actualName =
-      program.files.findFile(program.folder, program.slotFileNames[slot]);
+      files.findFile(catalogue.folder, *catalogue.slotFileNames[slot]);
   if (!actualName) {
-    dropEmptySavedGame(program, nullptr);
+    dropEmptySavedGame(files, catalogue, slot, nullptr);
     return std::nullopt;
   }
-  SavedGame game = openSavedGame(program.files, program.folder / *actualName);
+  SavedGame game = openSavedGame(files, catalogue.folder / *actualName);
   if (game.file.length() == 0) {
-    dropEmptySavedGame(program, game.file.exists() ? &*actualName : nullptr);
+    dropEmptySavedGame(files, catalogue, slot, game.file.exists() ? &*actualName : nullptr);
     return std::nullopt;
   }
   return game;
 }
 
-bool writeReportFiles(Program& program, int slot) {
-  program.reportMode = 1;
-  std::optional<SavedGame> game = openSlotSavedGame(program, slot);
+bool writeReportFiles(FileSystem& files, Catalogue& catalogue, int slot) {
+  std::optional<SavedGame> game = openSlotSavedGame(files, catalogue, slot);
   if (!game) return false;
-  writeReportFiles(program.files, *game, program.folder / forceReportName(program.edition, slot),
-                   program.folder / rosterName(program.edition, slot));
+  writeReportFiles(files, *game, catalogue.folder / forceReportName(catalogue.edition, slot),
+                   catalogue.folder / rosterName(catalogue.edition, slot));
   return true;
 }
 
 void runReport(Program& program) {
-  if (program.slotFileNames[program.cursorSlot] == "empty") return;
+  Catalogue& catalogue = program.catalogue;
+  Navigation& navigation = program.navigation;
+  const int slot = navigation.cursorSlot;
+  if (catalogue.isEmpty(slot)) return;
   Console& console = program.console;
   console.setTextColour(15, 0);
   console.setCursor(14, 1);
 
-  if (program.reportMode == 1) {
-    if (!writeReportFiles(program, program.cursorSlot)) return;
+  if (navigation.reportMode == 1) {
+    if (!writeReportFiles(program.files, catalogue, slot)) return;
     console.setCursor(22, 1);
     console.setTextColour(12, 0);
-    console.writeText("> " + forceReportName(program.edition, program.cursorSlot) + " & " +
-                      rosterName(program.edition, program.cursorSlot) + " generated... ");
+    console.writeText("> " + forceReportName(catalogue.edition, slot) + " & " +
+                      rosterName(catalogue.edition, slot) + " generated... ");
     console.writeLineEnd();
     console.setCursor(23, 26);
-    waitAnyKey(program);
+    waitAnyKey(console, navigation.lastKey);
   } else {
-    std::optional<SavedGame> game = openSlotSavedGame(program, program.cursorSlot);
+    std::optional<SavedGame> game = openSlotSavedGame(program.files, catalogue, slot);
     if (!game) return;
-    PagedView view(console, program.lastKey,
-                   program.reportMode == 2 ? ListKind::leaders : ListKind::units);
+    PagedView view(console, navigation.lastKey,
+                   navigation.reportMode == 2 ? ListKind::leaders : ListKind::units);
     walkEntries(*game, view);
     if (!view.stopped()) {
       console.setCursor(23, 26);
-      waitAnyKey(program);
+      waitAnyKey(console, navigation.lastKey);
     }
   }
   returnToList(program);

@@ -4,7 +4,7 @@
 #include "outputs/data_formats.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/errors/runtime_error.h"
-#include "shell/headless_program.h"
+#include "shell/batch_catalogue.h"
 
 namespace km {
 
@@ -15,30 +15,28 @@ std::string listingTitle(const std::string& title, bool utf8) {
   return shown;
 }
 
-std::string slotListing(const Program& program, bool utf8) {
+std::string slotListing(const Catalogue& catalogue, bool utf8) {
   std::string listing;
-  for (int slot = 1; slot <= program.slotCount(); ++slot) {
-    if (program.slotFileNames[slot] == "empty") continue;
-    listing += std::to_string(slot) + "\t" + listingTitle(program.slotTitles[slot], utf8) + "\n";
+  for (int slot = 1; slot <= catalogue.slotCount(); ++slot) {
+    if (catalogue.isEmpty(slot)) continue;
+    listing += std::to_string(slot) + "\t" + listingTitle(catalogue.slotTitles[slot], utf8) + "\n";
   }
   return listing;
 }
 
 int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
                    std::ostream& err) {
-  std::unique_ptr<HeadlessProgram> batch = openHeadlessProgram(files, options, err);
-  if (!batch) return 1;
-  const Program& program = batch->program;
-  for (const UnreadableComment& comment : batch->unreadableComments)
-    err << *batch->unreadableCommentLine(comment.slot);
-  int status = batch->unreadableComments.empty() ? 0 : 1;
+  std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
+  if (!catalogue) return 1;
+  for (const UnreadableComment& comment : catalogue->unreadableComments) err << unreadableCommentLine(comment);
+  int status = catalogue->unreadableComments.empty() ? 0 : 1;
   if (options.format != Options::Format::json) {
-    out << slotListing(program, utf8);
+    out << slotListing(*catalogue, utf8);
     return status;
   }
-  JsonSlotList json(out, program.edition);
-  for (int slot = 1; slot <= program.slotCount(); ++slot)
-    if (program.slotFileNames[slot] != "empty") json.add(slotListingJson(slot, program.slotTitles[slot]));
+  JsonSlotList json(out, catalogue->edition);
+  for (int slot = 1; slot <= catalogue->slotCount(); ++slot)
+    if (!catalogue->isEmpty(slot)) json.add(slotListingJson(slot, catalogue->slotTitles[slot]));
   json.finish();
   return status;
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "shell/options.h"
-#include "shell/program.h"
+#include "runtime/files/files.h"
+#include "shell/catalogue.h"
 
 namespace km {
 
@@ -17,8 +18,8 @@ namespace km {
 // send the terminal an escape sequence.
 std::string listingTitle(const std::string& title, bool utf8);
 
-// One "7\tTitle\n" line for every slot of the catalogue not marked empty.
-std::string slotListing(const Program& program, bool utf8);
+// One "7\tTitle\n" line for every slot of the catalogue that is not empty.
+std::string slotListing(const Catalogue& catalogue, bool utf8);
 
 // Builds the catalogue of options.folder as the start-up does, deleting
 // nothing, and prints its listing on out: these lines, or with --format json

@@ -38,8 +38,7 @@ void writeLine(Console& console, int foreground, const std::string& text) {
 
 }  // namespace
 
-void showTitleScreen(Program& program) {
-  Console& console = program.console;
+void showTitleScreen(Console& console, const Edition& edition) {
   console.setTextColour(7, 0);
   console.clearScreen();
   writeLine(console, 12, "\t\t \t     ASCII Panther roars...  ");
@@ -47,20 +46,18 @@ void showTitleScreen(Program& program) {
   for (const TitleLine& line : pictureLines) writeLine(console, line.foreground, line.text);
   writeLine(console, 10, "           Kestrelmark for Steel Panthers (TM)");
   writeLine(console, 10,
-            blanks(28) + program.edition.editionLabel + " version " + program.edition.versionText);
+            blanks(28) + edition.editionLabel + " version " + edition.versionText);
   console.writeText(blanks(27));
 }
 
-void waitAnyKey(Program& program) {
-  Console& console = program.console;
+void waitAnyKey(Console& console, std::string& lastKey) {
   console.setTextColour(15, 0);
   console.writeText("press ANY key to continue");
-  program.lastKey = console.readKeyWaiting();
-  program.lastKey = " ";
+  lastKey = console.readKeyWaiting();
+  lastKey = " ";
 }
 
-void quitProgram(Program& program) {
-  Console& console = program.console;
+void quitProgram(Console& console) {
   console.setCursor(25, 1);
   console.setTextColour(15, 0);
   console.writeText(blanks(20) + "........ thank you for using ........." + blanks(20));

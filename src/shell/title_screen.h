@@ -1,15 +1,18 @@
 // The title (and help) screen, the any-key pause and the farewell.
 #pragma once
 
-#include "shell/program.h"
+#include <string>
+
+#include "runtime/screen/console.h"
+#include "savedgame/edition.h"
 
 namespace km {
 
-void showTitleScreen(Program& program);
+void showTitleScreen(Console& console, const Edition& edition);
 // Writes "press ANY key to continue" at the cursor, waits for a key and
 // leaves a single blank in lastKey.
-void waitAnyKey(Program& program);
+void waitAnyKey(Console& console, std::string& lastKey);
 // Writes the farewell line on row 25 and ends the program (throws ProgramEnd).
-[[noreturn]] void quitProgram(Program& program);
+[[noreturn]] void quitProgram(Console& console);
 
 }  // namespace km

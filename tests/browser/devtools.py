@@ -178,9 +178,19 @@ class Page:
     def click(self, selector_expression):
         """A real mouse click (pressed and released) at the middle of the
         element the expression gives, scrolled into view first."""
-        box = self.evaluate("(() => { const e = %s; e.scrollIntoView({block: 'center'});"
-                            " const r = e.getBoundingClientRect();"
-                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector_expression)
+        self.click_at("(() => { const e = %s; e.scrollIntoView({block: 'center'});"
+                      " const r = e.getBoundingClientRect();"
+                      " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector_expression)
+
+    def click_on_line(self, polyline_expression):
+        """A real click halfway along the first stretch of an SVG line."""
+        self.click_at("(() => { const l = %s; l.scrollIntoView({block: 'center'});"
+                      " const a = l.points[0], b = l.points[l.points.length > 1 ? 1 : 0], m = l.getScreenCTM();"
+                      " const x = (a.x + b.x) / 2, y = (a.y + b.y) / 2;"
+                      " return [x * m.a + y * m.c + m.e, x * m.b + y * m.d + m.f]; })()" % polyline_expression)
+
+    def click_at(self, position_expression):
+        box = self.evaluate(position_expression)
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent",
                       {"type": kind, "x": box[0], "y": box[1], "button": "left", "clickCount": 1})

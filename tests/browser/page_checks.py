@@ -44,9 +44,10 @@ def run(*command, stdin=None):
     return done.stdout
 
 
-# Every table of the page, as the reader sees it: its section, caption,
+# Every sortable table of the page, as the reader sees it: its section, caption,
 # headings (without the sort mark), the rows shown and the totals row.
-READ_TABLES = """(() => [...document.querySelectorAll('table')].map((t) => ({
+READ_TABLES = """(() => [...document.querySelectorAll('table')].filter((t) => t.tHead && t.tHead.querySelector('button'))
+.map((t) => ({
   section: t.closest('section[id]') ? t.closest('section[id]').id : null,
   caption: t.caption ? t.caption.textContent : null,
   headings: [...t.tHead.rows[0].cells].map((c) => c.querySelector('button').firstChild.textContent),
@@ -91,8 +92,8 @@ def page_safety(page, what):
     expect_equal(what + ": scripts, images, frames and links", counts, [2, 0, 0])
 
 
-def screenshot(page, folder, name):
+def screenshot(page, folder, name, whole_page=False):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, name)
-    page.screenshot(path)
+    page.screenshot(path, whole_page)
     print("screenshot: " + path)

@@ -291,28 +291,5 @@ TEST(DataFormats, ListingAsJsonHasTheSlotsOfTheListing) {
   EXPECT_EQ(none.str(), "{\"edition\":\"email\",\"slots\":[\n]}\n");
 }
 
-TEST(DataFormats, FormatOptionGoesWithReportOrListOnly) {
-  struct Case {
-    std::vector<std::string> arguments;
-    bool ok;
-  } cases[] = {
-      {{"--report", "1", "--format", "json"}, true},
-      {{"--format=csv", "--report", "all"}, true},
-      {{"--list", "--format", "json"}, true},
-      {{"--list", "--format", "text"}, true},
-      {{"--format", "json"}, false},
-      {{"--format", "json", "--edition", "email"}, false},
-      {{"--report", "1", "--format", "xml"}, false},
-      {{"--report", "1", "--format", "JSON"}, false},
-      {{"--report", "1", "--format"}, false},
-      {{"--list", "--format", "csv"}, false},
-  };
-  for (const Case& c : cases) {
-    std::string joined;
-    for (const std::string& a : c.arguments) joined += a + " ";
-    EXPECT_EQ(parseOptions(c.arguments).error.empty(), c.ok) << joined;
-  }
-}
-
 }  // namespace
 }  // namespace km::test

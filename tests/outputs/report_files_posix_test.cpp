@@ -23,7 +23,7 @@ TEST(ReportCommandOnDisk, EmptySavedGameInAReadOnlyFolderStillMarksTheSlotEmpty)
     s.terminal.press(keys::enter);
     s.terminal.press(keys::enter);
     if (s.run()) return 1;
-    if (s.program.slotFileNames[1] != "empty") return 2;
+    if (s.program.catalogue.slotFileNames[1]) return 2;
     if (s.terminal.waits() != 3) return 3;
     return 0;
   });

@@ -22,8 +22,6 @@ const std::string rule(47, '-');
 const std::string unitHeader = " exp:mor   dmge stat  id   units";
 const std::string leaderHeader = " Inf Art Amr Ral Kills     Leader";
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 // Both sides, entries spread over the tables (first, middle and last index),
 // with entries the report skips between them.
 SavedGameWriter twoSides() {
@@ -122,7 +120,7 @@ TEST_F(ReportCommandTest, SaysSoOnRow22ThenReturnsToTheList) {
   EXPECT_EQ(message.rowText(22), padded(std::string(25, ' ') + "press ANY key to continue"));
   EXPECT_EQ(attributeLetters(message, 23).substr(25, 25), std::string(25, 'W'));
   EXPECT_EQ(screens[2], list);
-  EXPECT_EQ(s.program.lastKey, "");  // the loop polled again after the blank the pause left
+  EXPECT_EQ(s.program.navigation.lastKey, "");  // the loop polled again after the blank the pause left
 }
 
 TEST_F(ReportCommandTest, EnterAtTheMessageDoesNotStartAnotherReport) {
@@ -158,8 +156,8 @@ TEST_F(ReportCommandTest, MissingSavedGameMarksTheSlotEmptyAndCreatesNothing) {
   auto before = s.folder.snapshot();
   std::vector<Screen> screens = run({keys::enter, "c", "v", keys::enter});
   for (const Screen& screen : screens) EXPECT_EQ(screen, screens[0]);
-  EXPECT_EQ(s.program.slotFileNames[1], "empty");
-  EXPECT_EQ(s.program.slotTitles[1], "Arnhem");  // the title stays on the list
+  EXPECT_EQ(s.program.catalogue.slotFileNames[1], std::nullopt);
+  EXPECT_EQ(s.program.catalogue.slotTitles[1], "Arnhem");  // the title stays on the list
   EXPECT_EQ(s.folder.snapshot(), before);
 }
 
@@ -171,7 +169,7 @@ TEST_F(ReportCommandTest, EmptySavedGameIsDeletedAndItsSlotMarkedEmpty) {
     h.terminal.press(key);
     h.terminal.press(keys::enter);
     EXPECT_FALSE(h.run());
-    EXPECT_EQ(h.program.slotFileNames[1], "empty");
+    EXPECT_EQ(h.program.catalogue.slotFileNames[1], std::nullopt);
     EXPECT_EQ(h.folder.snapshot(),
               (std::map<std::string, std::string>{{"SAVE001.CMT", h.folder.read("SAVE001.CMT")}}));
     EXPECT_EQ(h.terminal.waits(), 3) << "no pause, no message";
@@ -209,7 +207,6 @@ TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
     EXPECT_NE(screenText(s.console.screen()).find(stop), std::string::npos) << stop;
   }
 }
-
 
 // A slot whose report files cannot both be written leaves both as they
 // were, whichever of the two is in the way; the stop is as before.
@@ -250,9 +247,9 @@ TEST(ReportCommandFailures, AFileThatCannotBeWrittenLeavesBothOldFilesAsTheyWere
   writeComment(bench.folder, "SAVE001.CMT", "Arnhem");
   bench.folder.write("SAVE001.DAT", twoSides().bytes());
   bench.folder.makeFolder("ros_v1.txt");
-  buildCatalogue(bench.program);
+  buildCatalogue(bench.program.files, bench.program.catalogue);
   std::map<std::string, std::string> before = bench.folder.snapshot();
-  EXPECT_THROW(writeReportFiles(bench.program, 1), RuntimeError);
+  EXPECT_THROW(writeReportFiles(bench.program.files, bench.program.catalogue, 1), RuntimeError);
   EXPECT_EQ(bench.folder.snapshot(), before);
 }
 
@@ -269,9 +266,9 @@ TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
   };
   for (const Case& c : cases) {
     ReportBench bench;
-    bench.program.edition = c.edition;
-    EXPECT_EQ(forceReportName(bench.program.edition, c.slot), c.force);
-    EXPECT_EQ(rosterName(bench.program.edition, c.slot), c.roster);
+    bench.program.catalogue.edition = c.edition;
+    EXPECT_EQ(forceReportName(bench.program.catalogue.edition, c.slot), c.force);
+    EXPECT_EQ(rosterName(bench.program.catalogue.edition, c.slot), c.roster);
   }
 }
 
@@ -287,7 +284,7 @@ TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {
       [&] { EXPECT_EQ(s.row(22), padded("> frc_s42.txt & ros_s42.txt generated... ")); });
   s.terminal.press("x");
   EXPECT_FALSE(s.run());
-  EXPECT_EQ(s.program.cursorSlot, 42);
+  EXPECT_EQ(s.program.navigation.cursorSlot, 42);
   EXPECT_EQ(s.folder.read("ros_s42.txt"), twoSidesRoster);
 }
 
@@ -305,9 +302,9 @@ TEST(WriteReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
 
   ReportBench bench;
   for (const char* name : {"SAVE007.CMT", "SAVE007.DAT"}) bench.folder.write(name, s.folder.read(name));
-  buildCatalogue(bench.program);
+  buildCatalogue(bench.program.files, bench.program.catalogue);
   Screen before = bench.console.screen();
-  EXPECT_TRUE(writeReportFiles(bench.program, 7));
+  EXPECT_TRUE(writeReportFiles(bench.program.files, bench.program.catalogue, 7));
   EXPECT_EQ(bench.folder.read("frc_v7.txt"), force);
   EXPECT_EQ(bench.folder.read("ros_v7.txt"), roster);
   EXPECT_EQ(force, twoSidesForce);
@@ -319,13 +316,13 @@ TEST(WriteReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
 TEST(WriteReportFiles, NothingForAnEmptySlotOrAMissingSavedGame) {
   ReportBench bench;
   writeComment(bench.folder, "SAVE003.CMT", "No saved game");
-  buildCatalogue(bench.program);
+  buildCatalogue(bench.program.files, bench.program.catalogue);
   auto before = bench.folder.snapshot();
-  EXPECT_FALSE(writeReportFiles(bench.program, 1));  // no comment: an empty slot
-  EXPECT_FALSE(writeReportFiles(bench.program, 3));
-  EXPECT_FALSE(writeReportFiles(bench.program, 0));
-  EXPECT_FALSE(writeReportFiles(bench.program, 201));
-  EXPECT_EQ(bench.program.slotFileNames[3], "empty");
+  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 1));  // no comment: an empty slot
+  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 3));
+  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 0));
+  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 201));
+  EXPECT_EQ(bench.program.catalogue.slotFileNames[3], std::nullopt);
   EXPECT_EQ(bench.folder.snapshot(), before);
 }
 

@@ -82,7 +82,7 @@ std::map<std::string, std::string> interactiveEnter(
   s.terminal.press("x");
   std::map<std::string, std::string> before = s.folder.snapshot();
   s.run();
-  EXPECT_EQ(s.program.cursorSlot, slot);
+  EXPECT_EQ(s.program.navigation.cursorSlot, slot);
   std::map<std::string, std::string> after = s.folder.snapshot();
   for (const auto& [name, bytes] : before)
     if (bytes.empty()) after.emplace(name, bytes);
@@ -377,10 +377,6 @@ TEST_F(BatchStatusTest, AllIsZeroWhenEveryNonEmptySlotIsWritten) {
 
 TEST_F(BatchStatusTest, SlotOutsideTheEditionTouchesNothing) {
   auto before = folder.snapshot();
-  for (const char* slots : {"201", "1,0", "1-300"})
-    EXPECT_NE(parseOptions({"--report", slots}).error, "") << slots;
-  EXPECT_NE(parseOptions({"--edition", "email", "--report", "1-3"}).error, "");
-
   struct Case {
     Edition edition;
     std::vector<int> slots;

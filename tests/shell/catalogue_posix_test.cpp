@@ -5,6 +5,7 @@
 
 #include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"
+#include "shell/program.h"
 #include "support/scripted_terminal.h"
 #include "support/test_folder.h"
 #include "support/unprivileged.h"
@@ -28,9 +29,9 @@ TEST_F(CatalogueOnDiskTest, ReadOnlyFolderAndFilesDoNotStopTheProgram) {
   ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0444);
   ::chmod(folder.path().c_str(), 0555);
   int status = runUnprivileged([&] {
-    buildCatalogue(program);
-    if (program.slotTitles[1] != "Read only") return 1;
-    if (program.slotFileNames[2] != "empty") return 2;
+    buildCatalogue(program.files, program.catalogue);
+    if (program.catalogue.slotTitles[1] != "Read only") return 1;
+    if (program.catalogue.slotFileNames[2]) return 2;
     return 0;
   });
   EXPECT_EQ(status, 0);
@@ -42,9 +43,9 @@ TEST_F(CatalogueOnDiskTest, FolderThatCannotBeListedIsStillRead) {
   ::chmod((folder.path() / "SAVE001.CMT").c_str(), 0444);
   ::chmod(folder.path().c_str(), 0311);  // search, but no read: no listing
   int status = runUnprivileged([&] {
-    buildCatalogue(program);
-    if (program.slotTitles[1] != "Unlisted") return 1;
-    if (program.slotFileNames[2] != "empty") return 2;
+    buildCatalogue(program.files, program.catalogue);
+    if (program.catalogue.slotTitles[1] != "Unlisted") return 1;
+    if (program.catalogue.slotFileNames[2]) return 2;
     return 0;
   });
   EXPECT_EQ(status, 0);
@@ -56,7 +57,7 @@ TEST_F(CatalogueOnDiskTest, UnreadableCommentIsAnAccessError) {
   ::chmod(folder.path().c_str(), 0755);
   int status = runUnprivileged([&] {
     try {
-      buildCatalogue(program);
+      buildCatalogue(program.files, program.catalogue);
     } catch (const RuntimeError& error) {
       bool named = std::string(error.what()).find("SAVE005.CMT") != std::string::npos;
       return error.code == errPathAccess && named ? 0 : 1;

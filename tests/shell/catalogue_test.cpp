@@ -1,6 +1,7 @@
 // The catalogue of slots, built in folders in memory.
 #include "outputs/slot_files.h"
 #include "shell/catalogue.h"
+#include "shell/program.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,21 @@ TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
       {8, std::string(34, 'y') + "\x01" + "z", std::string(34, 'y')},
       {9, std::string(300, 'q'), std::string(35, 'q')},
   };
-  for (const Case& c : cases) folder.write(commentFileName(program.edition, c.slot), c.bytes);
-  buildCatalogue(program);
+  for (const Case& c : cases) folder.write(commentFileName(program.catalogue.edition, c.slot), c.bytes);
+  buildCatalogue(program.files, program.catalogue);
   for (const Case& c : cases) {
-    EXPECT_EQ(program.slotTitles[c.slot], c.title) << "slot " << c.slot;
-    EXPECT_EQ(program.slotFileNames[c.slot], savedGameFileName(program.edition, c.slot));
+    EXPECT_EQ(program.catalogue.slotTitles[c.slot], c.title) << "slot " << c.slot;
+    EXPECT_EQ(program.catalogue.slotFileNames[c.slot], savedGameFileName(program.catalogue.edition, c.slot));
   }
 }
 
 TEST_F(CatalogueTest, MissingAndEmptyCommentsMarkTheSlotEmptyAndLeaveNoFile) {
   folder.write("SAVE003.CMT", "");
   folder.write("SAVE003.DAT", "a saved game without a comment");
-  buildCatalogue(program);
+  buildCatalogue(program.files, program.catalogue);
   for (int slot = 1; slot <= 200; ++slot) {
-    EXPECT_EQ(program.slotFileNames[slot], "empty");
-    EXPECT_EQ(program.slotTitles[slot], "");
+    EXPECT_EQ(program.catalogue.slotFileNames[slot], std::nullopt);
+    EXPECT_EQ(program.catalogue.slotTitles[slot], "");
   }
   auto files = folder.snapshot();
   EXPECT_EQ(files.size(), 1u);  // the empty comment is gone, nothing was created
@@ -72,7 +73,7 @@ TEST_F(CatalogueTest, FileNamesOfEveryEdition) {
       {emailEdition(), 2, "EMAIL2.DAT", "EMAIL2.CMT"},
   };
   for (const Case& c : cases) {
-    Program p{console, folder.files(), folder.path(), c.edition};
+    Catalogue p{folder.path(), c.edition};
     EXPECT_EQ(savedGameFileName(p.edition, c.slot), c.savedGame);
     EXPECT_EQ(commentFileName(p.edition, c.slot), c.comment);
   }
@@ -82,11 +83,11 @@ TEST_F(CatalogueTest, EmailEditionTriesExactlyTwoComments) {
   Program email{console, folder.files(), folder.path(), emailEdition()};
   folder.write("EMAIL1.CMT", std::string("One\0", 4));
   folder.write("EMAIL3.CMT", std::string("Three\0", 6));
-  buildCatalogue(email);
-  EXPECT_EQ(email.slotTitles[1], "One");
-  EXPECT_EQ(email.slotFileNames[2], "empty");
-  EXPECT_EQ(email.slotFileNames[3], "");  // never looked at
-  EXPECT_EQ(email.slotTitles[3], "");
+  buildCatalogue(email.files, email.catalogue);
+  EXPECT_EQ(email.catalogue.slotTitles[1], "One");
+  EXPECT_EQ(email.catalogue.slotFileNames[2], std::nullopt);
+  EXPECT_EQ(email.catalogue.slotFileNames[3], std::nullopt);  // never looked at
+  EXPECT_EQ(email.catalogue.slotTitles[3], "");
 }
 
 TEST_F(CatalogueTest, NamesMatchWithoutRegardToCaseExactCaseFirst) {
@@ -94,11 +95,11 @@ TEST_F(CatalogueTest, NamesMatchWithoutRegardToCaseExactCaseFirst) {
   folder.write("SAVE008.CMT", std::string("upper\0", 6));
   folder.write("save008.cmt", std::string("lower\0", 6));
   folder.write("Save009.Cmt", "");  // empty: the file actually found is deleted
-  buildCatalogue(program);
-  EXPECT_EQ(program.slotTitles[7], "lower");
-  EXPECT_EQ(program.slotFileNames[7], "SAVE007.DAT");  // names the program forms
-  EXPECT_EQ(program.slotTitles[8], "upper");
-  EXPECT_EQ(program.slotFileNames[9], "empty");
+  buildCatalogue(program.files, program.catalogue);
+  EXPECT_EQ(program.catalogue.slotTitles[7], "lower");
+  EXPECT_EQ(program.catalogue.slotFileNames[7], "SAVE007.DAT");  // names the program forms
+  EXPECT_EQ(program.catalogue.slotTitles[8], "upper");
+  EXPECT_EQ(program.catalogue.slotFileNames[9], std::nullopt);
   EXPECT_FALSE(folder.has("Save009.Cmt"));
 }
 
@@ -108,20 +109,20 @@ TEST_F(CatalogueTest, ListsTheFolderOnceAndOpensOnlyTheCommentsThatAreThere) {
   folder.write("SAVE002.CMT", std::string("Two\0", 4));
   folder.write("save150.cmt", std::string("Hundred and fifty\0", 18));
   folder.write("SAVE150.DAT", "not read at start-up");
-  buildCatalogue(program);
+  buildCatalogue(program.files, program.catalogue);
   using Access = MemoryFileSystem::Access;
   using Operation = MemoryFileSystem::Operation;
   EXPECT_EQ(folder.memory().accesses(),
             (std::vector<Access>{{Operation::list, "saves"},
                                  {Operation::read, "SAVE002.CMT"},
                                  {Operation::read, "save150.cmt"}}));
-  EXPECT_EQ(program.slotTitles[150], "Hundred and fifty");
+  EXPECT_EQ(program.catalogue.slotTitles[150], "Hundred and fifty");
 }
 
 TEST_F(CatalogueTest, DirectoryNamedLikeACommentIsNoComment) {
   folder.makeFolder("SAVE004.CMT");
-  buildCatalogue(program);
-  EXPECT_EQ(program.slotFileNames[4], "empty");
+  buildCatalogue(program.files, program.catalogue);
+  EXPECT_EQ(program.catalogue.slotFileNames[4], std::nullopt);
   EXPECT_EQ(folder.snapshot().at("SAVE004.CMT"), "<not a file>");
 }
 

@@ -44,7 +44,7 @@ struct ListScreenTest : ::testing::Test {
     writeComment(s.folder, "SAVE100.CMT", std::string(35, 'T'));
     writeComment(s.folder, "SAVE185.CMT", "One-eighty-five");
   }
-  const std::string& title(int slot) const { return s.program.slotTitles[slot]; }
+  const std::string& title(int slot) const { return s.program.catalogue.slotTitles[slot]; }
   // The cells a slot row writes; rows are drawn over what the screen holds,
   // so a shorter row leaves the end of a longer one standing after it.
   void expectRow(int slot, int row, bool cursor) {
@@ -55,8 +55,8 @@ struct ListScreenTest : ::testing::Test {
         << "slot " << slot;
   }
   void expectCursor(int slot, int page) {
-    EXPECT_EQ(s.program.cursorSlot, slot);
-    EXPECT_EQ(s.program.currentPage, page);
+    EXPECT_EQ(s.program.navigation.cursorSlot, slot);
+    EXPECT_EQ(s.program.navigation.currentPage, page);
     expectRow(slot, slot - 20 * page + 21, true);
   }
   void press(const std::string& key, int times = 1) {
@@ -88,14 +88,14 @@ TEST_F(ListScreenTest, CursorStaysOnItsPage) {
   press(keys::up);  // first row of page 1: refused
   s.terminal.checkpoint([&] {
     expectCursor(1, 1);
-    EXPECT_EQ(s.program.previousSlot, 1);
+    EXPECT_EQ(s.program.navigation.previousSlot, 1);
   });
   press(keys::down, 25);  // stops at slot 20, the last row
   s.terminal.checkpoint([&] {
     expectCursor(20, 1);
     expectRow(1, 2, false);
     expectRow(19, 20, false);
-    EXPECT_EQ(s.program.previousSlot, 20);
+    EXPECT_EQ(s.program.navigation.previousSlot, 20);
   });
   ASSERT_FALSE(s.run());
 }

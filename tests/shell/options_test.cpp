@@ -44,13 +44,13 @@ TEST(Options, UsageErrorsWhereverTheyStand) {
       {"--list --format xml", "unknown format 'xml' (json, csv, html or text)"},
       {"--list --report 1", "--report and --list go apart"},
       {"--report 1 --list", "--report and --list go apart"},
-      {"--format json", "--format goes with --report or --list"},
+      {"--format json", "--format goes with --report, --list, --compare or --history"},
       {"--format csv --list", "--list prints text or json"},
       {"--list --format html", "--list prints text or json"},
-      {"-o out.json", "--output goes with --list or --report --format json|html"},
-      {"--report 1 -o out.txt", "--output goes with --list or --report --format json|html"},
-      {"--report 1 --format csv -o out.csv", "--output goes with --list or --report --format json|html"},
-      {"--help -o out.txt", "--output goes with --list or --report --format json|html"},
+      {"-o out.json", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--report 1 -o out.txt", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--report 1 --format csv -o out.csv", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--help -o out.txt", "--output goes with --list, --compare, --history or --report --format json|html"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
 }
@@ -109,6 +109,42 @@ TEST(Options, SlotListsSayWhatIsWrongWithThem) {
   EXPECT_TRUE(parse("--report all").options.allSlots);
 }
 
+TEST(Options, CompareTakesTwoSavedGames) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--compare", "--compare needs two saved games (slot numbers or files)"},
+      {"--compare 7", "--compare needs two saved games (slot numbers or files)"},
+      {"--compare 7 8 9", "unknown argument '9'"},
+      {"--compare 7 --format json", "unknown argument 'json'"},
+      {"--compare 7 -o", "--compare needs two saved games (slot numbers or files), not '-o'"},
+      {"--compare --dir x", "--compare needs two saved games (slot numbers or files), not '--dir'"},
+      {"--compare 1 201", "no slot 201 (slots are 1 to 200)"},
+      {"--compare 0 1", "no slot 0 (slots are 1 to 200)"},
+      {"--compare 99999999999999999999 1", "no slot 99999999999999999999 (slots are 1 to 200)"},
+      {"--compare 1 3 --edition email", "no slot 3 (slots are 1 to 2)"},
+      {"--compare 1 2 --compare 3 4", "--compare is given twice"},
+      {"--compare 1 2 --report 3", "--report and --compare go apart"},
+      {"--list --compare 1 2", "--list and --compare go apart"},
+      {"--compare 1 2 --format csv", "--compare prints text or json"},
+      {"--compare 1 2 --format html", "--compare prints text or json"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
+
+  for (const char* line : {"--compare 007 backup/SAVE007.DAT --format json -o diff.json --edition scenario",
+                           "--edition=scenario -o diff.json --format=json --compare 007 backup/SAVE007.DAT"}) {
+    ParsedOptions parsed = parse(line);
+    ASSERT_EQ(parsed.error, "") << line;
+    EXPECT_EQ(parsed.options.command, Options::Command::compare) << line;
+    EXPECT_EQ(parsed.options.compared, (std::vector<std::string>{"007", "backup/SAVE007.DAT"})) << line;
+    EXPECT_EQ(parsed.options.format, Options::Format::json) << line;
+    EXPECT_EQ(parsed.options.output, "diff.json") << line;
+  }
+  EXPECT_EQ(parse("--compare 1 2").options.format, Options::Format::text);
+  EXPECT_EQ(parse("--compare 300.dat ./5").error, "");  // not digits only: files
+}
+
 // stderr is often a terminal: an argument's control bytes must not reach it.
 TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
   struct Case {
@@ -122,6 +158,35 @@ TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
       {{"--\x7f"}, "unknown argument '--\\x7f'"},
   };
   for (const Case& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error) << c.error;
+}
+
+TEST(Options, FormatGoesWithReportOrListOnly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool ok;
+  } cases[] = {
+      {{"--report", "1", "--format", "json"}, true},
+      {{"--format=csv", "--report", "all"}, true},
+      {{"--list", "--format", "json"}, true},
+      {{"--list", "--format", "text"}, true},
+      {{"--format", "json"}, false},
+      {{"--format", "json", "--edition", "email"}, false},
+      {{"--report", "1", "--format", "xml"}, false},
+      {{"--report", "1", "--format", "JSON"}, false},
+      {{"--report", "1", "--format"}, false},
+      {{"--list", "--format", "csv"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.arguments) joined += a + " ";
+    EXPECT_EQ(parseOptions(c.arguments).error.empty(), c.ok) << joined;
+  }
+}
+
+TEST(Options, SlotOutsideTheEditionIsAUsageError) {
+  for (const char* slots : {"201", "1,0", "1-300"})
+    EXPECT_NE(parseOptions({"--report", slots}).error, "") << slots;
+  EXPECT_NE(parseOptions({"--edition", "email", "--report", "1-3"}).error, "");
 }
 
 }  // namespace

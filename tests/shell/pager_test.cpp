@@ -11,8 +11,6 @@
 namespace km::test {
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 TEST(PagePause, AbortKeysStopTheRun) {
   for (const std::string& key : {keys::escape, std::string("q"), std::string("Q")}) {
     ReportBench bench;
@@ -20,7 +18,7 @@ TEST(PagePause, AbortKeysStopTheRun) {
     bench.terminal.press(key);
     EXPECT_EQ(view.pagePause(), WalkStep::stop);
     EXPECT_TRUE(view.stopped());
-    EXPECT_EQ(bench.program.lastKey, " ");
+    EXPECT_EQ(bench.program.navigation.lastKey, " ");
   }
 }
 
@@ -33,7 +31,7 @@ TEST(PagePause, EveryOtherKeyContinues) {
     bench.terminal.press(key);
     EXPECT_EQ(view.pagePause(), WalkStep::goOn);
     EXPECT_FALSE(view.stopped());
-    EXPECT_EQ(bench.program.lastKey, " ");
+    EXPECT_EQ(bench.program.navigation.lastKey, " ");
     EXPECT_EQ(bench.terminal.keysLeft(), 0u);
   }
 }

@@ -16,8 +16,6 @@ const std::string unitHeaderRow = " exp:mor   dmge stat  id   units" + std::stri
 const std::string closingRule(48, '-');
 const std::string prompt = "press ANY key to continue";
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 std::string leaderName(int side, int k) {
   return (side == 1 ? "Axis " : "Ally ") + std::to_string(k);
 }
@@ -169,7 +167,7 @@ TEST_F(ViewTest, AbortAtAnyPauseReturnsToTheList) {
       EXPECT_FALSE(t.s.run()) << "the abort key does not also quit";
       EXPECT_EQ(t.s.console.screen(), t.screens.front()) << c.view << " " << c.continues;
       EXPECT_EQ(t.s.terminal.waits(), c.continues + 3) << "no further pause";
-      EXPECT_EQ(t.s.program.reportMode, c.view == "c" ? 2 : 3) << "still the command's choice";
+      EXPECT_EQ(t.s.program.navigation.reportMode, c.view == "c" ? 2 : 3) << "still the command's choice";
       EXPECT_FALSE(t.s.folder.has("frc_v1.txt"));
     }
   }
@@ -185,9 +183,9 @@ TEST_F(ViewTest, KeysAtPausesAreNotCommands) {
   expectPage(screens[2], leaderHeaderRow, {leaderRow(1, 21)}, true);
   expectPage(screens[3], leaderHeaderRow, {leaderRow(2, 1)}, true);
   EXPECT_EQ(screens[5], list());
-  EXPECT_EQ(s.program.currentPage, 1);
+  EXPECT_EQ(s.program.navigation.currentPage, 1);
   EXPECT_FALSE(s.folder.has("frc_v1.txt"));
-  EXPECT_EQ(s.program.lastKey, "");
+  EXPECT_EQ(s.program.navigation.lastKey, "");
 }
 
 TEST_F(ViewTest, QuitKeyAfterAViewStillQuits) {

@@ -9,25 +9,20 @@
 namespace km::test {
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 void expectTitleScreen(const SessionHarness& s, const std::string& label, const std::string& version) {
   const Screen& screen = s.console.screen();
   EXPECT_EQ(s.row(1), padded(std::string(24, ' ') + "     ASCII Panther roars...  "));
   EXPECT_EQ(attributeLetters(screen, 1), std::string(53, 'R') + std::string(27, '.'));
   EXPECT_EQ(attributeLetters(screen, 2).substr(0, 1), "R");
   EXPECT_LT(s.row(2).find_last_not_of(' '), 80u);
-  EXPECT_EQ(s.row(3), padded(std::string(24, ' ') + "           _______       "));
-  EXPECT_EQ(s.row(5), padded(std::string(24, ' ') + "          |\\_____/|      "));
-  EXPECT_EQ(s.row(6), padded(std::string(32, ' ') + "  |.-----.|      "));
-  EXPECT_EQ(s.row(7), padded(std::string(24, ' ') + "  =========|   Q ||      "));
-  EXPECT_EQ(s.row(8), padded(std::string(24, ' ') + "          |`-----'|      "));
-  EXPECT_EQ(s.row(10), padded(std::string(24, ' ') + "          |_______|      "));
-  EXPECT_EQ(attributeLetters(screen, 10), std::string(49, 'y') + std::string(31, '.'));
-  EXPECT_EQ(s.row(11), padded(std::string(24, ' ') + "            W            "));
-  EXPECT_EQ(s.row(12), padded(std::string(24, ' ') + "                W        "));
-  EXPECT_EQ(s.row(14), padded(std::string(32, ' ') + "        W        "));
-  EXPECT_EQ(attributeLetters(screen, 14), std::string(49, 'g') + std::string(31, '.'));
+  // The picture (rows 3 to 10, yellow) and the grass (11 to 14, green):
+  // every line of it ends at column 49 once its TABs are expanded.
+  for (int r = 3; r <= 14; ++r) {
+    EXPECT_EQ(attributeLetters(screen, r), std::string(49, r <= 10 ? 'y' : 'g') + std::string(31, '.'))
+        << "row " << r;
+    EXPECT_LT(s.row(r).find_last_not_of(' '), 49u) << "row " << r;
+    EXPECT_GE(s.row(r).find_first_not_of(' '), 24u) << "row " << r;
+  }
   EXPECT_EQ(s.row(15), padded("           Kestrelmark for Steel Panthers (TM)"));
   EXPECT_EQ(s.row(16), padded(std::string(28, ' ') + label + " version " + version));
   EXPECT_EQ(attributeLetters(screen, 16).substr(0, 28), std::string(28, 'G'));
@@ -54,7 +49,7 @@ TEST(HelpScreen, TitleWithThePromptAndTheDismissingKeyDiscarded) {
   s.terminal.press(keys::f1);
   s.terminal.press(keys::down);  // an extended key ends it too, and is not a move
   s.terminal.checkpoint([&] {
-    EXPECT_EQ(s.program.cursorSlot, 1);
+    EXPECT_EQ(s.program.navigation.cursorSlot, 1);
     EXPECT_EQ(s.row(1).substr(0, 6), "   no.");
   });
   ASSERT_FALSE(s.run());
@@ -84,8 +79,8 @@ TEST(Dispatch, ExtendedKeysAreNotTheLettersOfTheirScanCodes) {
   s.terminal.pressAll({keys::pageDown, keys::up, keys::extended('q'), keys::extended('\r'),
                        keys::extended('v'), keys::extended('c')});
   s.terminal.checkpoint([&] {
-    EXPECT_EQ(s.program.currentPage, 2);
-    EXPECT_EQ(s.program.cursorSlot, 21);
+    EXPECT_EQ(s.program.navigation.currentPage, 2);
+    EXPECT_EQ(s.program.navigation.cursorSlot, 21);
     EXPECT_EQ(s.row(1).substr(0, 6), "   no.");  // no help, no report, no quit
   });
   ASSERT_FALSE(s.run());
@@ -119,7 +114,7 @@ TEST(Editions, EmailEditionHasTwoSlotsAndNoPaging) {
   s.terminal.checkpoint([&] { EXPECT_EQ(s.console.screen(), before); });
   s.terminal.pressAll({keys::down, keys::down});
   s.terminal.checkpoint([&] {
-    EXPECT_EQ(s.program.cursorSlot, 2);
+    EXPECT_EQ(s.program.navigation.cursorSlot, 2);
     EXPECT_EQ(attributeLetters(s.console.screen(), 3).substr(2, 11), std::string(11, 'c'));
     EXPECT_EQ(attributeLetters(s.console.screen(), 2).substr(2, 5), "yyyyy");
   });

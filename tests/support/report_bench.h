@@ -39,7 +39,7 @@ struct ReportBench {
   }
 
   // A paged view of one list on this console.
-  PagedView view(ListKind list) { return PagedView(console, program.lastKey, list); }
+  PagedView view(ListKind list) { return PagedView(console, program.navigation.lastKey, list); }
 
   TestFolder folder;
   ScriptedTerminal terminal;

@@ -16,4 +16,9 @@ std::string attributeLetters(const Screen& screen, int row);
 // All 25 rows, each as its 80 bytes followed by a line end.
 std::string screenText(const Screen& screen);
 
+// text filled with blanks to a whole row of 80 characters, as rowText gives it.
+inline std::string padded(const std::string& text) {
+  return text + std::string(screenColumns - text.size(), ' ');
+}
+
 }  // namespace km::test

@@ -168,6 +168,7 @@ for termname in tmux-256color screen; do
   [ "$product_at" = $((farewell_at - 2)) ] && [ "$first_at" = $((farewell_at - 24)) ] ||
     fail "$termname: the final screen is not the list scrolled up by one row above the farewell"
   printf '%s\n' "$history" | grep -qxF "$KM_LEGEND_ROW" && fail "$termname: the key legend was not overwritten"
+  printf '%s\n' "$history" | grep -qF "no saved games" && fail "$termname: a folder with titles is said to have no saved games"
   expect_look "$(km_history_colours "$s" | grep -F 'thank you')" "thank" "$(km_look "$termname" 15)"
   expect_look "$(km_history_colours "$s" | grep -F ' 2 : Second')" " 2 :" "$cursor_look"
   pass "$termname: $quit quits with status 0, the farewell in view"
@@ -183,6 +184,24 @@ for termname in tmux-256color screen; do
   term_history "$sh" | grep -qxF "$KM_LEGEND_ROW" || fail "$termname: the list is gone after Ctrl+C"
   pass "$termname: Ctrl+C ends with status 130 and the terminal restored"
 done
+
+# Ended in a folder where no slot has a title (by a quit key or the break
+# key), the program says so right after the final screen: the folder, and
+# how to name the save folder.
+empty=$(km_folder empty)
+note="kestrelmark: no saved games found in $empty (no SAVE001.CMT ... SAVE200.CMT with a title);"
+note+=" start kestrelmark in the game's save folder, or point it there with --dir FOLDER"
+for end in q C-c; do
+  s=none-$end
+  km_start "$s" tmux-256color "$empty"
+  km_wait_list "$s"
+  term_send "$s" "$end"
+  status=$(term_wait_dead "$s")
+  [ "$status" = "$([ "$end" = q ] && echo 0 || echo 130)" ] || fail "$end in an empty folder: status $status"
+  after_screen=$(term_tmux capture-pane -p -J -S - -t "$s" | grep -A1 -xF "$([ "$end" = q ] && echo "$KM_FAREWELL_ROW" || echo "$KM_LEGEND_ROW")" | sed -n 2p)
+  [ "$after_screen" = "$note" ] || fail "$end in an empty folder: after the final screen '$after_screen', expected '$note'"
+done
+pass "ended in a folder without saved games, it says so after the final screen and names --dir"
 
 # A terminal that shrinks below 80x25 shows the request to enlarge it; keys
 # typed meanwhile do nothing; the list comes back in full.

@@ -2,7 +2,7 @@
 # kestrelmark.exe's batch commands under Wine, without a console, in a folder
 # whose name is not ASCII (the command line comes in as UTF-16): --list,
 # --report and their messages as the same UTF-8 bytes as the Linux build's,
-# in a file and in a pipe; the report files byte for byte; --help,
+# in a file and in a pipe; the report files byte for byte; --compare; --help,
 # --version and a missing folder's message.
 #   batch_test.sh PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
 
@@ -48,13 +48,19 @@ same() {
   done
 }
 
-same --help
+# --help as the Linux build's, but for where it says the manual is.
+diff <("$LINUX_PROGRAM" --help | sed '$d') <(wine "$WIN_PROGRAM" --help | sed '$d') >&2 ||
+  fail "--help of the Windows build (>) is not the Linux build's (<)"
+[ "$("$LINUX_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: man kestrelmark" ] ||
+  fail "--help on Linux does not end by naming man kestrelmark"
+[ "$(wine "$WIN_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
+  fail "--help on Windows does not end by naming the manual beside the exe"
 same --version
 same --list --dir {}
 grep -qF "Café at Saint-Lô ═░" "$out/w.out" || fail "--list does not show the code page 437 title in UTF-8"
 [ "$(wine "$WIN_PROGRAM" --list --dir "$windows_dir" | od -An -tx1)" = "$(od -An -tx1 < "$out/l.out")" ] ||
   fail "--list into a pipe differs from the Linux build's"
-pass "--help, --version and --list (into a file and a pipe) as the Linux build's bytes"
+pass "--help (but for where the manual is), --version and --list (into a file and a pipe) as the Linux build's bytes"
 
 same --report 1,3 --dir {}
 for report in frc_v1.txt ros_v1.txt frc_v3.txt ros_v3.txt; do
@@ -131,6 +137,32 @@ for side in linux windows; do
   done
 done
 pass "a pipe closed early ends the JSON report quietly with status 141, as on Linux"
+
+# --compare: the text and the JSON the same bytes as the Linux build's, for
+# two slots and for a file named relative to the current folder (not to
+# --dir), and the same message for a file that is not there.
+same --compare 1 3 --dir {}
+same --compare 3 1 --format json --dir {}
+for side in linux windows; do
+  cp "$TERM_TEST_DIR/$side/$name/SAVE003.DAT" "$TERM_TEST_DIR/$side/kept 3.dat"
+done
+for arguments in "kept 3.dat|3" "kept 3.dat|1" "missing.dat|1"; do
+  a=${arguments%|*}
+  b=${arguments#*|}
+  (cd "$TERM_TEST_DIR/windows" && wine "$WIN_PROGRAM" --compare "$a" "$b" --format json --dir "$name" \
+    > "$out/w.out" 2> "$out/w.err" < /dev/null; echo $? > "$out/w.status")
+  (cd "$TERM_TEST_DIR/linux" && "$LINUX_PROGRAM" --compare "$a" "$b" --format json --dir "$name" \
+    > "$out/l.out" 2> "$out/l.err" < /dev/null; echo $? > "$out/l.status")
+  for part in out err status; do
+    cmp -s "$out/w.$part" "$out/l.$part" || {
+      diff "$out/l.$part" "$out/w.$part" >&2
+      fail "kestrelmark --compare '$a' $b: the Windows build's std$part (>) is not the Linux build's (<)"
+    }
+  done
+done
+grep -qF '"file":"missing.dat"' "$out/w.out" && fail "a missing file was compared"
+[ "$(cat "$out/w.status")" = 1 ] || fail "--compare of a missing file gives status $(cat "$out/w.status"), expected 1"
+pass "--compare of slots and of a file as the Linux build's bytes"
 
 # In a console the text is the same characters.
 s=console-list

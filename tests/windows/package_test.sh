@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Windows zip as a new user gets it: cpack -G ZIP makes
-# kestrelmark-VERSION-windows-x86_64.zip holding kestrelmark.exe, the README
-# and the demo saves; unpacked, the exe lists the demo saves as the Linux
-# build does, and started in the demo folder under Wine it shows the list
-# and quits with Esc.
+# kestrelmark-VERSION-windows-x86_64.zip holding kestrelmark.exe, a quick
+# start (README.txt), the manual as text and the demo saves; the two texts
+# have CR LF lines and say what a new user needs, --help names the manual
+# beside the exe; unpacked, the exe lists the demo saves as the Linux build
+# does; started where it was unpacked it says after its final screen that
+# no saved games are there, and started in the demo folder under Wine it
+# shows the list and quits with Esc.
 #   package_test.sh PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,12 +27,46 @@ unpacked=$TERM_TEST_DIR/unpacked
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$out/$name.zip") || fail "cannot unpack $name.zip"
 listing=$(cd "$unpacked" && find . -type f | sort)
-want=$( (echo "./$name/README.md"; echo "./$name/kestrelmark.exe";
+want=$( (echo "./$name/README.txt"; echo "./$name/kestrelmark-manual.txt"; echo "./$name/kestrelmark.exe";
   cd "$WIN_LINUX_BUILD" && find demo-saves -type f | sed "s|^|./$name/|") | sort)
-[ "$listing" = "$want" ] || { diff <(echo "$want") <(echo "$listing") >&2; fail "the zip holds other files (>) than the exe, README and demo saves (<)"; }
+[ "$listing" = "$want" ] || { diff <(echo "$want") <(echo "$listing") >&2; fail "the zip holds other files (>) than the exe, README.txt, the manual and the demo saves (<)"; }
 exe=$unpacked/$name/kestrelmark.exe
-cmp "$unpacked/$name/README.md" "$here/../../README.md" || fail "the README in the zip is not the project's"
-pass "$name.zip holds kestrelmark.exe, README.md and the demo saves"
+pass "$name.zip holds kestrelmark.exe, README.txt, kestrelmark-manual.txt and the demo saves"
+
+# Both texts: every line ended by CR LF; the quick start in ASCII (Notepad's
+# default reading), the manual in UTF-8 with a byte order mark.
+readme=$unpacked/$name/README.txt
+manual=$unpacked/$name/kestrelmark-manual.txt
+for text in "$readme" "$manual"; do
+  [ "$(tail -c 2 "$text" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$(basename "$text") does not end with CR LF"
+  [ "$(grep -c $'\r$' "$text")" = "$(wc -l < "$text")" ] || fail "$(basename "$text") has lines without CR LF"
+  ! tr -d '\r' < "$text" | grep -q $'\r' || fail "$(basename "$text") has a lone CR"
+done
+LC_ALL=C grep -q '[^ -~'$'\r'']' "$readme" && fail "README.txt holds other characters than printable ASCII"
+[ "$(head -c 3 "$manual" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the manual has no UTF-8 byte order mark"
+LC_ALL=C grep -q $'[\b\x1b]' "$manual" && fail "the manual holds overstriking or escape sequences"
+for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS"; do
+  grep -q "^$heading"$'\r$' "$manual" || fail "the manual lacks its $heading section"
+done
+pass "README.txt and kestrelmark-manual.txt have CR LF lines; the manual is the manual page as text"
+
+# The quick start: how to run it in the save folder, the demo folder, where
+# the reports go, the keys, every option --help names, the exit statuses.
+help=$(wine "$exe" --help)
+[ "$(printf '%s\n' "$help" | tail -n 1)" = "  130 the break key. More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
+  fail "--help on Windows ends with '$(printf '%s\n' "$help" | tail -n 1)'"
+printf '%s\n' "$help" | grep -q 'man kestrelmark' && fail "--help on Windows names man"
+quick=$(tr -d '\r' < "$readme")
+options=$(printf '%s\n' "$help" | grep -o -- '--[a-z]*' | sort -u)
+[ -n "$options" ] || fail "no options in --help"
+for wanted in double-click "--dir demo-saves" "demo-saves" "save folder" frc_v7.txt ros_v7.txt kestrelmark-manual.txt \
+  "Down, Up" "PgDn, PgUp" Enter "H or F1" "Esc or Q" Ctrl+C $options; do
+  grep -qF -- "$wanted" <<<"$quick" || fail "README.txt does not say '$wanted'"
+done
+for status in 0 1 2 130 141 0xC000013A; do
+  grep -qE "^  $status +[a-z]" <<<"$quick" || fail "README.txt does not explain exit status $status"
+done
+pass "README.txt says how to run it, the demo folder, the report files, the keys, every option and status; --help names the manual"
 
 # Nothing beside it: only DLLs every Windows has.
 if command -v x86_64-w64-mingw32-objdump >/dev/null; then
@@ -41,6 +78,26 @@ fi
 [ "$(wine "$exe" --list --dir "$unpacked/$name/demo-saves")" = "$("$LINUX_PROGRAM" --list --dir "$WIN_LINUX_BUILD/demo-saves")" ] ||
   fail "--list of the demo saves differs from the Linux build's"
 pass "the unpacked exe lists the demo saves as the Linux build does"
+
+# Started where the zip was unpacked, as by a double-click there: no saved
+# games, which it says after the final screen.
+s=unpacked-top
+top=$unpacked/$name
+command=$(printf '%q ' env LANG=C.UTF-8 sh -c \
+  'cd "$1" && shift && status_file=$1 && shift && { "$@"; echo $? > "$status_file"; }' sh "$top" \
+  "$TERM_TEST_DIR/status.$s" wine "$exe")
+term_server_up
+term_tmux new-session -d -s "$s" -x 80 -y 25 "$command" || fail "cannot start session $s"
+km_wait_list "$s"
+term_send "$s" Escape
+[ "$(term_wait_dead "$s")" = 0 ] || fail "Esc did not end the exe started where it was unpacked with status 0"
+# Wine's path for the folder is its drive Z:, with backslashes; the console
+# breaks the long line where it wraps: compared without line ends and blanks.
+note="kestrelmark: no saved games found in Z:${top//\//\\} (no SAVE001.CMT ... SAVE200.CMT with a title);"
+note+=" start kestrelmark in the game's save folder, or point it there with --dir FOLDER"
+term_history "$s" | grep -A 3 -xF "$KM_FAREWELL_ROW" | tr -d '\n ' | grep -qF "$(printf '%s' "$note" | tr -d ' ')" ||
+  fail "no line after the final screen saying '$note'"
+pass "started where it was unpacked, it says after the final screen that no saved games are there"
 
 # Started in the save folder, as by a double-click on a copy there.
 s=unpacked
@@ -55,4 +112,5 @@ km_wait_list "$s"
 term_send "$s" Escape
 [ "$(term_wait_dead "$s")" = 0 ] || fail "Esc did not end the unpacked exe with status 0"
 term_history "$s" | grep -qxF "$KM_FAREWELL_ROW" || fail "no farewell after Esc"
+term_history "$s" | grep -qF "no saved games" && fail "the demo folder is said to hold no saved games"
 pass "the unpacked exe started in the demo folder shows its list and quits with Esc"

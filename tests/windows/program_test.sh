@@ -198,6 +198,20 @@ status=$(term_wait_dead "$s")
 [ "$status" = 130 ] || fail "status $status after Ctrl+C, expected 130"
 pass "Ctrl+C ends with status 130"
 
+# Ctrl+C at a pause, then a key: the program ends with status 130 and that
+# key does nothing else (the help screen stays in view), as on Linux.
+s=break-pause
+win_start "$s" 80 25 "$WIN_PROGRAM" --dir "$windows_games"
+km_wait_list "$s"
+term_send "$s" H
+term_wait_for_screen "$s" "$KM_PROMPT"
+term_send "$s" C-c
+term_send "$s" x
+status=$(term_wait_dead "$s")
+[ "$status" = 130 ] || fail "status $status after Ctrl+C at the help pause and a key, expected 130"
+term_history "$s" | grep -qF "$KM_PROMPT" || fail "the help screen is not in view after the break at its pause"
+pass "Ctrl+C at a pause and a key end with status 130, the pause's screen in view, as on Linux"
+
 # At the request to enlarge a small window, Esc and Q (either case) end the
 # program as quitting does: status 0 and one line on stderr, compared without
 # the line ends and blanks of the console's wrapping. (The keys that wait:

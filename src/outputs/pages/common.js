@@ -21,7 +21,7 @@ const KM = (() => {
 
   // Appends children (nested arrays flattened, null left out) as el does.
   function append(parent, children) {
-    for (const child of children.flat()) {
+    for (const child of children.flat(Infinity)) {
       if (child === null || child === undefined) continue;
       parent.append(child instanceof Node ? child : document.createTextNode(String(child)));
     }
@@ -90,14 +90,24 @@ const KM = (() => {
     const headings = columns.map((column) => {
       const mark = el("span", { className: "mark" }, "");
       const button = el("button", { type: "button" }, column.label, mark);
-      const th = el("th", { scope: "col", className: column.numeric ? "number" : "" }, button);
+      const th = el("th", { scope: "col", className: "sortable" + (column.numeric ? " number" : "") }, button);
       return { th, button, mark };
     });
     const tbody = el("tbody");
+    // Rows made directly (a page may hold 80,000 of them): a cell's text set
+    // as its textContent, a node put in as it is.
+    const cellClasses = columns.map((column) => ((column.numeric ? "number " : "") + (column.className || "")).trim());
     const entries = rows.map((row, order) => {
-      const tr = el("tr", { className: rowClass ? rowClass(row) : "" },
-        columns.map((column) => el("td", { className: (column.numeric ? "number " : "") + (column.className || "") },
-          column.cell(row))));
+      const tr = document.createElement("tr");
+      if (rowClass) tr.className = rowClass(row);
+      columns.forEach((column, i) => {
+        const td = document.createElement("td");
+        if (cellClasses[i]) td.className = cellClasses[i];
+        const content = column.cell(row);
+        if (content instanceof Node) td.append(content);
+        else td.textContent = String(content);
+        tr.append(td);
+      });
       return { row, order, tr, name: name(row).toLowerCase() };
     });
     tbody.append(...entries.map((entry) => entry.tr));

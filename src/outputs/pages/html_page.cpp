@@ -1,6 +1,8 @@
 // The page's shell: head, policy, style, the data element and the script.
 #include "outputs/pages/html_page.h"
 
+#include <vector>
+
 namespace km {
 
 namespace {
@@ -29,18 +31,28 @@ std::string_view kindName(PageKind kind) {
   return "";
 }
 
-}  // namespace
-
-std::string jsonForScriptElement(std::string_view json) {
-  std::string safe;
-  safe.reserve(json.size() + json.size() / 16);
+// Escapes json onto safe and returns how many of its bytes it took: all,
+// unless more is to come (final false) and json ends in what may be the
+// start of U+2028 or U+2029 (E2, or E2 80), which is left for the next call.
+size_t escapeOnto(std::string_view json, std::string& safe, bool final) {
   size_t plain = 0;  // start of the bytes not yet copied
   auto escape = [&](size_t at, size_t length, std::string_view replacement) {
     safe.append(json.substr(plain, at - plain));
     safe.append(replacement);
     plain = at + length;
   };
-  for (size_t i = 0; i < json.size(); ++i) {
+  size_t end = json.size();
+  if (!final) {
+    if (end >= 1 && json[end - 1] == '\xe2') {
+      end -= 1;
+    } else if (end >= 2 && json[end - 2] == '\xe2' && json[end - 1] == '\x80') {
+      end -= 2;
+    }
+  }
+  for (size_t i = 0; i < end; ++i) {
+    // Most bytes are none of the four: passed over without a switch.
+    while (i < end && json[i] != '<' && json[i] != '>' && json[i] != '&' && json[i] != '\xe2') ++i;
+    if (i == end) break;
     switch (json[i]) {
       case '<':
         escape(i, 1, "\\u003c");
@@ -52,8 +64,7 @@ std::string jsonForScriptElement(std::string_view json) {
         escape(i, 1, "\\u0026");
         break;
       case '\xe2':  // U+2028 and U+2029 are E2 80 A8 and E2 80 A9
-        if (i + 2 < json.size() && json[i + 1] == '\x80' &&
-            (json[i + 2] == '\xa8' || json[i + 2] == '\xa9')) {
+        if (i + 2 < end && json[i + 1] == '\x80' && (json[i + 2] == '\xa8' || json[i + 2] == '\xa9')) {
           escape(i, 3, json[i + 2] == '\xa8' ? "\\u2028" : "\\u2029");
           i += 2;
         }
@@ -62,25 +73,91 @@ std::string jsonForScriptElement(std::string_view json) {
         break;
     }
   }
-  safe.append(json.substr(plain));
+  safe.append(json.substr(plain, end - plain));
+  return end;
+}
+
+}  // namespace
+
+std::string jsonForScriptElement(std::string_view json) {
+  std::string safe;
+  safe.reserve(json.size() + json.size() / 16);
+  escapeOnto(json, safe, true);
   return safe;
 }
 
-void writeHtmlPage(std::ostream& out, PageKind kind, std::string_view json) {
+// Gathers what is written in a fixed buffer and passes it on escaped.
+class HtmlPageWriter::EscapingBuffer : public std::streambuf {
+ public:
+  explicit EscapingBuffer(std::streambuf& target) : target_(target), buffer_(64 * 1024) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+  // Passes on everything, a cut character too (the document is complete).
+  bool finish() { return pass(true); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!pass(false)) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return pass(false) && target_.pubsync() == 0 ? 0 : -1; }
+
+ private:
+  bool pass(bool final) {
+    std::string_view held(pbase(), static_cast<size_t>(pptr() - pbase()));
+    escaped_.clear();
+    size_t taken = escapeOnto(held, escaped_, final);
+    bool written = target_.sputn(escaped_.data(), static_cast<std::streamsize>(escaped_.size())) ==
+                   static_cast<std::streamsize>(escaped_.size());
+    // The cut character's first bytes, kept at the start for what follows.
+    size_t kept = held.size() - taken;
+    std::copy(held.end() - static_cast<std::ptrdiff_t>(kept), held.end(), buffer_.data());
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    pbump(static_cast<int>(kept));
+    return written;
+  }
+
+  std::streambuf& target_;
+  std::vector<char> buffer_;
+  std::string escaped_;
+};
+
+HtmlPageWriter::HtmlPageWriter(std::ostream& out, PageKind kind) : out_(out), kind_(kind) {
   PageAsset style = pageStyle();
-  PageAsset script = pageScript(kind);
-  out << "<!DOCTYPE html>\n"
-         "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src '"
-      << style.hash << "'; script-src '" << script.hash << "'; img-src 'none'; form-action 'none'\">\n"
-      << "<title>" << titleOf(kind) << "</title>\n<style>" << style.text << "</style>\n"
-      << "</head>\n<body data-page=\"" << kindName(kind) << "\">\n"
-      << "<noscript><p>This page is drawn by its own script: allow scripts for this file "
-         "to see it.</p></noscript>\n"
-      << "<main id=\"page\"></main>\n"
-      << "<script type=\"application/json\" id=\"page-data\">" << jsonForScriptElement(json)
-      << "</script>\n<script>" << script.text << "</script>\n</body>\n</html>\n";
+  out_ << "<!DOCTYPE html>\n"
+          "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src '"
+       << style.hash << "'; script-src '" << pageScript(kind).hash
+       << "'; img-src 'none'; form-action 'none'\">\n"
+       << "<title>" << titleOf(kind) << "</title>\n<style>" << style.text << "</style>\n"
+       << "</head>\n<body data-page=\"" << kindName(kind) << "\">\n"
+       << "<noscript><p>This page is drawn by its own script: allow scripts for this file "
+          "to see it.</p></noscript>\n"
+       << "<main id=\"page\"></main>\n"
+       << "<script type=\"application/json\" id=\"page-data\">";
+  out_.flush();
+  buffer_ = std::make_unique<EscapingBuffer>(*out_.rdbuf());
+  data_ = std::make_unique<std::ostream>(buffer_.get());
+}
+
+HtmlPageWriter::~HtmlPageWriter() = default;
+
+std::ostream& HtmlPageWriter::data() { return *data_; }
+
+void HtmlPageWriter::finish() {
+  if (!buffer_->finish()) out_.setstate(std::ios::badbit);
+  out_ << "</script>\n<script>" << pageScript(kind_).text << "</script>\n</body>\n</html>\n";
+}
+
+void writeHtmlPage(std::ostream& out, PageKind kind, std::string_view json) {
+  HtmlPageWriter page(out, kind);
+  page.data().write(json.data(), static_cast<std::streamsize>(json.size()));
+  page.finish();
 }
 
 }  // namespace km

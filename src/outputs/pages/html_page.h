@@ -5,7 +5,9 @@
 // style and script run.
 #pragma once
 
+#include <memory>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,26 @@ namespace km {
 // only where those characters can stand in JSON, inside strings, so the
 // result parses to the same value.
 std::string jsonForScriptElement(std::string_view json);
+
+// Writes a page as its document is made: the head and the opening of the
+// data element at once, then whatever is written to data() (the JSON
+// document, escaped on its way, as jsonForScriptElement does), then, at
+// finish(), the rest of the page. Nothing of the document is held but a
+// buffer's worth.
+class HtmlPageWriter {
+ public:
+  HtmlPageWriter(std::ostream& out, PageKind kind);
+  ~HtmlPageWriter();
+  std::ostream& data();
+  void finish();
+
+ private:
+  class EscapingBuffer;
+  std::ostream& out_;
+  PageKind kind_;
+  std::unique_ptr<EscapingBuffer> buffer_;
+  std::unique_ptr<std::ostream> data_;
+};
 
 // The whole page of kind for the JSON document json.
 void writeHtmlPage(std::ostream& out, PageKind kind, std::string_view json);

@@ -15,18 +15,11 @@ namespace km {
 // The error numbers the system can report.
 enum ErrorCode : int {
   errIllegalFunctionCall = 5,
-  errOverflow = 6,
-  errOutOfStringSpace = 14,
-  errStringTooLong = 15,
-  errFieldOverflow = 50,
   errSystem = 51,
   errFileNotFound = 53,
   errBadFileMode = 54,
-  errFileAlreadyOpen = 55,
   errDeviceIo = 57,
   errDiskFull = 61,
-  errBadRecordNumber = 63,
-  errBadFileName = 64,
   errTooManyFiles = 67,
   errPermissionDenied = 70,
   errDiskNotReady = 71,
@@ -38,20 +31,13 @@ enum ErrorCode : int {
 // Where a failure happened: shown after " at pgm-ctr:". Field reads of a saved
 // game use the field's offset instead, which locates the step even better.
 enum FailurePoint : int {
-  atMidText = 1,
-  atRightText,
-  atBlanks,
-  atCharText,
-  atFirstCode,
-  atConcatText,
-  atWholeNumber,
+  atBlanks = 3,
   atTextColour = 11,
   atCursor,
   atOpenComment = 21,
   atOpenSavedGame,
   atCreateReport,
   atWriteReport,
-  atDeleteFile,
   atIdLetter = 31,
 };
 

@@ -1,8 +1,6 @@
 // Number forms and byte-text operations.
 #include "runtime/text/values.h"
 
-#include <cmath>
-
 #include "runtime/errors/runtime_error.h"
 
 namespace km {
@@ -16,14 +14,6 @@ std::string printForm(long long value) { return numberText(value) + " "; }
 
 std::string digitsOf(long long value) { return numberText(value).substr(1); }
 
-int toWholeNumber(double value) {
-  if (!std::isfinite(value)) raiseError(errOverflow, atWholeNumber, "a number that is not finite");
-  double rounded = std::nearbyint(value);  // default rounding: to nearest, halves to even
-  if (rounded < -32768.0 || rounded > 32767.0)
-    raiseError(errOverflow, atWholeNumber, "a number outside -32768..32767");
-  return static_cast<int>(rounded);  // -0.0 becomes 0
-}
-
 std::string joinTexts(std::initializer_list<std::string_view> pieces) {
   size_t length = 0;
   for (std::string_view piece : pieces) length += piece.size();
@@ -33,41 +23,9 @@ std::string joinTexts(std::initializer_list<std::string_view> pieces) {
   return joined;
 }
 
-std::string concatText(const std::string& a, const std::string& b) {
-  if (a.size() + b.size() > static_cast<size_t>(maxTextLength))
-    raiseError(errStringTooLong, atConcatText, "a text longer than 32767 bytes");
-  return a + b;
-}
-
-bool textEquals(const std::string& a, const std::string& b) { return a == b; }
-
-std::string midText(const std::string& t, int start, int count) {
-  if (start < 1 || count < 0)
-    raiseError(errIllegalFunctionCall, atMidText, "a text position below 1 or a negative count");
-  if (static_cast<size_t>(start) > t.size()) return {};
-  return t.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
-}
-
-std::string rightText(const std::string& t, int count) {
-  if (count < 0) raiseError(errIllegalFunctionCall, atRightText, "a negative count");
-  size_t n = static_cast<size_t>(count);
-  return n >= t.size() ? t : t.substr(t.size() - n);
-}
-
 std::string blanks(int count) {
   if (count < 0) raiseError(errIllegalFunctionCall, atBlanks, "a negative count of blanks");
   return std::string(static_cast<size_t>(count), ' ');
-}
-
-std::string charText(int code) {
-  if (code < 0 || code > 255)
-    raiseError(errIllegalFunctionCall, atCharText, "a character code outside 0..255");
-  return std::string(1, static_cast<char>(code));
-}
-
-int firstCode(const std::string& t) {
-  if (t.empty()) raiseError(errIllegalFunctionCall, atFirstCode, "the code of an empty text");
-  return static_cast<unsigned char>(t[0]);
 }
 
 int textLength(const std::string& t) { return static_cast<int>(t.size()); }

@@ -57,6 +57,23 @@ TEST(HtmlPage, HoldsTheDocumentWhateverItsTexts) {
   }
 }
 
+// The document written in pieces of any size, and across the writer's
+// buffer, comes out as escaped whole: a character cut between two pieces
+// (U+2028 is three bytes) is still found.
+TEST(HtmlPageWriter, EscapesAcrossPiecesAndBuffers) {
+  std::string shortDocument = "[\"<a>\xe2\x80\xa8&\xe2\x80\xa9\xe2\x80\xa6\"]";
+  std::string longDocument = "[\"" + std::string(64 * 1024 - 3, 'a') + "\xe2\x80\xa8" + std::string(70000, '<') + "\"]";
+  for (const std::string& document : {shortDocument, longDocument}) {
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{4096}, document.size()}) {
+      std::ostringstream out;
+      HtmlPageWriter page(out, PageKind::report);
+      for (size_t at = 0; at < document.size(); at += piece) page.data() << document.substr(at, piece) << std::flush;
+      page.finish();
+      EXPECT_EQ(dataElementOf(out.str()), jsonForScriptElement(document)) << "pieces of " << piece;
+    }
+  }
+}
+
 TEST(HtmlPage, NamesNothingOutsideItself) {
   for (PageKind kind : {PageKind::report, PageKind::comparison, PageKind::history}) {
     std::ostringstream out;

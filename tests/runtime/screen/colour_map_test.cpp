@@ -26,22 +26,21 @@ struct LookCase {
   int attribute;
   int foreground, background;
   bool bold, blink;
-  int pair;
   const char* sgr;
 };
 
 TEST(ColourMap, LooksWithSixteenColours) {
   const LookCase cases[] = {
-      {0x07, 7, 0, false, false, 0, "\x1b[0m"},            // light grey on black: the default
-      {0x5E, 11, 5, false, false, 64 + 4 * 8 + 5, "\x1b[0;93;45m"},  // yellow on magenta
-      {0x74, 1, 7, false, false, 6 * 8 + 7, "\x1b[0;31;47m"},        // red on light grey
-      {0x0A, 10, 0, false, false, 64 + 5 * 8, "\x1b[0;92m"},         // light green
-      {0x0F, 15, 0, false, false, 64, "\x1b[0;97m"},                 // white
-      {0x0C, 9, 0, false, false, 64 + 6 * 8, "\x1b[0;91m"},          // light red
-      {0x02, 2, 0, false, false, 5 * 8, "\x1b[0;32m"},               // green
-      {0x00, 0, 0, false, false, 7 * 8, "\x1b[0;30m"},               // black on black
-      {0x87, 7, 0, false, true, 0, "\x1b[0;5m"},                     // blinking light grey
-      {0x1F, 15, 4, false, false, 64 + 4, "\x1b[0;97;44m"},          // white on blue
+      {0x07, 7, 0, false, false, "\x1b[0m"},  // light grey on black: the default
+      {0x5E, 11, 5, false, false, "\x1b[0;93;45m"},  // yellow on magenta
+      {0x74, 1, 7, false, false, "\x1b[0;31;47m"},  // red on light grey
+      {0x0A, 10, 0, false, false, "\x1b[0;92m"},  // light green
+      {0x0F, 15, 0, false, false, "\x1b[0;97m"},  // white
+      {0x0C, 9, 0, false, false, "\x1b[0;91m"},  // light red
+      {0x02, 2, 0, false, false, "\x1b[0;32m"},  // green
+      {0x00, 0, 0, false, false, "\x1b[0;30m"},  // black on black
+      {0x87, 7, 0, false, true, "\x1b[0;5m"},  // blinking light grey
+      {0x1F, 15, 4, false, false, "\x1b[0;97;44m"},  // white on blue
   };
   for (const LookCase& c : cases) {
     CellLook look = cellLookOf(static_cast<unsigned char>(c.attribute), ColourDepth::bright);
@@ -50,20 +49,19 @@ TEST(ColourMap, LooksWithSixteenColours) {
     EXPECT_EQ(look.bold, c.bold) << "attribute " << c.attribute;
     EXPECT_EQ(look.blink, c.blink) << "attribute " << c.attribute;
     EXPECT_FALSE(look.reverse);
-    EXPECT_EQ(look.pair, c.pair) << "attribute " << c.attribute;
     EXPECT_EQ(sgrOf(look), c.sgr) << "attribute " << c.attribute;
   }
 }
 
 TEST(ColourMap, LooksWithEightColours) {
   const LookCase cases[] = {
-      {0x07, 7, 0, false, false, 0, "\x1b[0m"},
-      {0x5E, 3, 5, true, false, 4 * 8 + 5, "\x1b[0;1;33;45m"},  // yellow: bold brown
-      {0x74, 1, 7, false, false, 6 * 8 + 7, "\x1b[0;31;47m"},
-      {0x0F, 7, 0, true, false, 0, "\x1b[0;1m"},  // white: bold light grey
-      {0x0A, 2, 0, true, false, 5 * 8, "\x1b[0;1;32m"},
-      {0x08, 0, 0, true, false, 7 * 8, "\x1b[0;1;30m"},  // dark grey
-      {0xCE, 3, 1, true, true, 4 * 8 + 1, "\x1b[0;1;5;33;41m"},  // blinking yellow on red
+      {0x07, 7, 0, false, false, "\x1b[0m"},
+      {0x5E, 3, 5, true, false, "\x1b[0;1;33;45m"},  // yellow: bold brown
+      {0x74, 1, 7, false, false, "\x1b[0;31;47m"},
+      {0x0F, 7, 0, true, false, "\x1b[0;1m"},  // white: bold light grey
+      {0x0A, 2, 0, true, false, "\x1b[0;1;32m"},
+      {0x08, 0, 0, true, false, "\x1b[0;1;30m"},  // dark grey
+      {0xCE, 3, 1, true, true, "\x1b[0;1;5;33;41m"},  // blinking yellow on red
   };
   for (const LookCase& c : cases) {
     CellLook look = cellLookOf(static_cast<unsigned char>(c.attribute), ColourDepth::basic);
@@ -71,8 +69,6 @@ TEST(ColourMap, LooksWithEightColours) {
     EXPECT_EQ(look.background, c.background) << "attribute " << c.attribute;
     EXPECT_EQ(look.bold, c.bold) << "attribute " << c.attribute;
     EXPECT_EQ(look.blink, c.blink) << "attribute " << c.attribute;
-    EXPECT_EQ(look.pair, c.pair) << "attribute " << c.attribute;
-    EXPECT_LT(look.pair, 64);
     EXPECT_EQ(sgrOf(look), c.sgr) << "attribute " << c.attribute;
   }
 }

@@ -1,0 +1,265 @@
+// The comparison's text: fixed columns for the change, the name and the id,
+// then the changed fields as phrases, wrapped onto indented lines.
+#include "outputs/compare/comparison_text.h"
+
+#include <algorithm>
+
+#include "outputs/compare/entry_matching.h"
+#include "outputs/entry_json.h"
+#include "outputs/report_words.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/text/values.h"
+
+namespace km {
+
+namespace {
+
+constexpr int changeColumns = 8;  // "changed" and a blank ("unchanged" is never listed)
+constexpr int nameColumns = 15;
+constexpr int idColumns = 4;
+// " changed Pz IVG          A0   ": where the phrases start.
+constexpr int phraseIndent = 1 + changeColumns + nameColumns + 1 + idColumns + 1;
+
+// Saved-game bytes as the listing shows titles: one column each.
+std::string shownBytes(const std::string& bytes, bool utf8) {
+  if (utf8) return cp437TextUtf8(bytes);
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
+  return shown;
+}
+
+std::string paddedBytes(const std::string& bytes, int columns, bool utf8) {
+  return shownBytes(bytes, utf8) + blanks(std::max(0, columns - textLength(bytes)));
+}
+
+// A UTF-8 path as the terminal may show it, at most `columns` wide (cut at
+// its start, "..." in place of what is cut): control characters, bytes that
+// are no UTF-8 and, without utf8, everything beyond ASCII become '?'.
+std::string shownPath(const std::string& path, bool utf8, int columns) {
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < path.size();) {
+    auto lead = static_cast<unsigned char>(path[at]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3
+                                         : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    bool whole = length > 0 && at + length <= path.size();
+    for (std::size_t i = 1; whole && i < length; ++i)
+      whole = (static_cast<unsigned char>(path[at + i]) & 0xC0) == 0x80;
+    if (!whole) {
+      characters.push_back("?");
+      ++at;
+      continue;
+    }
+    std::string character = path.substr(at, length);
+    at += length;
+    bool control = lead < 0x20 || lead == 0x7F ||
+                   (lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
+    characters.push_back(control || (length > 1 && !utf8) ? std::string(1, '?')
+                                                          : std::move(character));
+  }
+  std::size_t first = 0;
+  std::string shown;
+  if (characters.size() > static_cast<std::size_t>(columns)) {
+    first = characters.size() - static_cast<std::size_t>(columns - 3);
+    shown = "...";
+  }
+  for (std::size_t i = first; i < characters.size(); ++i) shown += characters[i];
+  return shown;
+}
+
+std::string signedNumber(int value) {
+  std::string digits = std::to_string(value);
+  return value > 0 ? joinTexts({"+", digits}) : digits;
+}
+
+// "experience 65 to 71 (+6)", added to phrases when the two differ.
+void numberChange(std::vector<std::string>& phrases, const char* field, int before, int after) {
+  if (before != after)
+    phrases.push_back(std::string(field) + " " + std::to_string(before) + " to " +
+                      std::to_string(after) + " (" + signedNumber(after - before) + ")");
+}
+
+std::string rankWord(int rank) { return std::string(rankAbbreviations[rank]); }
+
+// The id's bytes, as the report forms it.
+std::string idText(const UnitRecord& unit) { return unit.idLetter + digitsOf(unit.idNumber); }
+
+class TextWriter {
+ public:
+  TextWriter(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
+
+  void heading(const std::string& editionLabel, const ComparedGame& before,
+               const ComparedGame& after) {
+    out_ << "Comparison of two saved games, " << editionLabel << " edition\n";
+    game("before: ", before);
+    game("after:  ", after);
+  }
+
+  void side(const SideComparison& side) {
+    out_ << "\n";
+    totals(side);
+    entries("Units", side.units, &TextWriter::unitPhrases);
+    entries("Leaders", side.leaders, &TextWriter::leaderPhrases);
+  }
+
+ private:
+  void game(const char* label, const ComparedGame& game) {
+    std::string line = label;
+    if (!game.slot) {
+      out_ << line << "file " << shownPath(game.file, utf8_, comparisonTextWidth - 13) << "\n";
+      return;
+    }
+    line += "slot " + std::to_string(*game.slot) + ", " + game.file;
+    if (game.title && !game.title->empty()) line += ", \"" + shownBytes(*game.title, utf8_) + "\"";
+    out_ << line << "\n";
+  }
+
+  void totals(const SideComparison& side) {
+    out_ << padded("Side " + std::to_string(side.side), 15) << rightAligned("before", 7)
+         << rightAligned("after", 7) << rightAligned("unchanged", 11)
+         << rightAligned("changed", 9) << rightAligned("gone", 6) << rightAligned("new", 5)
+         << "  total change\n";
+    tally("  units", side.unitTally, "experience " + signedNumber(side.experienceGained));
+    tally("  leaders", side.leaderTally, "kills " + signedNumber(side.killsGained));
+  }
+
+  void tally(const char* label, const EntryTally& tally, const std::string& total) {
+    out_ << padded(label, 15) << number(tally.before, 7) << number(tally.after, 7)
+         << number(tally.unchanged, 11) << number(tally.changed, 9) << number(tally.gone, 6)
+         << number(tally.added, 5) << "  " << total << "\n";
+  }
+
+  template <typename Entry>
+  using Phrases = std::vector<std::string> (TextWriter::*)(const ComparedEntry<Entry>&) const;
+
+  template <typename Entry>
+  void entries(const char* title, const std::vector<ComparedEntry<Entry>>& list,
+               Phrases<Entry> phrases) {
+    bool any = std::any_of(list.begin(), list.end(), [](const ComparedEntry<Entry>& entry) {
+      return entry.change != EntryChange::unchanged;
+    });
+    out_ << title << (any ? ":\n" : ": none changed, gone or new\n");
+    for (const ComparedEntry<Entry>& entry : list)
+      if (entry.change != EntryChange::unchanged)
+        wrapped(entryStart(entry), (this->*phrases)(entry));
+  }
+
+  std::string entryStart(const ComparedUnit& unit) const {
+    return " " + padded(changeWord(unit.change), changeColumns) +
+           paddedBytes(unit.either().name, nameColumns, utf8_) + " " +
+           paddedBytes(idText(unit.either().fields), idColumns, utf8_) + " ";
+  }
+
+  std::string entryStart(const ComparedLeader& leader) const {
+    return " " + padded(changeWord(leader.change), changeColumns) +
+           paddedBytes(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
+  }
+
+  std::vector<std::string> unitPhrases(const ComparedUnit& unit) const {
+    std::vector<std::string> phrases;
+    if (unit.change != EntryChange::changed) {
+      const UnitRecord& f = unit.either().fields;
+      phrases = {"experience " + std::to_string(f.experience), "morale " + std::to_string(f.morale),
+                 "damage " + std::to_string(f.damage), "status " + statusText(f.status)};
+      return phrases;
+    }
+    const UnitRecord& was = unit.before->fields;
+    const UnitRecord& now = unit.after->fields;
+    // The id is shown in its column in the terminal's character set; the
+    // phrase gives the new one in the same way.
+    if (!sameUnitId(was, now))
+      phrases.push_back("id " + shownBytes(idText(was), utf8_) + " to " +
+                        shownBytes(idText(now), utf8_));
+    numberChange(phrases, "experience", was.experience, now.experience);
+    numberChange(phrases, "morale", was.morale, now.morale);
+    numberChange(phrases, "damage", was.damage, now.damage);
+    if (was.status != now.status) {
+      std::string wasText = statusText(was.status);
+      std::string nowText = statusText(now.status);
+      phrases.push_back(wasText != nowText ? "status " + wasText + " to " + nowText
+                                           : "status " + std::to_string(was.status) + " to " +
+                                                 std::to_string(now.status) + " (" + nowText + ")");
+    }
+    return phrases;
+  }
+
+  std::vector<std::string> leaderPhrases(const ComparedLeader& leader) const {
+    if (leader.change != EntryChange::changed) {
+      const LeaderRecord& f = leader.either().fields;
+      return {"rank " + rankWord(f.rank), "inf " + std::to_string(f.inf),
+              "art " + std::to_string(f.art), "amr " + std::to_string(f.amr),
+              "ral " + std::to_string(f.ral), "kills " + std::to_string(f.kills)};
+    }
+    const LeaderRecord& was = leader.before->fields;
+    const LeaderRecord& now = leader.after->fields;
+    std::vector<std::string> phrases;
+    if (was.rank != now.rank)
+      phrases.push_back("rank " + rankWord(was.rank) + " to " +
+                        rankWord(now.rank));
+    numberChange(phrases, "inf", was.inf, now.inf);
+    numberChange(phrases, "art", was.art, now.art);
+    numberChange(phrases, "amr", was.amr, now.amr);
+    numberChange(phrases, "ral", was.ral, now.ral);
+    numberChange(phrases, "kills", was.kills, now.kills);
+    return phrases;
+  }
+
+  // The phrases after start, ", " between them, a phrase that would pass
+  // the last column starting the next line at the indent. Every phrase is
+  // far narrower than the room after the indent; only the id phrase has
+  // characters of more than one byte, and they are one column each.
+  void wrapped(const std::string& start, const std::vector<std::string>& phrases) {
+    std::string line = start;
+    int column = phraseIndent;
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+      bool last = i + 1 == phrases.size();
+      std::string piece = phrases[i] + (last ? "" : ",");
+      int width = columnsOf(piece);
+      if (column > phraseIndent && column + 1 + width > comparisonTextWidth) {
+        out_ << line << "\n";
+        line = blanks(phraseIndent);
+        column = phraseIndent;
+      } else if (column > phraseIndent) {
+        line += " ";
+        ++column;
+      }
+      line += piece;
+      column += width;
+    }
+    out_ << line << "\n";
+  }
+
+  // Columns of a phrase: UTF-8 characters, each one column.
+  static int columnsOf(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  }
+
+  static std::string padded(const std::string& text, int columns) {
+    return text + blanks(std::max(0, columns - static_cast<int>(text.size())));
+  }
+
+  static std::string rightAligned(const std::string& text, int columns) {
+    return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
+  }
+
+  static std::string number(int value, int columns) {
+    return rightAligned(std::to_string(value), columns);
+  }
+
+  std::ostream& out_;
+  bool utf8_;
+};
+
+}  // namespace
+
+void writeComparisonText(std::ostream& out, const std::string& editionLabel,
+                         const ComparedGame& before, const ComparedGame& after,
+                         const GameComparison& comparison, bool utf8) {
+  TextWriter writer(out, utf8);
+  writer.heading(editionLabel, before, after);
+  for (const SideComparison& side : comparison) writer.side(side);
+}
+
+}  // namespace km

@@ -1,0 +1,153 @@
+// The compare command: the two saved games read whole, then compared.
+#include "shell/compare_command.h"
+
+#include <algorithm>
+
+#include "outputs/compare/comparison.h"
+#include "outputs/compare/comparison_json.h"
+#include "outputs/compare/comparison_text.h"
+#include "savedgame/listed_entries.h"
+#include "shell/report_run.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
+#include "runtime/errors/runtime_error.h"
+#include "outputs/slot_files.h"
+#include "shell/catalogue.h"
+#include "shell/batch_catalogue.h"
+
+namespace km {
+
+namespace {
+
+constexpr const char* prefix = "kestrelmark: ";
+
+// The saved game's entries, or a line on err saying why it cannot be
+// compared. `which` names it ("before: slot 7", "after: backup/SAVE007.DAT"),
+// `named` as the subject of a sentence ("before: slot 7: SAVE007.DAT").
+std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compared,
+                                     const std::string& which, const std::string& named,
+                                     std::ostream& err) {
+  if (game.file.length() < savedGameBytesNeeded) {
+    err << prefix << named << " is cut short: " << game.file.length()
+        << " bytes, where a saved game has at least " << savedGameBytesNeeded << "\n";
+    return std::nullopt;
+  }
+  try {
+    compared.entries = readListedEntries(game);
+  } catch (const RuntimeError& error) {
+    err << prefix << which << ": " << error.what() << "\n";
+    return std::nullopt;
+  }
+  return compared;
+}
+
+std::optional<ComparedGame> readSlot(FileSystem& files, Catalogue& catalogue, int slot,
+                                     const std::string& label, std::ostream& err) {
+  std::string which = label + ": slot " + std::to_string(slot);
+  if (catalogue.isEmpty(slot)) {
+    err << prefix << which << " is empty: " << commentFileName(catalogue.edition, slot)
+        << " is missing or empty\n";
+    return std::nullopt;
+  }
+  try {
+    std::optional<SavedGame> game = openSlotSavedGame(files, catalogue, slot);
+    if (!game) {
+      err << prefix << which << " is empty: " << savedGameFileName(catalogue.edition, slot)
+          << " is missing or empty\n";
+      return std::nullopt;
+    }
+    return readGame(*game, {slot, game->name, catalogue.slotTitles[slot], {}}, which,
+                    which + ": " + game->name, err);
+  } catch (const RuntimeError& error) {
+    err << prefix << which << ": " << error.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+// Why a path that reads as no file is none: a folder (listed or not), or
+// nothing at all, or something that is no regular file (a pipe, a device).
+std::string notAFileReason(FileSystem& files, const std::filesystem::path& path) {
+  std::error_code listing = files.listingError(path);
+  if (!listing || listing == std::errc::permission_denied) return "is a folder, not a saved game";
+  if (listing == std::errc::no_such_file_or_directory) return "no such file";
+  return "is not a regular file";
+}
+
+std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argument,
+                                     const std::string& label, std::ostream& err) {
+  std::string which = label + ": " + shownText(argument);  // typed text: escaped for stderr
+  std::filesystem::path path = pathFromUtf8(argument);
+  try {
+    FileStart start = files.readFileStart(path, savedGameBytesNeeded, atOpenSavedGame);
+    if (!start.exists) {
+      err << prefix << which << ": " << notAFileReason(files, path) << "\n";
+      return std::nullopt;
+    }
+    SavedGame game{utf8OfPath(path.filename()), ByteFile(std::move(start))};
+    return readGame(game, {std::nullopt, argument, std::nullopt, {}}, which, which, err);
+  } catch (const RuntimeError& error) {
+    err << prefix << which << ": " << error.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<long long> comparedSlotNumber(const std::string& argument) {
+  if (argument.empty() ||
+      !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  // Beyond every edition's slots however many more digits follow.
+  std::size_t first = std::min(argument.find_first_not_of('0'), argument.size());
+  if (argument.size() - first > 6) return 1000000;
+  return first == argument.size() ? 0 : std::stoll(argument.substr(first));
+}
+
+int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
+               std::ostream& err) {
+  // parseOptions gives two, and only slots of the edition: this guards other callers.
+  if (options.compared.size() != 2) {
+    err << prefix << "--compare needs two saved games (slot numbers or files)\n";
+    return 2;
+  }
+  const int slotCount = slotCountOf(options.edition);
+  bool anySlot = false;
+  for (const std::string& argument : options.compared) {
+    std::optional<long long> slot = comparedSlotNumber(argument);
+    if (!slot) continue;
+    anySlot = true;
+    if (*slot < 1 || *slot > slotCount) {
+      err << prefix << "slot " << argument << " is out of range: this edition has slots 1 to "
+          << slotCount << "\n";
+      return 2;
+    }
+  }
+
+  // The catalogue only when a slot is named: two files compare in any folder.
+  std::optional<Catalogue> catalogue;
+  if (anySlot) {
+    catalogue = readBatchCatalogue(files, options, err);
+    if (!catalogue) return 1;
+  }
+
+  std::optional<ComparedGame> games[2];
+  const char* labels[2] = {"before", "after"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& argument = options.compared[i];
+    if (std::optional<long long> slot = comparedSlotNumber(argument))
+      games[i] = readSlot(files, *catalogue, static_cast<int>(*slot), labels[i], err);
+    else
+      games[i] = readFile(files, argument, labels[i], err);
+  }
+  if (!games[0] || !games[1]) return 1;
+
+  GameComparison comparison = compareGames(*games[0], *games[1]);
+  if (options.format == Options::Format::json)
+    writeComparisonJson(out, options.edition.optionName, *games[0], *games[1], comparison);
+  else
+    writeComparisonText(out, options.edition.editionLabel, *games[0], *games[1], comparison,
+                        utf8);
+  return 0;
+}
+
+}  // namespace km

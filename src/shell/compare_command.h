@@ -1,0 +1,34 @@
+// --compare A B: two saved games of a campaign compared entry by entry, as
+// text for reading after a battle or as one JSON document. A and B are each
+// a slot of the edition (a word of digits only) or the path of a saved-game
+// file (anything else, relative to the current folder); A is the earlier.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "runtime/files/files.h"
+#include "shell/options.h"
+
+namespace km {
+
+// The slot a --compare argument names: its number when it is digits only
+// (which may lie outside the edition), nothing when it is a path.
+std::optional<long long> comparedSlotNumber(const std::string& argument);
+
+// Reads both saved games of options.compared (the slots from the catalogue
+// of options.folder, built as the start-up builds it but deleting nothing),
+// then writes their comparison on out: text (utf8 as --list shows titles)
+// or, with options.format json, the JSON document. Writes nothing else,
+// anywhere.
+//
+// Returns 0 when both were read; 1, with nothing on out and a line on err
+// for each that failed, when either is an empty slot, a missing, empty or
+// unreadable file, a folder, or a saved game cut short (under the bytes a
+// report reads, or one the report stops on); 2 when a slot is not one of
+// the edition's.
+int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace km
