@@ -67,15 +67,14 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
   km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
-    std::unique_ptr<km::FolderWatch> watch;
+    int status = 1;
     try {
-      watch = km::watchFolder(options.folder);
-    } catch (const std::runtime_error& error) {
+      std::unique_ptr<km::FolderWatch> watch = km::watchFolder(options.folder);
+      status = km::runWatch(place, *watch, streams.out(), streams.err());
+    } catch (const std::runtime_error& error) {  // the folder cannot be watched, or waited on
       streams.err() << "kestrelmark: " << error.what() << "\n";
-      return 1;
     }
-    return km::checkedStandardOutput(streams.out(), streams.err(),
-                                     km::runWatch(place, *watch, streams.out(), streams.err()));
+    return km::checkedStandardOutput(streams.out(), streams.err(), status);
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
   int status = km::checkedStandardOutput(streams.out(), streams.err(),

@@ -91,12 +91,12 @@ class Browser:
         self.socket.send(json.dumps(message))
         while True:
             answer = json.loads(self.socket.recv())
-            if answer.get("id") == self.next_id:
+            if answer.get("id") == message["id"]:
                 if "error" in answer:
                     raise BrowserError("%s: %s" % (method, answer["error"]))
                 return answer.get("result", {})
             if "method" in answer:
-                self.events.append(answer)
+                self._keep(answer)
 
     def wait_event(self, method, session, deadline_seconds=DEADLINE_SECONDS):
         deadline = time.monotonic() + deadline_seconds
@@ -115,7 +115,16 @@ class Browser:
             finally:
                 self.socket.settimeout(DEADLINE_SECONDS)
             if "method" in answer:
-                self.events.append(answer)
+                self._keep(answer)
+
+    def _keep(self, event):
+        """Keeps an event; a script dialog (alert) is recorded and closed at
+        once, since it would stop the page until it is."""
+        self.events.append(event)
+        if event["method"] == "Page.javascriptDialogOpening":
+            self.next_id += 1
+            self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                         "params": {"accept": True}, "sessionId": event.get("sessionId")}))
 
     def open(self, path, width=1200, height=900, mobile=False):
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
