@@ -10,6 +10,7 @@
 #include "shell/batch_report.h"
 #include "runtime/screen/console.h"
 #include "runtime/signals/end_signals.h"
+#include "runtime/signals/temporary_paths.h"
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 #include "runtime/files/folder_watch.h"
@@ -109,6 +110,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
                   << "\n";
     return 2;
   }
+  // A batch command ended by Ctrl+C, a kill or a closed console leaves none
+  // of its temporary files behind.
+  if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
   switch (options.command) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
