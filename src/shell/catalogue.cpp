@@ -55,7 +55,15 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
     }
     --commentsLeft;
     commentPath.replace_filename(*found);
-    FileStart comment = files.readFileStart(commentPath, commentRecordLength, atOpenComment);
+    FileStart comment;
+    try {
+      comment = files.readFileStart(commentPath, commentRecordLength, atOpenComment);
+    } catch (const RuntimeError& error) {
+      if (catalogue.stopsAtUnreadableComments) throw;
+      catalogue.unreadableComments.push_back({slot, error.what()});
+      catalogue.slotFileNames[slot].reset();
+      continue;
+    }
     if (comment.length == 0) {
       dropEmptyComment(files, catalogue, slot, comment.exists ? &*found : nullptr);
       continue;
