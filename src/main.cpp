@@ -11,12 +11,16 @@
 #include "shell/batch_report.h"
 #include "runtime/screen/console.h"
 #include "runtime/signals/end_signals.h"
+#include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
+#include "runtime/files/folder_watch.h"
 #include "runtime/terminal/native_terminal.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
-#include "shell/document_output.h"
 #include "shell/compare_command.h"
+#include "shell/document_output.h"
+#include "shell/history_command.h"
+#include "shell/journal_recording.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -55,6 +59,31 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
   return end.status;
 }
 
+// --record and --watch, with the end requests held back until the snapshot
+// in hand is whole.
+int runJournalRecording(km::FileSystem& files, const km::Options& options) {
+  std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+  km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
+                           [] { return km::WallClock::now(); }};
+  if (options.command == km::Options::Command::watch) {
+    std::unique_ptr<km::FolderWatch> watch;
+    try {
+      watch = km::watchFolder(options.folder);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "kestrelmark: " << error.what() << "\n";
+      return 1;
+    }
+    return km::checkedStandardOutput(std::cout, std::cerr, km::runWatch(place, *watch, std::cout, std::cerr));
+  }
+  std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
+  int status = km::checkedStandardOutput(std::cout, std::cerr, km::runRecord(place, *ends, std::cout, std::cerr));
+  if (int request = ends->pending()) {
+    ends.reset();
+    km::reraiseSignal(request);
+  }
+  return status;
+}
+
 }  // namespace
 
 int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
@@ -89,6 +118,14 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
     case km::Options::Command::list:
       return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
         return km::runSlotListing(*files, options, km::outputIsUtf8(), out, std::cerr);
+      });
+    case km::Options::Command::record:
+    case km::Options::Command::watch:
+      return runJournalRecording(*files, options);
+    case km::Options::Command::history:
+      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+        std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+        return km::runHistory(*disk, options, km::outputIsUtf8(), out, std::cerr);
       });
     default:
       return runInteractive(*files, options);

@@ -1,56 +1,13 @@
 // JSON through nlohmann-json; CSV by the few rules of RFC 4180.
 #include "outputs/data_formats.h"
 
+#include "outputs/csv_text.h"
 #include "outputs/entry_json.h"
 #include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/values.h"
 
 namespace km {
-
-namespace {
-
-// A CSV field: quoted, its quotes doubled, when it holds a comma, a quote,
-// CR or LF.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
-
-class CsvText {
- public:
-  explicit CsvText(const char* header) : text_(std::string(header) + "\r\n") {}
-  CsvText& field(const std::string& text) {
-    separate();
-    text_ += csvField(text);
-    return *this;
-  }
-  CsvText& field(int number) {
-    separate();
-    text_ += std::to_string(number);
-    return *this;
-  }
-  void endRow() {
-    text_ += "\r\n";
-    rowStarted_ = false;
-  }
-  std::string take() { return std::move(text_); }
-
- private:
-  void separate() {
-    if (rowStarted_) text_ += ',';
-    rowStarted_ = true;
-  }
-  std::string text_;
-  bool rowStarted_ = false;
-};
-
-}  // namespace
 
 std::string slotReportJson(const SlotData& data) {
   Json sides = Json::array();

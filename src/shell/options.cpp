@@ -165,6 +165,37 @@ constexpr std::array optionRules{
                  reading.options.compared = values;
                  return std::string();
                }},
+    OptionRule{"--record", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::record, "--record");
+               }},
+    OptionRule{"--watch", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::watch, "--watch");
+               }},
+    OptionRule{"--history", nullptr, 1, "--history needs a slot number",
+               [](Reading& reading, const Values& values) {
+                 std::string error = chooseCommand(reading, Options::Command::history, "--history");
+                 if (!error.empty()) return error;
+                 int slotCount = slotCountOf(reading.options.edition);
+                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
+                 reading.options.historySlot = slotNumbered(values[0], slotCount);
+                 if (reading.options.historySlot == 0)
+                   return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                 return std::string();
+               }},
+    OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
+               [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--journal needs a folder");
+                 reading.options.journal = pathFromUtf8(values[0]);
+                 return std::string();
+               },
+               [](const Options& options) {
+                 bool usesJournal = options.command == Options::Command::record ||
+                                    options.command == Options::Command::watch ||
+                                    options.command == Options::Command::history;
+                 return std::string(usesJournal ? "" : "--journal goes with --record, --watch or --history");
+               }},
     OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv, html or text)",
                [](Reading& reading, const Values& values) {
                  std::optional<Options::Format> format = formatNamed(values[0]);
@@ -178,9 +209,11 @@ constexpr std::array optionRules{
                    return std::string(textOrJson ? "" : "--list prints text or json");
                  if (options.command == Options::Command::compare)
                    return std::string(textOrJson ? "" : "--compare prints text or json");
+                 if (options.command == Options::Command::history)
+                   return std::string(options.format == Options::Format::html ? "--history prints text, json or csv" : "");
                  return std::string(options.command == Options::Command::report
                                         ? ""
-                                        : "--format goes with --report, --list or --compare");
+                                        : "--format goes with --report, --list, --compare or --history");
                }},
     OptionRule{"--output", "-o", 1, "--output needs a file",
                [](Reading& reading, const Values& values) {
@@ -191,10 +224,13 @@ constexpr std::array optionRules{
                [](const Options& options) {
                  bool printsDocument = options.command == Options::Command::list ||
                                        options.command == Options::Command::compare ||
+                                       options.command == Options::Command::history ||
                                        (options.command == Options::Command::report &&
                                         (options.format == Options::Format::json ||
                                          options.format == Options::Format::html));
-                 return std::string(printsDocument ? "" : "--output goes with --list, --compare or --report --format json|html");
+                 return std::string(printsDocument ? ""
+                                                   : "--output goes with --list, --compare, --history or --report "
+                                                     "--format json|html");
                }},
 };
 
@@ -246,11 +282,18 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   return {reading.options, {}};
 }
 
+std::filesystem::path journalFolder(const Options& options) {
+  return options.journal.empty() ? options.folder / "kestrelmark-journal" : options.journal;
+}
+
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
          "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --compare A B [--format text|json] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --history SLOT [--format text|json|csv] [--output FILE]\n"
+         "                   [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -281,10 +324,19 @@ std::string helpText(const std::string& manual) {
          "                  what changed, what is gone or new; --format text (the\n"
          "                  default) or json\n"
          "  --output FILE, -o FILE\n"
-         "                  with --list, --compare or --report --format json or html:\n"
-         "                  the document goes to FILE instead of stdout, the same\n"
-         "                  bytes, put in place whole (an old FILE stays as it was\n"
-         "                  if writing fails)\n"
+         "                  with --list, --compare, --history or --report --format\n"
+         "                  json or html: the document goes to FILE instead of stdout,\n"
+         "                  the same bytes, put in place whole (an old FILE stays as\n"
+         "                  it was if writing fails)\n"
+         "  --record        keep a copy of each saved game whose bytes are new in the\n"
+         "                  campaign journal, a snapshot folder a copy (the save\n"
+         "                  folder itself is only read)\n"
+         "  --watch         --record, then stay and record each save as the game\n"
+         "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
+         "  --history SLOT  each unit and leader of the slot over the journal's\n"
+         "                  snapshots: text (the default), json or csv\n"
+         "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
+         "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"
          "  --version       the version\n"
          "Each option is given once, in any order.\n\n"

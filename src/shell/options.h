@@ -12,7 +12,7 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, compare, help, version };
+  enum class Command { interactive, report, list, compare, record, watch, history, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
@@ -23,9 +23,16 @@ struct Options {
   // --output: the file that gets the document the command would print on
   // stdout, put in place whole (writeDocument); nothing for stdout.
   std::optional<std::filesystem::path> output;
+  // --journal: the campaign journal's folder; empty for the default,
+  // kestrelmark-journal inside the save folder.
+  std::filesystem::path journal;
+  int historySlot = 0;  // --history SLOT
   // --compare A B: each a slot number (digits only) or a saved game's path.
   std::vector<std::string> compared;
 };
+
+// Where the journal is: options.journal, or its default in the save folder.
+std::filesystem::path journalFolder(const Options& options);
 
 struct ParsedOptions {
   Options options;

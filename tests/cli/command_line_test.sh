@@ -36,8 +36,8 @@ done <<'CASES'
 --report 99999999999999999999|no slot 99999999999999999999 (slots are 1 to 200)
 --report 201|no slot 201 (slots are 1 to 200)
 --report 1-3 --edition email|no slot 3 (slots are 1 to 2)
---report 1 -o out.txt|--output goes with --list, --compare or --report --format json|html
---report 1 --format csv --output out.csv|--output goes with --list, --compare or --report --format json|html
+--report 1 -o out.txt|--output goes with --list, --compare, --history or --report --format json|html
+--report 1 --format csv --output out.csv|--output goes with --list, --compare, --history or --report --format json|html
 --list --format=csv|--list prints text or json
 CASES
 expect_equal "usage errors touch nothing" "$(ls -l --time-style=+ "$demo")" "$before"

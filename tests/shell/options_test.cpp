@@ -44,13 +44,13 @@ TEST(Options, UsageErrorsWhereverTheyStand) {
       {"--list --format xml", "unknown format 'xml' (json, csv, html or text)"},
       {"--list --report 1", "--report and --list go apart"},
       {"--report 1 --list", "--report and --list go apart"},
-      {"--format json", "--format goes with --report, --list or --compare"},
+      {"--format json", "--format goes with --report, --list, --compare or --history"},
       {"--format csv --list", "--list prints text or json"},
       {"--list --format html", "--list prints text or json"},
-      {"-o out.json", "--output goes with --list, --compare or --report --format json|html"},
-      {"--report 1 -o out.txt", "--output goes with --list, --compare or --report --format json|html"},
-      {"--report 1 --format csv -o out.csv", "--output goes with --list, --compare or --report --format json|html"},
-      {"--help -o out.txt", "--output goes with --list, --compare or --report --format json|html"},
+      {"-o out.json", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--report 1 -o out.txt", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--report 1 --format csv -o out.csv", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--help -o out.txt", "--output goes with --list, --compare, --history or --report --format json|html"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
 }

@@ -35,23 +35,9 @@ class Handle {
   HANDLE handle_;
 };
 
-// The system's own words for an error, without the closing full stop.
-std::string wordsFor(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string words = length > 0 ? utf8OfWide(text) : std::string();
-  if (text != nullptr) LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
-                            words.back() == '.'))
-    words.pop_back();
-  return words.empty() ? "error " + std::to_string(error) : words;
-}
-
 [[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
                                     const std::filesystem::path& path) {
-  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + wordsFor(error));
+  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
 }
 
 bool isFolder(const std::filesystem::path& path) {

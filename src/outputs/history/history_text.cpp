@@ -1,0 +1,167 @@
+// The history's text: a column a snapshot, right-aligned, after the name.
+#include "outputs/history/history_text.h"
+
+#include <algorithm>
+
+#include "outputs/report_words.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/text/shown_text.h"
+#include "runtime/text/values.h"
+
+namespace km {
+
+namespace {
+
+constexpr int nameColumns = 15;
+constexpr int idColumns = 4;
+// "  Pz IVG          A0  " then the cells, "  Change", "  -KO- gone".
+constexpr int unitLead = 2 + nameColumns + 1 + idColumns;
+constexpr int unitCell = 4;
+constexpr int unitTail = 8 + 11;
+// "  Kessler         " then cells " MAJ  12", "  Kills", "  gone".
+constexpr int leaderLead = 2 + nameColumns + 1;
+constexpr int leaderCell = 8;
+constexpr int leaderTail = 7 + 6;
+
+// Saved-game bytes shown one column each.
+std::string shownBytes(const std::string& bytes, bool utf8) {
+  if (utf8) return cp437TextUtf8(bytes);
+  std::string shown;
+  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
+  return shown;
+}
+
+std::string padded(const std::string& bytes, int columns, bool utf8) {
+  return shownBytes(bytes, utf8) + blanks(std::max(0, columns - textLength(bytes)));
+}
+
+std::string rightAligned(const std::string& text, int columns) {
+  return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
+}
+
+std::string signedNumber(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
+
+std::string withoutBlanks(std::string_view word) {
+  size_t first = word.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(word.substr(first, word.find_last_not_of(' ') - first + 1));
+}
+
+// A title as the journal keeps it (UTF-8, from outside: another program
+// may have written it) made safe for a terminal and cut to `columns`
+// characters; without utf8, every character beyond ASCII is a '?'.
+std::string shownTitle(const std::string& title, int columns, bool utf8) {
+  std::string safe = shownText(title);
+  std::string shown;
+  int count = 0;
+  for (size_t at = 0; at < safe.size() && count < columns; ++count) {
+    size_t length = 1;
+    while (at + length < safe.size() && (static_cast<unsigned char>(safe[at + length]) & 0xC0) == 0x80) ++length;
+    shown += utf8 || length == 1 ? safe.substr(at, length) : std::string("?");
+    at += length;
+  }
+  return shown;
+}
+
+// The snapshots a table has columns for: the most recent that fit.
+struct Window {
+  size_t first;
+  size_t count;
+};
+
+Window windowFor(size_t snapshots, int lead, int cell, int tail) {
+  size_t fit = static_cast<size_t>((historyTextWidth - lead - tail) / cell);
+  size_t count = std::min(snapshots, fit);
+  return {snapshots - count, count};
+}
+
+// "experience in snapshots 1 to 4", "... 5 to 13 (the last 9 of 13)".
+std::string windowWords(const Window& window, size_t snapshots) {
+  std::string words = window.count == 1 ? "snapshot " + std::to_string(window.first + 1)
+                                        : "snapshots " + std::to_string(window.first + 1) + " to " +
+                                              std::to_string(window.first + window.count);
+  if (window.count < snapshots)
+    words += " (the last " + std::to_string(window.count) + " of " + std::to_string(snapshots) + ")";
+  return words;
+}
+
+std::string cellHeadings(const Window& window, int cell) {
+  std::string line;
+  for (size_t s = window.first; s < window.first + window.count; ++s) line += rightAligned(std::to_string(s + 1), cell);
+  return line;
+}
+
+void writeUnits(std::ostream& out, const CampaignHistory& history, int side, bool utf8) {
+  const size_t snapshots = history.snapshots.size();
+  Window window = windowFor(snapshots, unitLead, unitCell, unitTail);
+  out << "Side " << side << " units: experience in " << windowWords(window, snapshots) << "\n";
+  const std::vector<EntryHistory>& units = history.sides[side - 1].units;
+  if (units.empty()) {
+    out << "  (none)\n";
+    return;
+  }
+  out << "  " << padded("Unit", nameColumns, false) << " " << padded("Id", idColumns, false)
+      << cellHeadings(window, unitCell) << "  Change  End\n";
+  for (const EntryHistory& entry : units) {
+    const ListedUnit& first = history.unit(side, entry, entry.first());
+    const ListedUnit& last = history.unit(side, entry, entry.last());
+    std::string id = last.fields.idLetter + digitsOf(last.fields.idNumber);
+    std::string line = "  " + padded(first.name, nameColumns, utf8) + " " + padded(id, idColumns, utf8);
+    for (size_t s = window.first; s < window.first + window.count; ++s)
+      line += rightAligned(entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".",
+                           unitCell);
+    line += rightAligned(signedNumber(last.fields.experience - first.fields.experience), 8);
+    line += "  " + withoutBlanks(statusWords[last.fields.status]);
+    if (entry.last() + 1 < snapshots) line += " gone";
+    out << line << "\n";
+  }
+}
+
+void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, bool utf8) {
+  const size_t snapshots = history.snapshots.size();
+  Window window = windowFor(snapshots, leaderLead, leaderCell, leaderTail);
+  out << "Side " << side << " leaders: rank and kills in " << windowWords(window, snapshots) << "\n";
+  const std::vector<EntryHistory>& leaders = history.sides[side - 1].leaders;
+  if (leaders.empty()) {
+    out << "  (none)\n";
+    return;
+  }
+  out << "  " << padded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Kills\n";
+  for (const EntryHistory& entry : leaders) {
+    const ListedLeader& first = history.leader(side, entry, entry.first());
+    const ListedLeader& last = history.leader(side, entry, entry.last());
+    std::string line = "  " + padded(first.name, nameColumns, utf8) + " ";
+    for (size_t s = window.first; s < window.first + window.count; ++s) {
+      if (!entry.places[s]) {
+        line += rightAligned(".", leaderCell);
+        continue;
+      }
+      const LeaderRecord& f = history.leader(side, entry, s).fields;
+      line += " " + std::string(rankAbbreviations[f.rank]) + rightAligned(std::to_string(f.kills), 4);
+    }
+    line += rightAligned(signedNumber(last.fields.kills - first.fields.kills), 7);
+    if (entry.last() + 1 < snapshots) line += "  gone";
+    out << line << "\n";
+  }
+}
+
+}  // namespace
+
+void writeHistoryText(std::ostream& out, const std::string& editionLabel, int slot, const CampaignHistory& history,
+                      bool utf8) {
+  const size_t snapshots = history.snapshots.size();
+  out << "Campaign history of slot " << slot << " (" << editionLabel << "), " << snapshots
+      << (snapshots == 1 ? " snapshot" : " snapshots") << "\n";
+  for (size_t s = 0; s < snapshots; ++s) {
+    const HistorySnapshot& snapshot = history.snapshots[s];
+    std::string line = rightAligned(std::to_string(s + 1), 4) + "  " + snapshot.recorded + "  ";
+    out << line << shownTitle(snapshot.title, historyTextWidth - static_cast<int>(line.size()), utf8) << "\n";
+  }
+  for (int side = 1; side <= 2; ++side) {
+    out << "\n";
+    writeUnits(out, history, side, utf8);
+    writeLeaders(out, history, side, utf8);
+  }
+}
+
+}  // namespace km

@@ -1,0 +1,115 @@
+// The journal's snapshots listed, read and added.
+#include "outputs/journal/journal.h"
+
+#include <algorithm>
+#include <random>
+
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+const char* const defaultJournalName = "kestrelmark-journal";
+
+namespace {
+
+constexpr const char* factsName = "snapshot.json";
+// Far more snapshots of one saved game in one second than any game makes.
+constexpr int maxNumberInSecond = 10000;
+
+std::string foldCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// ".kestrelmark-<random>.tmp": never a snapshot's name, and no other run's.
+std::string temporaryName() {
+  std::random_device random;
+  return ".kestrelmark-" + std::to_string(random()) + std::to_string(random()) + ".tmp";
+}
+
+std::string readKept(DurableFiles& disk, const fs::path& path) {
+  WholeFile file = disk.readWhole(path);
+  if (!file.exists)
+    raiseError(errFileNotFound, atOpenSavedGame, utf8OfPath(path.parent_path().filename() / path.filename()) +
+                                                     ": missing from the journal");
+  return std::move(file.bytes);
+}
+
+// Removes the temporary folder of a snapshot that did not reach its place.
+class TemporaryFolder {
+ public:
+  TemporaryFolder(DurableFiles& disk, fs::path path) : disk_(disk), path_(std::move(path)) {}
+  ~TemporaryFolder() {
+    if (!placed_) disk_.removeOwnFolder(path_);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+  void placed() { placed_ = true; }
+
+ private:
+  DurableFiles& disk_;
+  fs::path path_;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) const {
+  std::vector<JournalEntry> entries;
+  const std::string foldedStem = foldCase(stem);
+  for (const std::string& folderName : disk_.subfolders(folder_)) {
+    std::optional<SnapshotName> name = parseSnapshotName(folderName);
+    if (!name || foldCase(name->stem) != foldedStem) continue;
+    WholeFile facts = disk_.readWhole(folder_ / pathFromUtf8(folderName) / factsName);
+    if (!facts.exists) continue;
+    std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
+    if (!parsed || parsed->edition != edition || parsed->slot != slot) continue;
+    entries.push_back({std::move(*name), std::move(*parsed)});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+fs::path Journal::folderOf(const JournalEntry& entry) const {
+  return folder_ / pathFromUtf8(entry.name.folderName());
+}
+
+std::string Journal::savedGameOf(const JournalEntry& entry) const {
+  return readKept(disk_, folderOf(entry) / pathFromUtf8(entry.facts.file));
+}
+
+std::optional<std::string> Journal::commentOf(const JournalEntry& entry) const {
+  if (!entry.facts.commentFile) return std::nullopt;
+  return readKept(disk_, folderOf(entry) / pathFromUtf8(*entry.facts.commentFile));
+}
+
+std::string Journal::add(NewSnapshot snapshot) {
+  snapshot.facts.recorded = isoUtcText(snapshot.recorded);
+  if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
+  fs::path temporaryPath = folder_ / temporaryName();
+  if (!disk_.makeFolder(temporaryPath))
+    raiseError(errPathAccess, atCreateReport, utf8OfPath(temporaryPath.filename()) + ": there already");
+  TemporaryFolder temporary(disk_, temporaryPath);
+  disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
+  if (snapshot.comment && snapshot.facts.commentFile)
+    disk_.writeFlushed(temporary.path() / pathFromUtf8(*snapshot.facts.commentFile), *snapshot.comment);
+  // Last: a folder without it is no snapshot to any reader.
+  disk_.writeFlushed(temporary.path() / factsName, snapshotJson(snapshot.facts));
+  disk_.flushFolder(temporary.path());
+  SnapshotName name{compactUtcText(snapshot.recorded), snapshot.stem, 1};
+  while (!disk_.renameFolderNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
+    if (++name.number > maxNumberInSecond)
+      raiseError(errPathAccess, atWriteReport, name.folderName() + ": too many snapshots in one second");
+  }
+  temporary.placed();
+  disk_.flushFolder(folder_);
+  return name.folderName();
+}
+
+}  // namespace km

@@ -1,0 +1,63 @@
+// snapshot.json written and read with nlohmann-json.
+#include "outputs/journal/snapshot_facts.h"
+
+#include <nlohmann/json.hpp>
+
+namespace km {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A name that stays inside the snapshot's folder on every platform.
+bool isPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name != "snapshot.json" &&
+         name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
+}  // namespace
+
+std::string snapshotJson(const SnapshotFacts& facts) {
+  Json json;
+  json["edition"] = facts.edition;
+  json["slot"] = facts.slot;
+  json["title"] = facts.title;
+  json["recorded"] = facts.recorded;
+  json["modified"] = facts.modified;
+  json["bytes"] = facts.bytes;
+  json["file"] = facts.file;
+  json["comment_file"] = facts.commentFile ? Json(*facts.commentFile) : Json(nullptr);
+  return json.dump() + "\n";
+}
+
+std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
+  Json json = Json::parse(text, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  auto textOf = [&](const char* key) -> const std::string* {
+    auto it = json.find(key);
+    return it != json.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+  };
+  auto numberOf = [&](const char* key) -> std::optional<long long> {
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<long long>();
+  };
+  const std::string* edition = textOf("edition");
+  const std::string* title = textOf("title");
+  const std::string* recorded = textOf("recorded");
+  const std::string* modified = textOf("modified");
+  const std::string* file = textOf("file");
+  std::optional<long long> slot = numberOf("slot");
+  std::optional<long long> bytes = numberOf("bytes");
+  if (!edition || !title || !recorded || !modified || !file || !slot || !bytes) return std::nullopt;
+  if (*slot < 1 || *slot > 1000 || !isPlainFileName(*file)) return std::nullopt;
+  SnapshotFacts facts{*edition, static_cast<int>(*slot), *title, *recorded, *modified, *bytes, *file, {}};
+  auto comment = json.find("comment_file");
+  if (comment != json.end() && !comment->is_null()) {
+    if (!comment->is_string() || !isPlainFileName(comment->get<std::string>())) return std::nullopt;
+    facts.commentFile = comment->get<std::string>();
+  }
+  return facts;
+}
+
+}  // namespace km

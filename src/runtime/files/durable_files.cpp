@@ -1,0 +1,48 @@
+// The parts of the durable file services that std::filesystem gives alike
+// on every platform.
+#include "runtime/files/durable_files.h"
+
+#include <system_error>
+
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> DurableFiles::subfolders(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator listing(dir, error);
+  if (error == std::errc::no_such_file_or_directory) return names;
+  if (error)
+    raiseError(errPathAccess, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + error.message());
+  for (const fs::directory_entry& entry : listing) {
+    std::error_code typeError;
+    if (entry.is_directory(typeError) && !entry.is_symlink(typeError))
+      names.push_back(utf8OfPath(entry.path().filename()));
+  }
+  return names;
+}
+
+bool DurableFiles::makeFolder(const fs::path& dir) {
+  std::error_code error;
+  bool made = fs::create_directories(dir, error);
+  if (error)
+    raiseError(errPathAccess, atCreateReport,
+               utf8OfPath(dir.filename()) + ": cannot create the folder: " + error.message());
+  return made;
+}
+
+void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {
+  std::error_code error;
+  for (fs::directory_iterator listing(dir, error), end; !error && listing != end; listing.increment(error)) {
+    std::error_code ignored;
+    fs::remove(listing->path(), ignored);
+  }
+  std::error_code ignored;
+  fs::remove(dir, ignored);
+}
+
+}  // namespace km

@@ -1,0 +1,70 @@
+// What a journal of saved games needs of the operating system beyond the
+// report files' services (files.h): a file read whole with proof that it
+// held still while it was read, and files and folders written so that a
+// crash or a power loss leaves them whole or not there at all.
+//
+// The native service is in durable_files_posix.cpp and
+// durable_files_windows.cpp; tests may stand in their own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace km {
+
+// A file's size and the time of its last write, nanoseconds since
+// 1970-01-01 00:00 UTC.
+struct FileStamp {
+  long long size = 0;
+  long long modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct WholeFile {
+  bool exists = false;  // a regular file was found at the path
+  std::string bytes;
+  FileStamp before;  // looked up before the file was opened
+  FileStamp after;   // looked up again once it was read
+  // Nothing wrote it while it was read (as far as size and time tell).
+  bool heldStill() const {
+    return before == after && static_cast<long long>(bytes.size()) == after.size;
+  }
+};
+
+class DurableFiles {
+ public:
+  virtual ~DurableFiles() = default;
+
+  // The regular file at path, read whole. A missing path (or one that is no
+  // regular file) gives exists false; any other failure is a RuntimeError
+  // naming the file.
+  virtual WholeFile readWhole(const std::filesystem::path& path) = 0;
+  // The names (UTF-8) of the folders directly inside dir, in no set order;
+  // none when dir does not exist. A dir that cannot be listed is a
+  // RuntimeError. The defaults of this and the next two are std::filesystem's,
+  // the same on every platform.
+  virtual std::vector<std::string> subfolders(const std::filesystem::path& dir);
+  // Creates dir when it is missing, and its missing parents; true when it
+  // made dir. A failure is a RuntimeError naming it.
+  virtual bool makeFolder(const std::filesystem::path& dir);
+  // Creates the new file path (an existing one is an error) holding bytes,
+  // flushed to the disk before it returns.
+  virtual void writeFlushed(const std::filesystem::path& path, const std::string& bytes) = 0;
+  // Flushes the entries of dir (names made, renamed) to the disk, where the
+  // system can do that for a folder.
+  virtual void flushFolder(const std::filesystem::path& dir) = 0;
+  // Gives the folder from the new name to, which must not exist: false,
+  // with nothing changed, when something of that name is there already.
+  // Any other failure is a RuntimeError.
+  virtual bool renameFolderNoReplace(const std::filesystem::path& from,
+                                     const std::filesystem::path& to) = 0;
+  // Removes the files directly inside dir, then dir itself: only for a
+  // folder this program made. Does what it can and never throws.
+  virtual void removeOwnFolder(const std::filesystem::path& dir) noexcept;
+};
+
+std::unique_ptr<DurableFiles> makeNativeDurableFiles();
+
+}  // namespace km

@@ -1,0 +1,129 @@
+// The durable file services on Windows: the stamps from the file's
+// attributes, FlushFileBuffers for files, and a write-through rename that
+// never replaces. A folder's own entries cannot be flushed on Windows; NTFS
+// keeps its folders in its journal, and the rename is written through.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "runtime/files/durable_files.h"
+#include "runtime/files/files_windows.h"
+#include "runtime/files/path_text.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/text/utf8_windows.h"
+
+namespace km {
+
+namespace {
+
+constexpr DWORD fullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// 100-nanosecond ticks from 1601-01-01, where FILETIME counts from, to 1970-01-01.
+constexpr long long ticksTo1970 = 116444736000000000LL;
+
+[[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
+                                    const std::filesystem::path& path) {
+  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool close() {
+    bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+enum class Found { file, none, other };
+
+// The stamp of the file at path; none when there is nothing there, other
+// when it is a folder or a device.
+Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Found::none;
+    raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
+  }
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Found::other;
+  long long ticks = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                    data.ftLastWriteTime.dwLowDateTime;
+  stamp.size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.modifiedNs = (ticks - ticksTo1970) * 100;
+  return Found::file;
+}
+
+class WinDurableFiles : public DurableFiles {
+ public:
+  WholeFile readWhole(const std::filesystem::path& path) override {
+    WholeFile file;
+    if (stampOf(path, file.before) != Found::file) return file;
+    Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return file;
+      raiseWindowsError(error, atOpenSavedGame, "cannot open", path);
+    }
+    if (GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
+    std::size_t done = 0;
+    file.bytes.resize(static_cast<std::size_t>(file.before.size) + 1);
+    for (;;) {
+      if (done == file.bytes.size()) file.bytes.resize(done * 2);
+      DWORD got = 0;
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1 << 30));
+      if (!ReadFile(handle.get(), file.bytes.data() + done, chunk, &got, nullptr))
+        raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
+      if (got == 0) break;
+      done += got;
+    }
+    file.bytes.resize(done);
+    file.exists = true;
+    if (stampOf(path, file.after) != Found::file) file.after = FileStamp{-1, -1};
+    return file;
+  }
+
+  void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
+    Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD written = 0;
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+      if (!WriteFile(handle.get(), bytes.data() + done, chunk, &written, nullptr))
+        raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path);
+      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteReport, "cannot write", path);
+      done += written;
+    }
+    if (!FlushFileBuffers(handle.get()))
+      raiseWindowsError(GetLastError(), atWriteReport, "cannot flush to the disk", path);
+    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteReport, "cannot close", path);
+  }
+
+  void flushFolder(const std::filesystem::path&) override {}
+
+  bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    raiseWindowsError(error, atWriteReport, "cannot put in place", to);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<DurableFiles> makeNativeDurableFiles() { return std::make_unique<WinDurableFiles>(); }
+
+}  // namespace km

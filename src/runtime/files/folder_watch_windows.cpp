@@ -1,0 +1,149 @@
+// The folder watch on Windows: ReadDirectoryChangesW, overlapped, on the
+// folder's handle, waited on together with the console control events'
+// wake-up event.
+#include <windows.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "runtime/signals/end_signals_windows.h"
+#include "runtime/files/folder_watch.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/utf8_windows.h"
+
+namespace km {
+
+namespace {
+
+constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                                 FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
+                                 FILE_NOTIFY_CHANGE_ATTRIBUTES;
+// What pending() gives for Ctrl+C and Ctrl+Break, which have no end request
+// number of their own; reraiseSignal ends the process alike for any number.
+constexpr int breakRequest = 1;
+
+// Ctrl+C, Ctrl+Break and the console's close, log-off and shutdown events.
+int takeEndRequest(WinEndSignals& signals, int& seen) {
+  if (seen) return seen;
+  if (int request = signals.take()) seen = request;
+  else if (signals.takeBreak()) seen = breakRequest;
+  return seen;
+}
+
+class WinEndRequests : public EndRequests {
+ public:
+  int pending() override { return takeEndRequest(signals_, seen_); }
+
+ private:
+  WinEndSignals signals_;
+  int seen_ = 0;
+};
+
+bool isFolder(const std::filesystem::path& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+class WinFolderWatch : public FolderWatch {
+ public:
+  explicit WinFolderWatch(const std::filesystem::path& folder) : folder_(folder), buffer_(16 * 1024) {
+    folderHandle_ = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (folderHandle_ == INVALID_HANDLE_VALUE)
+      throw std::runtime_error(utf8OfPath(folder) + ": cannot watch: " + windowsErrorWords(GetLastError()));
+    overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (overlapped_.hEvent == nullptr || !startReading()) {
+      DWORD error = GetLastError();
+      closeHandles();
+      throw std::runtime_error(utf8OfPath(folder) + ": cannot watch: " + windowsErrorWords(error));
+    }
+  }
+  ~WinFolderWatch() override {
+    if (reading_) {
+      CancelIoEx(folderHandle_, &overlapped_);
+      DWORD ignored = 0;
+      GetOverlappedResult(folderHandle_, &overlapped_, &ignored, TRUE);
+    }
+    closeHandles();
+  }
+  WinFolderWatch(const WinFolderWatch&) = delete;
+  WinFolderWatch& operator=(const WinFolderWatch&) = delete;
+
+  int pending() override { return takeEndRequest(signals_, seen_); }
+
+  FolderWake wait(std::optional<std::chrono::milliseconds> timeout) override {
+    if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
+    HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
+    DWORD ms = timeout ? static_cast<DWORD>(std::max<long long>(0, timeout->count())) : INFINITE;
+    DWORD which = WaitForMultipleObjects(2, handles, FALSE, ms);
+    if (which == WAIT_TIMEOUT) return FolderWake::of(FolderWake::Kind::quiet);
+    if (which == WAIT_OBJECT_0 + 1 || pending()) {
+      if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
+      return FolderWake::of(FolderWake::Kind::quiet);  // an event that ends nothing
+    }
+    if (which != WAIT_OBJECT_0)
+      throw std::runtime_error("cannot wait for changes: " + windowsErrorWords(GetLastError()));
+    return takeChanges();
+  }
+
+ private:
+  bool startReading() {
+    ResetEvent(overlapped_.hEvent);
+    reading_ = ReadDirectoryChangesW(folderHandle_, buffer_.data(), static_cast<DWORD>(buffer_.size() * sizeof(DWORD)), FALSE,
+                                     watchedChanges, nullptr, &overlapped_, nullptr) != 0;
+    return reading_;
+  }
+
+  FolderWake takeChanges() {
+    DWORD got = 0;
+    bool done = GetOverlappedResult(folderHandle_, &overlapped_, &got, FALSE) != 0;
+    reading_ = false;
+    FolderWake wake;
+    wake.kind = FolderWake::Kind::changed;
+    if (!done || got == 0) {
+      wake.anyName = true;  // the buffer ran over, or the read failed: look at everything
+    } else {
+      for (DWORD at = 0;;) {
+        const auto* entry = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(
+            reinterpret_cast<const char*>(buffer_.data()) + at);
+        std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+        wake.names.push_back(utf8OfWide(name.c_str()));
+        if (entry->NextEntryOffset == 0) break;
+        at += entry->NextEntryOffset;
+      }
+    }
+    // A folder deleted, or on a disk taken away, can be watched no more.
+    if (!isFolder(folder_) || !startReading()) {
+      FolderWake gone;
+      gone.kind = FolderWake::Kind::folderGone;
+      gone.reason = isFolder(folder_) ? "it cannot be watched any more: " + windowsErrorWords(GetLastError())
+                                      : "it was deleted, moved or its disk taken away";
+      return gone;
+    }
+    return wake;
+  }
+
+  void closeHandles() {
+    if (overlapped_.hEvent != nullptr) CloseHandle(overlapped_.hEvent);
+    if (folderHandle_ != INVALID_HANDLE_VALUE) CloseHandle(folderHandle_);
+  }
+
+  std::filesystem::path folder_;
+  WinEndSignals signals_;
+  int seen_ = 0;
+  HANDLE folderHandle_ = INVALID_HANDLE_VALUE;
+  OVERLAPPED overlapped_{};
+  std::vector<DWORD> buffer_;  // 64 KiB, DWORD-aligned as the notifications need
+  bool reading_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<EndRequests> holdEndRequests() { return std::make_unique<WinEndRequests>(); }
+
+std::unique_ptr<FolderWatch> watchFolder(const std::filesystem::path& folder) {
+  return std::make_unique<WinFolderWatch>(folder);
+}
+
+}  // namespace km

@@ -1,0 +1,20 @@
+// --history SLOT: the campaign history of one slot from the journal's
+// snapshots, as text, JSON or CSV.
+#pragma once
+
+#include <ostream>
+
+#include "runtime/files/durable_files.h"
+#include "shell/options.h"
+
+namespace km {
+
+// Reads every snapshot of options.historySlot (in options.edition) from
+// journalFolder(options) and writes the history in options.format on out.
+// A snapshot whose saved game stops the report (cut short) is left out, with
+// a line on err naming it. Returns 0; 1 when a snapshot was left out, or the
+// slot has no snapshot (nothing on out, a line on err naming the journal) or
+// the journal cannot be read.
+int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err);
+
+}  // namespace km

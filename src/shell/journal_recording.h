@@ -1,0 +1,44 @@
+// --record and --watch: every saved game of the folder kept in the campaign
+// journal as the game writes it, once for each distinct content.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+#include "runtime/text/clock_text.h"
+#include "runtime/files/durable_files.h"
+#include "runtime/files/files.h"
+#include "runtime/files/folder_watch.h"
+#include "savedgame/edition.h"
+
+namespace km {
+
+struct RecordingPlace {
+  FileSystem& files;    // the save folder is read through it, never written
+  DurableFiles& disk;   // the journal is read and written through it
+  std::filesystem::path folder;
+  Edition edition;
+  std::filesystem::path journal;
+  std::function<WallClock::time_point()> now;  // the time a snapshot is recorded at
+};
+
+// For every slot the catalogue lists whose saved game exists, a snapshot of
+// its saved game and comment file when the journal has none of that slot
+// yet or the newest differs in a byte: "SAVE007.DAT recorded as
+// 20261225T103107Z_SAVE007" on out for each, then how many were made and
+// how many slots were unchanged. A saved game cut short, one that changed
+// while it was read, or a file that cannot be read is not recorded (a line
+// on err). An end request that comes meanwhile ends the run after the
+// snapshot in hand. Returns 0, or 1 when a slot could not be read or recorded.
+int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out, std::ostream& err);
+
+// runRecord, then each slot again whenever its saved game and comment file
+// have been quiet for quietTime after a change, and their bytes are new;
+// each snapshot's line begins with the local time. Ends with 0 on an end
+// request, after the snapshot in hand; with 1 when the folder goes.
+int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err);
+
+inline constexpr std::chrono::milliseconds quietTime{2000};
+
+}  // namespace km

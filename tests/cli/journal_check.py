@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""The campaign journal of the built program, run as a player runs it.
+
+  journal_check.py crash PROGRAM DEMO WORK      a record killed at random points, many times
+  journal_check.py watch PROGRAM DEMO WORK      --watch in a real folder, a writer in steps
+  journal_check.py interrupt PROGRAM DEMO WORK  Ctrl+C, SIGTERM, SIGHUP in the middle of recording
+
+PROGRAM is the program's path, or "wine:PATH" for the Windows build under
+Wine (SIGINT reaches it as the console's Ctrl+C; its SIGTERM and SIGHUP are
+Wine's own, so those cases are left out there). DEMO is a folder of demo
+saves, WORK an empty folder for the test. Prints one line per failure and
+exits 1 if there was any.
+"""
+
+import hashlib
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SNAPSHOT = re.compile(r"^\d{8}T\d{6}Z_[^/\\]+$")
+TEMPORARY = re.compile(r"^\.kestrelmark-\d+\.tmp$")
+QUIET_TIME = 2.0
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, file=sys.stderr)
+
+
+def command(program, *args):
+    if program.startswith("wine:"):
+        return ["wine", program[5:], *args]
+    return [program, *args]
+
+
+def on_wine(program):
+    return program.startswith("wine:")
+
+
+def campaign_folder(demo, folder, slots, tail_bytes):
+    """A save folder of `slots` slots (10, 11, ...), each a demo save with
+    random bytes after the fields, so that every slot's saved game differs."""
+    os.makedirs(folder)
+    first = os.path.join(demo, "SAVE007.DAT")
+    comment = os.path.join(demo, "SAVE007.CMT")
+    for slot in range(10, 10 + slots):
+        shutil.copyfile(comment, os.path.join(folder, "SAVE%03d.CMT" % slot))
+        write_save(folder, slot, open(first, "rb").read() + os.urandom(tail_bytes))
+
+
+def write_save(folder, slot, data):
+    with open(os.path.join(folder, "SAVE%03d.DAT" % slot), "wb") as out:
+        out.write(data)
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def check_journal(journal, versions, comments, what):
+    """Every entry of the journal is a whole snapshot of a version of its
+    slot's saved game ever written (versions: slot -> digests), or a
+    temporary folder a kill left. Gives the number of snapshots."""
+    count = 0
+    if not os.path.isdir(journal):
+        return 0
+    for name in os.listdir(journal):
+        path = os.path.join(journal, name)
+        if TEMPORARY.match(name):
+            continue
+        if not SNAPSHOT.match(name) or not os.path.isdir(path):
+            fail("%s: %s in the journal is neither a snapshot nor a temporary folder" % (what, name))
+            continue
+        try:
+            facts = json.load(open(os.path.join(path, "snapshot.json"), encoding="utf-8"))
+            data = open(os.path.join(path, facts["file"]), "rb").read()
+            comment = open(os.path.join(path, facts["comment_file"]), "rb").read()
+        except (OSError, ValueError, KeyError) as error:
+            fail("%s: snapshot %s is not whole: %s" % (what, name, error))
+            continue
+        count += 1
+        slot = facts["slot"]
+        if facts["bytes"] != len(data) or digest(data) not in versions.get(slot, ()):
+            fail("%s: snapshot %s holds no saved game of slot %d as written" % (what, name, slot))
+        if comment != comments:
+            fail("%s: snapshot %s holds another comment file" % (what, name))
+        if sorted(os.listdir(path)) != sorted(["snapshot.json", facts["file"], facts["comment_file"]]):
+            fail("%s: snapshot %s holds %s" % (what, name, sorted(os.listdir(path))))
+    return count
+
+
+def run(program, *args):
+    """A run to its end, stdout and stderr in files: Wine's services, which
+    outlive the program by seconds, would hold pipes open."""
+    with open(os.path.join(WORK, "run.out"), "w+") as out, open(os.path.join(WORK, "run.err"), "w+") as err:
+        status = subprocess.call(command(program, *args), stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(args, status, out.read(), err.read())
+
+
+def crash(program, demo, work):
+    """Kills --record (SIGKILL: no clean-up at all) at random points of its
+    run, 40 times (20 under Wine, slower to start), each time after new
+    saves were written: the journal holds
+    only whole snapshots, and the next runs finish the job."""
+    folder = os.path.join(work, "saves")
+    slots = 12
+    campaign_folder(demo, folder, slots, 65536)
+    comments = open(os.path.join(demo, "SAVE007.CMT"), "rb").read()
+    journal = os.path.join(work, "journal")
+    versions = {}
+
+    def new_versions():
+        for slot in range(10, 10 + slots):
+            data = open(os.path.join(demo, "SAVE007.DAT"), "rb").read() + os.urandom(65536)
+            write_save(folder, slot, data)
+            versions.setdefault(slot, set()).add(digest(data))
+
+    # The second whole run is timed: the first starts Wine's server.
+    for _ in range(2):
+        new_versions()
+        started = time.monotonic()
+        result = run(program, "--record", "--dir", folder, "--journal", journal)
+        whole_run = time.monotonic() - started
+        if result.returncode != 0:
+            fail("a whole --record: status %d: %s" % (result.returncode, result.stderr))
+    kills = 20 if on_wine(program) else 40
+    cut_short = 0
+    for kill in range(kills):
+        new_versions()
+        before = check_journal(journal, versions, comments, "before kill %d" % kill)
+        child = subprocess.Popen(command(program, "--record", "--dir", folder, "--journal", journal),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(random.uniform(0, whole_run))
+        child.kill()
+        child.wait()
+        after = check_journal(journal, versions, comments, "after kill %d" % kill)
+        if before < after < before + slots:
+            cut_short += 1
+    if cut_short == 0:
+        fail("no kill landed in the middle of a run (a whole run takes %.3f s)" % whole_run)
+    result = run(program, "--record", "--dir", folder, "--journal", journal)
+    if result.returncode != 0 or not result.stdout.endswith(" slots unchanged\n"):
+        fail("--record after the kills: status %d, %s%s" % (result.returncode, result.stdout, result.stderr))
+    result = run(program, "--record", "--dir", folder, "--journal", journal)
+    if result.stdout != "0 snapshots made, %d slots unchanged\n" % slots:
+        fail("a second --record after the kills: %s" % result.stdout)
+    check_journal(journal, versions, comments, "at the end")
+    print("crash: %d kills, %d in the middle of a run of %.3f s; only whole snapshots" % (kills, cut_short, whole_run))
+
+
+class Child:
+    """The program as a child, its stdout and stderr read as they come."""
+
+    count = 0
+
+    def __init__(self, program, work, *args):
+        Child.count += 1
+        self.out_path = os.path.join(work, "child%d.out" % Child.count)
+        self.err_path = os.path.join(work, "child%d.err" % Child.count)
+        self.child = subprocess.Popen(command(program, *args), stdin=subprocess.DEVNULL,
+                                      stdout=open(self.out_path, "w"), stderr=open(self.err_path, "w"))
+
+    def lines(self):
+        return open(self.out_path, encoding="utf-8").read().splitlines()
+
+    def err(self):
+        return open(self.err_path, encoding="utf-8").read()
+
+    def wait_for(self, test, seconds, what):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if test():
+                return True
+            if self.child.poll() is not None:
+                break
+            time.sleep(0.02)
+        if test():
+            return True
+        fail("%s (stdout: %s, stderr: %s)" % (what, self.lines(), self.err()))
+        return False
+
+    def end(self, sig=signal.SIGINT):
+        if self.child.poll() is None:
+            self.child.send_signal(sig)
+        try:
+            return self.child.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.child.kill()
+            fail("the program did not end on signal %d" % sig)
+            return None
+
+
+RECORDED = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  (SAVE\d{3}\.DAT) recorded as (\d{8}T\d{6}Z_SAVE\d{3}(-\d+)?)$")
+
+
+def recorded_lines(watcher):
+    return [line for line in watcher.lines() if RECORDED.match(line)]
+
+
+def watch(program, demo, work):
+    """--watch in a real folder: a save written in steps with pauses gives
+    one snapshot, after the quiet time; the same bytes again give none; the
+    folder deleted ends it with status 1."""
+    folder = os.path.join(work, "saves")
+    shutil.copytree(demo, folder)
+    journal = os.path.join(folder, "kestrelmark-journal")
+    watcher = Child(program, work, "--watch", "--dir", folder)
+    watcher.wait_for(lambda: "watching" in watcher.err(), 15, "--watch never said it is watching")
+    first = recorded_lines(watcher)
+    if len(first) != 5 or watcher.lines()[-1] != "5 snapshots made, 0 slots unchanged":
+        fail("--watch did not start as --record does: %s" % watcher.lines())
+
+    battle = open(os.path.join(demo, "SAVE002.DAT"), "rb").read()
+    path = os.path.join(folder, "SAVE007.DAT")
+    pieces = [battle[:9000], battle[9000:20000], battle[20000:]]
+    step_started = time.monotonic()
+    with open(path, "wb") as out:
+        for piece in pieces:
+            out.write(piece)
+            out.flush()
+            time.sleep(0.6)
+            if recorded_lines(watcher) != first:
+                fail("a snapshot was made while the save was written: %s" % watcher.lines())
+    with open(os.path.join(folder, "SAVE007.CMT"), "r+b") as comment:
+        comment.write(b"Winter line, second battle\0")
+    written = time.monotonic()
+    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == 6, 10, "no snapshot after the save was written"):
+        waited = time.monotonic() - written
+        if waited < QUIET_TIME - 0.05:
+            fail("the snapshot came %.2f s after the last write, before the quiet time" % waited)
+        match = RECORDED.match(recorded_lines(watcher)[-1])
+        kept = os.path.join(journal, match.group(2), "SAVE007.DAT")
+        if match.group(1) != "SAVE007.DAT" or open(kept, "rb").read() != battle:
+            fail("the snapshot is not the save as written: %s" % recorded_lines(watcher)[-1])
+        print("watch: one snapshot %.2f s after the last of 3 writes %.1f s apart" % (waited, 0.6))
+
+    # The same bytes written again, then another slot: once that one's
+    # snapshot is there, the first slot's quiet time has long passed.
+    with open(path, "wb") as out:
+        out.write(battle)
+    time.sleep(0.3)
+    with open(os.path.join(folder, "SAVE001.DAT"), "ab") as out:
+        out.write(b"!")
+    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == 7, 10, "no snapshot of the changed slot 1"):
+        if not recorded_lines(watcher)[-1].split("  ")[1].startswith("SAVE001.DAT"):
+            fail("the same bytes again made a snapshot: %s" % recorded_lines(watcher))
+
+    # A save cut short: a message, and the watch goes on.
+    with open(os.path.join(folder, "SAVE003.DAT"), "wb") as out:
+        out.write(battle[:1000])
+    watcher.wait_for(lambda: "SAVE003.DAT: cut short" in watcher.err(), 10, "no message for a save cut short")
+    if watcher.child.poll() is not None:
+        fail("--watch ended at a save cut short")
+
+    shutil.rmtree(folder)
+    if watcher.wait_for(lambda: watcher.child.poll() is not None, 10, "--watch went on in a deleted folder"):
+        if watcher.child.returncode != 1 or "no longer watched" not in watcher.err():
+            fail("a deleted folder: status %s, %s" % (watcher.child.returncode, watcher.err()))
+    watcher.end()
+
+
+def interrupt(program, demo, work):
+    """An end request while recording: the snapshot in hand is finished, no
+    temporary folder stays, and the run stops there (--watch with status 0,
+    --record as the signal ends a program)."""
+    # The status of a --record ended by sig: the signal's own on Linux, the
+    # console's control-event status (0xC000013A, its low byte) under Wine.
+    ended = (lambda sig: 0x3A) if on_wine(program) else (lambda sig: -sig)
+    cases = [("--watch", signal.SIGINT, 0), ("--record", signal.SIGINT, ended(signal.SIGINT))]
+    if not on_wine(program):
+        cases += [("--watch", signal.SIGTERM, 0), ("--watch", signal.SIGHUP, 0),
+                  ("--record", signal.SIGTERM, ended(signal.SIGTERM))]
+    comments = open(os.path.join(demo, "SAVE007.CMT"), "rb").read()
+    slots = 120
+    for number, (mode, sig, expected) in enumerate(cases):
+        what = "%s ended by signal %d" % (mode, sig)
+        folder = os.path.join(work, "saves%d" % number)
+        journal = os.path.join(work, "journal%d" % number)
+        campaign_folder(demo, folder, slots, 262144)
+        versions = {}
+        for slot in range(10, 10 + slots):
+            versions[slot] = {digest(open(os.path.join(folder, "SAVE%03d.DAT" % slot), "rb").read())}
+        child = Child(program, work, mode, "--dir", folder, "--journal", journal)
+        made_lines = lambda: [line for line in child.lines() if " recorded as " in line]
+        child.wait_for(lambda: len(made_lines()) >= 3, 30, "%s: nothing recorded" % what)
+        status = child.end(sig)
+        if status != expected:
+            fail("%s: status %s, expected %d (%s)" % (what, status, expected, child.err()))
+        made = check_journal(journal, versions, comments, what)
+        left = [name for name in os.listdir(journal) if TEMPORARY.match(name)]
+        if left:
+            fail("%s: temporary folders left: %s" % (what, left))
+        if made != len(made_lines()) or made >= slots:
+            fail("%s: %d snapshots, %d lines, of %d slots" % (what, made, len(made_lines()), slots))
+    print("interrupt: %d cases, each stopped after the snapshot in hand" % len(cases))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5 or sys.argv[1] not in ("crash", "watch", "interrupt"):
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    WORK = sys.argv[4]
+    globals()[sys.argv[1]](sys.argv[2], sys.argv[3], WORK)
+    sys.exit(1 if failures else 0)

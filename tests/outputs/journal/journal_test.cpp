@@ -1,0 +1,187 @@
+// The journal on disk: snapshot names, snapshot.json, snapshots put in place
+// whole and numbered within a second, and readers that take nothing else.
+#include "outputs/journal/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/errors/runtime_error.h"
+#include "support/temp_folder.h"
+
+namespace km::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SnapshotNames, ReadBackOrRefused) {
+  struct Case {
+    std::string folder;
+    bool isSnapshot;
+    std::string stem;
+    int number;
+  };
+  const Case cases[] = {
+      {"20261225T103107Z_SAVE007", true, "SAVE007", 1},
+      {"20261225T103107Z_SAVE007-2", true, "SAVE007", 2},
+      {"20261225T103107Z_EMAIL2-13", true, "EMAIL2", 13},
+      {"20261225T103107Z_save007", true, "save007", 1},
+      {"20261225T103107Z_SAVE007-1", true, "SAVE007-1", 1},   // -1 is never given: part of the stem
+      {"20261225T103107Z_SAVE007-02", true, "SAVE007-02", 1},  // nor a leading zero
+      {"20261225T103107Z_", false, "", 0},
+      {"20261225T103107_SAVE007", false, "", 0},
+      {"20261325T103107Z_SAVE007", false, "", 0},  // month 13
+      {"20261225T253107Z_SAVE007", false, "", 0},  // hour 25
+      {"2026122XT103107Z_SAVE007", false, "", 0},
+      {".kestrelmark-123.tmp", false, "", 0},
+      {"notes", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<SnapshotName> name = parseSnapshotName(c.folder);
+    ASSERT_EQ(name.has_value(), c.isSnapshot) << c.folder;
+    if (!name) continue;
+    EXPECT_EQ(name->recorded, "20261225T103107Z") << c.folder;
+    EXPECT_EQ(name->stem, c.stem) << c.folder;
+    EXPECT_EQ(name->number, c.number) << c.folder;
+    EXPECT_EQ(name->folderName(), c.folder);
+  }
+  // Recorded time first, then the number: -10 after -9, the first before -2.
+  EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007-9"), *parseSnapshotName("20261225T103107Z_SAVE007-10"));
+  EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007"), *parseSnapshotName("20261225T103107Z_SAVE007-2"));
+  EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007-5"), *parseSnapshotName("20261225T103108Z_SAVE007"));
+}
+
+SnapshotFacts factsOfSlot7() {
+  return {"savefile", 7, "Caf\u00e9 \"line\", 1944", "", "2026-12-25T10:30:58Z", 27301, "SAVE007.DAT", "SAVE007.CMT"};
+}
+
+TEST(SnapshotJson, KeysAsDocumentedAndReadBack) {
+  SnapshotFacts facts = factsOfSlot7();
+  facts.recorded = "2026-12-25T10:31:07Z";
+  EXPECT_EQ(snapshotJson(facts),
+            "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Caf\u00e9 \\\"line\\\", 1944\","
+            "\"recorded\":\"2026-12-25T10:31:07Z\",\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301,"
+            "\"file\":\"SAVE007.DAT\",\"comment_file\":\"SAVE007.CMT\"}\n");
+  std::optional<SnapshotFacts> back = parseSnapshotJson(snapshotJson(facts));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->title, facts.title);
+  EXPECT_EQ(back->commentFile, facts.commentFile);
+  facts.commentFile.reset();
+  EXPECT_NE(snapshotJson(facts).find("\"comment_file\":null"), std::string::npos);
+  EXPECT_FALSE(parseSnapshotJson(snapshotJson(facts))->commentFile);
+}
+
+TEST(SnapshotJson, RefusesWhatIsNoSnapshotOrLeadsOutOfItsFolder) {
+  const std::string good = snapshotJson(factsOfSlot7());
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  for (const std::string& text :
+       {std::string(""), std::string("[]"), good.substr(0, good.size() / 2), with("\"slot\":7", "\"slot\":\"7\""),
+        with("\"bytes\":27301,", ""), with("SAVE007.DAT", "../SAVE007.DAT"), with("SAVE007.DAT", "C:SAVE007.DAT"),
+        with("SAVE007.CMT", "sub\\\\x"), with("SAVE007.CMT", "snapshot.json"), with("\"SAVE007.CMT\"", "7")})
+    EXPECT_FALSE(parseSnapshotJson(text)) << text;
+}
+
+// The native services with one chosen step made to fail, as a full disk would.
+class FailingDisk : public DurableFiles {
+ public:
+  explicit FailingDisk(int failingWrite) : native_(makeNativeDurableFiles()), failingWrite_(failingWrite) {}
+  WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
+  void writeFlushed(const fs::path& path, const std::string& bytes) override {
+    if (++writes_ == failingWrite_) raiseError(errDiskFull, atWriteReport, "disk full");
+    native_->writeFlushed(path, bytes);
+  }
+  void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
+  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
+    if (failingWrite_ == 0) raiseError(errPathAccess, atWriteReport, "refused");
+    return native_->renameFolderNoReplace(from, to);
+  }
+
+ private:
+  std::unique_ptr<DurableFiles> native_;
+  int failingWrite_;
+  int writes_ = 0;
+};
+
+NewSnapshot snapshotAt(WallClock::time_point when, const std::string& game) {
+  NewSnapshot snapshot;
+  snapshot.recorded = when;
+  snapshot.stem = "SAVE007";
+  snapshot.facts = factsOfSlot7();
+  snapshot.savedGame = game;
+  snapshot.comment = std::string("Winter line\0", 12);
+  return snapshot;
+}
+
+const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
+  TempFolder folder;
+  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  Journal journal(*disk, folder.path() / "journal");
+  EXPECT_TRUE(journal.snapshotsOf("savefile", 7, "SAVE007").empty());  // not there yet
+  std::string binary("\0\1\2\r\n\x1a\xff", 7);
+  EXPECT_EQ(journal.add(snapshotAt(christmas, "first" + binary)), "20261225T103107Z_SAVE007");
+  EXPECT_EQ(journal.add(snapshotAt(christmas, "second")), "20261225T103107Z_SAVE007-2");
+  EXPECT_EQ(journal.add(snapshotAt(christmas + std::chrono::milliseconds(999), "third")),
+            "20261225T103107Z_SAVE007-3");
+  EXPECT_EQ(journal.add(snapshotAt(christmas - std::chrono::seconds(61), "earlier")), "20261225T103006Z_SAVE007");
+
+  std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "save007");
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(journal.savedGameOf(entries[0]), "earlier");
+  EXPECT_EQ(journal.savedGameOf(entries[1]), "first" + binary);
+  EXPECT_EQ(entries[1].facts.recorded, "2026-12-25T10:31:07Z");
+  EXPECT_EQ(journal.savedGameOf(entries[3]), "third");
+  EXPECT_EQ(journal.commentOf(entries[3]), std::string("Winter line\0", 12));
+  // Byte for byte, under the save folder's names.
+  EXPECT_EQ(fileText(folder.path() / "journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
+  EXPECT_TRUE(journal.snapshotsOf("savefile", 8, "SAVE008").empty());
+  EXPECT_TRUE(journal.snapshotsOf("scenario", 7, "SAVE007").empty());
+}
+
+TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
+  TempFolder folder;
+  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  Journal journal(*disk, folder.path());
+  journal.add(snapshotAt(christmas, "kept"));
+  const std::string facts = fileText(folder.path() / "20261225T103107Z_SAVE007/snapshot.json");
+  auto makeFolder = [&](const std::string& name, const std::string* json) {
+    fs::create_directories(folder.path() / name);
+    std::ofstream(folder.path() / name / "SAVE007.DAT") << "stray";
+    if (json) std::ofstream(folder.path() / name / "snapshot.json") << *json;
+  };
+  const std::string broken = facts.substr(0, 20);
+  makeFolder(".kestrelmark-42.tmp", &facts);            // left by a killed run
+  makeFolder("20261225T103108Z_SAVE007", nullptr);      // no snapshot.json
+  makeFolder("20261225T103109Z_SAVE007", &broken);      // not whole
+  makeFolder("backup of 20261225T103110Z_SAVE007", &facts);
+  folder.write("20261225T103111Z_SAVE007", facts);       // a file, not a folder
+  std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(journal.savedGameOf(entries[0]), "kept");
+}
+
+TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
+  // Each write of the snapshot in turn (saved game, comment, snapshot.json),
+  // then the rename, fails.
+  for (int failing : {1, 2, 3, 0}) {
+    TempFolder folder;
+    FailingDisk disk(failing);
+    Journal journal(disk, folder.path() / "journal");
+    EXPECT_THROW(journal.add(snapshotAt(christmas, "game")), RuntimeError) << failing;
+    EXPECT_TRUE(fs::is_empty(folder.path() / "journal")) << failing;
+  }
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,89 @@
+// --history on a journal on disk: the snapshots of the slot in recorded
+// order, one that stops the report left out with a line naming it, and a
+// slot with none.
+#include "shell/history_command.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "outputs/journal/journal.h"
+#include "support/campaign_battles.h"
+#include "support/temp_folder.h"
+
+namespace km::test {
+namespace {
+
+const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
+
+void addSnapshot(Journal& journal, WallClock::time_point when, int slot, const std::string& game) {
+  NewSnapshot snapshot;
+  snapshot.recorded = when;
+  snapshot.stem = "SAVE00" + std::to_string(slot);
+  snapshot.facts = {"savefile", slot, "Ortona", "", "2026-12-25T10:00:00Z", static_cast<long long>(game.size()),
+                    snapshot.stem + ".DAT", std::nullopt};
+  snapshot.savedGame = game;
+  journal.add(snapshot);
+}
+
+struct HistoryRun {
+  int status;
+  std::string out, err;
+};
+
+HistoryRun history(DurableFiles& disk, const TempFolder& folder, int slot, Options::Format format) {
+  Options options;
+  options.command = Options::Command::history;
+  options.folder = folder.path();
+  options.historySlot = slot;
+  options.format = format;
+  std::ostringstream out, err;
+  int status = runHistory(disk, options, true, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
+  TempFolder folder;
+  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  Journal journal(*disk, folder.path() / "kestrelmark-journal");
+  std::vector<std::string> battles = campaignBattles();
+  // Added out of order, two in one second, one of another slot between.
+  addSnapshot(journal, christmas + std::chrono::hours(48), 7, battles[3]);
+  addSnapshot(journal, christmas, 7, battles[0]);
+  addSnapshot(journal, christmas, 7, battles[1]);
+  addSnapshot(journal, christmas + std::chrono::hours(1), 8, battles[0]);
+  addSnapshot(journal, christmas + std::chrono::hours(24), 7, battles[2]);
+  addSnapshot(journal, christmas + std::chrono::hours(30), 7, battles[2].substr(0, 20000));
+
+  HistoryRun run = history(*disk, folder, 7, Options::Format::json);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kestrelmark: snapshot 20261226T163107Z_SAVE007 left out of the history: "
+            "SAVE007.DAT: the field at offset 26901 lies beyond the end of the 20000-byte saved game\n");
+  nlohmann::json json = nlohmann::json::parse(run.out);
+  std::string names;
+  for (const auto& snapshot : json["snapshots"]) names += snapshot["snapshot"].get<std::string>() + " ";
+  EXPECT_EQ(names,
+            "20261225T103107Z_SAVE007 20261225T103107Z_SAVE007-2 20261226T103107Z_SAVE007 "
+            "20261227T103107Z_SAVE007 ");
+  EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][3]["experience"], 80);
+}
+
+TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
+  TempFolder folder;
+  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  Journal journal(*disk, folder.path() / "kestrelmark-journal");
+  // No journal yet, then one with another slot's snapshot.
+  for (bool journalThere : {false, true}) {
+    if (journalThere) addSnapshot(journal, christmas, 8, campaignBattles()[0]);
+    HistoryRun run = history(*disk, folder, 7, Options::Format::text);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kestrelmark: the journal " + (folder.path() / "kestrelmark-journal").string() +
+                           " holds no snapshot of slot 7 (savefile); --record or --watch makes them\n");
+  }
+}
+
+}  // namespace
+}  // namespace km::test

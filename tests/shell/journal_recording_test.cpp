@@ -1,0 +1,179 @@
+// --record on disk: what is recorded when, the lines it prints, the files it
+// keeps byte for byte, and what it refuses to record.
+#include "shell/journal_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "outputs/journal/snapshot_facts.h"
+#include "support/saved_game_writer.h"
+#include "support/session_harness.h"
+#include "support/test_folder.h"
+
+namespace km::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
+
+// No end request ever comes.
+struct NoEndRequests : EndRequests {
+  int pending() override { return 0; }
+};
+
+// The native services, where one file reads as written to while it was read.
+class BusyFileDisk : public DurableFiles {
+ public:
+  explicit BusyFileDisk(std::string busyName) : native_(makeNativeDurableFiles()), busyName_(std::move(busyName)) {}
+  WholeFile readWhole(const fs::path& path) override {
+    WholeFile file = native_->readWhole(path);
+    if (path.filename() == busyName_) file.after.size += 512;  // the game went on writing it
+    return file;
+  }
+  void writeFlushed(const fs::path& path, const std::string& bytes) override { native_->writeFlushed(path, bytes); }
+  void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
+  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
+    return native_->renameFolderNoReplace(from, to);
+  }
+
+ private:
+  std::unique_ptr<DurableFiles> native_;
+  std::string busyName_;
+};
+
+struct Recording {
+  Recording() : disk(makeNativeDurableFiles()) {}
+
+  // One --record run: its status, stdout and stderr.
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+  Run record(DurableFiles* otherDisk = nullptr) {
+    RecordingPlace place{folder.files(), otherDisk ? *otherDisk : *disk, folder.path(), savedGameEdition(),
+                         folder.path() / "kestrelmark-journal", [this] { return now; }};
+    NoEndRequests ends;
+    std::ostringstream out, err;
+    int status = runRecord(place, ends, out, err);
+    return {status, out.str(), err.str()};
+  }
+  std::string kept(const std::string& snapshot, const std::string& name) {
+    return folder.read("kestrelmark-journal/" + snapshot + "/" + name);
+  }
+  std::vector<std::string> snapshots() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "kestrelmark-journal"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TestFolder folder{TestFolder::Storage::disk};
+  std::unique_ptr<DurableFiles> disk;
+  WallClock::time_point now = christmas;
+};
+
+std::string battle(int experience) {
+  return SavedGameWriter()
+      .setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, experience, 62})
+      .setLeader(1, 1, {"Kessler", 7, 51, 77, 62, 62, 4})
+      .bytes();
+}
+
+std::string withoutJournal(std::map<std::string, std::string> files) {
+  files.erase("kestrelmark-journal");
+  std::string text;
+  for (const auto& [name, bytes] : files) text += name + "=" + bytes + "\n";
+  return text;
+}
+
+TEST(Recording, EachDistinctSaveOnceByteForByte) {
+  Recording r;
+  writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
+  r.folder.write("SAVE007.DAT", battle(65) + std::string("\0\r\n\x1a tail beyond the fields", 26));
+  writeComment(r.folder, "SAVE012.CMT", "Bridge at Arnhem");
+  r.folder.write("SAVE012.DAT", battle(30));
+  writeComment(r.folder, "SAVE003.CMT", "Only a title");    // no saved game
+  r.folder.write("SAVE004.DAT", battle(1));                  // no title
+  writeComment(r.folder, "SAVE005.CMT", "Empty save");
+  r.folder.write("SAVE005.DAT", "");                         // an empty slot
+  const std::string before = withoutJournal(r.folder.snapshot());
+
+  Recording::Run first = r.record();
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+            "SAVE012.DAT recorded as 20261225T103107Z_SAVE012\n"
+            "2 snapshots made, 0 slots unchanged\n");
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(withoutJournal(r.folder.snapshot()), before);  // the save folder only read
+  EXPECT_EQ(r.kept("20261225T103107Z_SAVE007", "SAVE007.DAT"), r.folder.read("SAVE007.DAT"));
+  EXPECT_EQ(r.kept("20261225T103107Z_SAVE007", "SAVE007.CMT"), r.folder.read("SAVE007.CMT"));
+  std::optional<SnapshotFacts> facts = parseSnapshotJson(r.kept("20261225T103107Z_SAVE007", "snapshot.json"));
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->edition, "savefile");
+  EXPECT_EQ(facts->slot, 7);
+  EXPECT_EQ(facts->title, "Winter line at Ortona");
+  EXPECT_EQ(facts->recorded, "2026-12-25T10:31:07Z");
+  EXPECT_EQ(facts->bytes, static_cast<long long>(SavedGameWriter::fullSize + 26));
+  EXPECT_EQ(facts->modified, isoUtcText(std::chrono::time_point_cast<WallClock::duration>(
+                                 std::chrono::file_clock::to_sys(fs::last_write_time(r.folder.path() / "SAVE007.DAT")))));
+
+  Recording::Run again = r.record();
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, "0 snapshots made, 2 slots unchanged\n");
+
+  // One byte of one save, then the comment file alone, in the same second.
+  r.folder.write("SAVE012.DAT", battle(31));
+  EXPECT_EQ(r.record().out,
+            "SAVE012.DAT recorded as 20261225T103107Z_SAVE012-2\n1 snapshot made, 1 slot unchanged\n");
+  writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona, day 2");
+  r.now += std::chrono::seconds(75);
+  EXPECT_EQ(r.record().out,
+            "SAVE007.DAT recorded as 20261225T103222Z_SAVE007\n1 snapshot made, 1 slot unchanged\n");
+  EXPECT_EQ(r.kept("20261225T103222Z_SAVE007", "SAVE007.CMT"), r.folder.read("SAVE007.CMT"));
+  EXPECT_EQ(r.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE012",
+                                                     "20261225T103107Z_SAVE012-2", "20261225T103222Z_SAVE007"}));
+  // Back to the first bytes: new against the newest, so recorded again.
+  r.folder.write("SAVE012.DAT", battle(30));
+  EXPECT_EQ(r.record().out,
+            "SAVE012.DAT recorded as 20261225T103222Z_SAVE012\n1 snapshot made, 1 slot unchanged\n");
+}
+
+TEST(Recording, SavesItCannotTrustAreNotRecorded) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* busyFile;  // reads as written to meanwhile
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cut short", battle(65).substr(0, SavedGameWriter::fullSize - 1), "",
+       "kestrelmark: SAVE002.DAT: cut short (27300 bytes, a saved game has 27301); not recorded\n"},
+      {"saved game changing while read", battle(65), "SAVE002.DAT",
+       "kestrelmark: SAVE002.DAT: changed while it was read (the game may be writing it); not recorded\n"},
+      {"comment changing while read", battle(65), "SAVE002.CMT",
+       "kestrelmark: SAVE002.CMT: changed while it was read (the game may be writing it); not recorded\n"},
+  };
+  for (const Case& c : cases) {
+    Recording r;
+    writeComment(r.folder, "SAVE001.CMT", "Good");
+    r.folder.write("SAVE001.DAT", battle(10));
+    writeComment(r.folder, "SAVE002.CMT", "Troubled");
+    r.folder.write("SAVE002.DAT", c.bytes);
+    BusyFileDisk disk(c.busyFile);
+    Recording::Run run = r.record(&disk);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.err, c.message) << c.what;
+    EXPECT_EQ(run.out,
+              "SAVE001.DAT recorded as 20261225T103107Z_SAVE001\n"
+              "1 snapshot made, 0 slots unchanged, 1 slot not recorded\n")
+        << c.what;
+    EXPECT_EQ(r.snapshots(), std::vector<std::string>{"20261225T103107Z_SAVE001"}) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace km::test

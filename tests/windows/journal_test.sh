@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The campaign journal of kestrelmark.exe under Wine, in folders whose names
+# are not ASCII: --record keeps the saves byte for byte with the same
+# snapshot.json as the Linux build's (but the times); a record killed at
+# random points leaves only whole snapshots; Ctrl+C while recording
+# finishes the snapshot in hand (journal_check.py).
+#   journal_test.sh PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_lib.sh" "$@"
+win_need_linux_build
+
+base="$TERM_TEST_DIR/Kampagne Café Über 戦"
+mkdir -p "$base"
+"$WIN_LINUX_BUILD/tools/make_demo_saves" "$base/demo" >/dev/null || fail "cannot make the demo saves"
+cp -r "$base/demo" "$base/saves"
+wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2> "$base/err" < /dev/null
+[ $? = 0 ] || fail "--record: status not 0: $(cat "$base/err")"
+[ "$(grep -c ' recorded as ' "$base/out")" = 5 ] || fail "--record did not record the 5 demo saves: $(cat "$base/out")"
+"$LINUX_PROGRAM" --record --dir "$base/demo" --journal "$base/linux" > /dev/null || fail "the Linux build's --record"
+for kept in "$base/Журнал"/*; do
+  name=$(basename "$kept")
+  stem=${name#*_}
+  linux=$(ls -d "$base/linux"/*_"$stem")
+  for file in "$stem.DAT" "$stem.CMT"; do
+    cmp -s "$kept/$file" "$base/saves/$file" || fail "$name/$file is not the save's bytes"
+  done
+  strip='s/"recorded":"[^"]*"//'
+  [ "$(sed "$strip" "$kept/snapshot.json")" = "$(sed "$strip" "$linux/snapshot.json")" ] ||
+    fail "$name/snapshot.json differs from the Linux build's: $(cat "$kept/snapshot.json")"
+done
+wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2>&1 < /dev/null
+[ "$(cat "$base/out")" = "0 snapshots made, 5 slots unchanged" ] || fail "a second --record: $(cat "$base/out")"
+pass "--record in folders named in three scripts: the saves byte for byte, snapshot.json as on Linux"
+
+for check in crash interrupt; do
+  mkdir "$base/$check"
+  python3 "$here/../cli/journal_check.py" "$check" "wine:$WIN_PROGRAM" "$base/demo" "$base/$check" ||
+    fail "journal_check.py $check"
+done
+pass "kills and Ctrl+C while recording leave only whole snapshots"
