@@ -4,7 +4,6 @@
 #include "main.h"
 
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -29,9 +28,9 @@
 
 namespace {
 
-int runInteractive(km::FileSystem& files, const km::Options& options) {
+int runInteractive(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
   if (!km::standardStreamsAreTerminals()) {
-    std::cerr << "kestrelmark: the interactive program needs a terminal"
+    streams.err() << "kestrelmark: the interactive program needs a terminal"
                  " (--report and --list work without one)\n";
     return 2;
   }
@@ -47,21 +46,21 @@ int runInteractive(km::FileSystem& files, const km::Options& options) {
     end = km::runSession(program);
     terminal->finish(console.screen());
   } catch (const km::UnusableTerminal& error) {
-    std::cerr << "kestrelmark: " << error.what() << "\n";
+    streams.err() << "kestrelmark: " << error.what() << "\n";
     return 2;
   } catch (const std::runtime_error& error) {
-    std::cerr << "kestrelmark: " << error.what() << "\n";
+    streams.err() << "kestrelmark: " << error.what() << "\n";
     return 1;
   }
-  if (!end.message.empty()) std::cerr << "kestrelmark: " << end.message << "\n";
-  if (!end.note.empty()) std::cerr << "kestrelmark: " << end.note << "\n";
+  if (!end.message.empty()) streams.err() << "kestrelmark: " << end.message << "\n";
+  if (!end.note.empty()) streams.err() << "kestrelmark: " << end.note << "\n";
   if (end.signal) km::reraiseSignal(end.signal);
   return end.status;
 }
 
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
-int runJournalRecording(km::FileSystem& files, const km::Options& options) {
+int runJournalRecording(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
   std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
   km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
@@ -70,13 +69,15 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options) {
     try {
       watch = km::watchFolder(options.folder);
     } catch (const std::runtime_error& error) {
-      std::cerr << "kestrelmark: " << error.what() << "\n";
+      streams.err() << "kestrelmark: " << error.what() << "\n";
       return 1;
     }
-    return km::checkedStandardOutput(std::cout, std::cerr, km::runWatch(place, *watch, std::cout, std::cerr));
+    return km::checkedStandardOutput(streams.out(), streams.err(),
+                                     km::runWatch(place, *watch, streams.out(), streams.err()));
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
-  int status = km::checkedStandardOutput(std::cout, std::cerr, km::runRecord(place, *ends, std::cout, std::cerr));
+  int status = km::checkedStandardOutput(streams.out(), streams.err(),
+                                         km::runRecord(place, *ends, streams.out(), streams.err()));
   if (int request = ends->pending()) {
     ends.reset();
     km::reraiseSignal(request);
@@ -86,48 +87,51 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options) {
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual) {
+int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual,
+                       km::StandardStreams& streams) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
-    std::cerr << "kestrelmark: " << parsed.error << "\n" << km::usageText();
+    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText();
     return 2;
   }
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(std::cout << km::helpText(manual), std::cerr, 0);
+      return km::checkedStandardOutput(streams.out() << km::helpText(manual), streams.err(), 0);
     case km::Options::Command::version:
-      return km::checkedStandardOutput(std::cout << "kestrelmark " << KESTREL_VERSION << "\n", std::cerr, 0);
+      return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
+                                       streams.err(), 0);
     default:
       break;
   }
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
-    std::cerr << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem << "\n";
+    streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem
+                  << "\n";
     return 2;
   }
   switch (options.command) {
     case km::Options::Command::report:
-      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
-        return km::runBatchReport(*files, options, out, std::cerr);
+      return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
+        return km::runBatchReport(*files, options, out, streams.err());
       });
     case km::Options::Command::compare:
-      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
-        return km::runCompare(*files, options, km::outputIsUtf8(), out, std::cerr);
+      return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
+        return km::runCompare(*files, options, km::outputIsUtf8(), out, streams.err());
       });
     case km::Options::Command::list:
-      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
-        return km::runSlotListing(*files, options, km::outputIsUtf8(), out, std::cerr);
+      return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
+        return km::runSlotListing(*files, options, km::outputIsUtf8(), out, streams.err());
       });
     case km::Options::Command::record:
     case km::Options::Command::watch:
-      return runJournalRecording(*files, options);
+      return runJournalRecording(*files, options, streams);
     case km::Options::Command::history:
-      return km::writeDocument(*files, options.output, std::cout, std::cerr, [&](std::ostream& out) {
+      return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-        return km::runHistory(*disk, options, km::outputIsUtf8(), out, std::cerr);
+        return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
       });
     default:
-      return runInteractive(*files, options);
+      return runInteractive(*files, options, streams);
   }
 }

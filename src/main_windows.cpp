@@ -112,6 +112,13 @@ bool isConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+// std::cout and std::cerr, through the buffers wmain gives them.
+class StandardCppStreams final : public km::StandardStreams {
+ public:
+  std::ostream& out() override { return std::cout; }
+  std::ostream& err() override { return std::cerr; }
+};
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -128,7 +135,9 @@ int wmain(int argc, wchar_t** argv) {
   std::cout.rdbuf(isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? static_cast<std::streambuf*>(&consoleOut) : &fileOut);
   if (isConsole(GetStdHandle(STD_ERROR_HANDLE))) std::cerr.rdbuf(&consoleErr);
   // The zip has no manual page: the manual comes beside the program as text.
-  int status = km::runCommandLine(arguments, "kestrelmark-manual.txt, beside kestrelmark.exe");
+  StandardCppStreams streams;
+  int status =
+      km::runCommandLine(arguments, "kestrelmark-manual.txt, beside kestrelmark.exe", streams);
   std::cout.flush();
   std::cout.rdbuf(out);
   std::cerr.rdbuf(err);

@@ -39,6 +39,9 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
   // Each slot found takes one of the folder's comment names; once none is
   // left, the other slots have none, and are not looked for one by one.
   size_t commentsLeft = folder.countEndingWith(".CMT");
+  // One path, its name replaced for each comment file: folder / name would
+  // copy the folder's path and split it into its parts again, each slot.
+  std::filesystem::path commentPath = catalogue.folder / "";
   for (int slot = 1; slot <= slots; ++slot) {
     if (commentsLeft == 0) {
       dropEmptyComment(files, catalogue, slot, nullptr);
@@ -51,8 +54,8 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       continue;
     }
     --commentsLeft;
-    FileStart comment =
-        files.readFileStart(catalogue.folder / *found, commentRecordLength, atOpenComment);
+    commentPath.replace_filename(*found);
+    FileStart comment = files.readFileStart(commentPath, commentRecordLength, atOpenComment);
     if (comment.length == 0) {
       dropEmptyComment(files, catalogue, slot, comment.exists ? &*found : nullptr);
       continue;
