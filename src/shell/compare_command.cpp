@@ -105,6 +105,11 @@ std::optional<long long> comparedSlotNumber(const std::string& argument) {
 
 int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
                std::ostream& err) {
+  // parseOptions gives two, and only slots of the edition: this guards other callers.
+  if (options.compared.size() != 2) {
+    err << prefix << "--compare needs two saved games (slot numbers or files)\n";
+    return 2;
+  }
   const int slotCount = slotCountOf(options.edition);
   bool anySlot = false;
   for (const std::string& argument : options.compared) {

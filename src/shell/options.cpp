@@ -315,7 +315,7 @@ std::string helpText(const std::string& manual) {
          "                  csv (frc_<e><n>.csv and ros_<e><n>.csv), json (one\n"
          "                  document on stdout, no file) or html (one web page on\n"
          "                  stdout that sorts and filters the tables, needing\n"
-         "                  nothing else to open); --list: text or json\n"
+         "                  nothing else to open); --list and --compare: text or json\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
