@@ -13,7 +13,9 @@
 #   - system calls per report run and per catalogue slot, reads per saved
 #     game, writes per report line, and what missing slot files cost;
 #   - at the list in tmux: CPU and system calls while idle, bytes sent to the
-#     terminal while idle and per Down key, a lone Esc to the farewell.
+#     terminal while idle and per Down key, a lone Esc to the farewell;
+#   - --watch: CPU and system calls while nothing changes, and the time from
+#     a save written to its snapshot.
 # Run by hand, never by ctest. Installs nothing: a missing tool is named with
 # its Debian package and its rows say so.
 #   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
@@ -383,6 +385,45 @@ if [ "$has_tmux" = 1 ]; then
 else
   row "a lone Esc to the farewell" "needs tmux"
 fi
+
+# --- --watch, idle: the 200 games recorded, then nothing changing for 10 s;
+# and the time from a save written to its snapshot (the 2 s quiet time and
+# the recording). ---
+journal=$work/journal
+"$program" --watch --dir "$games" --journal "$journal" > "$work/watch.out" 2> "$work/watch.err" &
+watch_pid=$!
+deadline=$((SECONDS + 60))
+until grep -q "watching" "$work/watch.err"; do
+  [ "$SECONDS" -lt "$deadline" ] && kill -0 "$watch_pid" 2> /dev/null || break
+  sleep 0.05
+done
+if grep -q "watching" "$work/watch.err"; then
+  watch_ticks() { awk '{ print $14 + $15 }' "/proc/$watch_pid/stat"; }
+  before=$(watch_ticks)
+  sleep 10
+  ticks=$(($(watch_ticks) - before))
+  row "CPU of \`--watch\` while nothing changes, 10 s (/proc/PID/stat)" "$ticks ticks" "0 ticks" \
+    "$([ "$ticks" = 0 ] && echo 1 || echo 0)"
+  if [ "$has_strace" = 1 ]; then
+    timeout -s INT 10 strace -c -p "$watch_pid" -o "$work/watch.strace" 2> /dev/null
+    watch_calls=$(awk '$NF == "total" { print $(NF - 2) }' "$work/watch.strace")
+    row "system calls of \`--watch\` while nothing changes, 10 s (strace -c -p)" "${watch_calls:-0}" "0" \
+      "$([ "${watch_calls:-0}" = 0 ] && echo 1 || echo 0)"
+  fi
+  lines=$(wc -l < "$work/watch.out")
+  started=$(date +%s%N)
+  printf 'x' >> "$games/SAVE007.DAT"
+  until [ "$(wc -l < "$work/watch.out")" -gt "$lines" ] || [ $((($(date +%s%N) - started) / 1000000)) -gt 20000 ]; do
+    sleep 0.01
+  done
+  waited=$((($(date +%s%N) - started) / 1000000))
+  row "a save written to its snapshot's line under \`--watch\` (2 s of it the quiet time)" "$waited ms" \
+    "at most 2100 ms" "$(at_most "$waited" 2100)"
+else
+  row "\`--watch\` idle" "did not start: $(tr '\n' ' ' < "$work/watch.err")"
+fi
+kill -TERM "$watch_pid" 2> /dev/null
+wait "$watch_pid" 2> /dev/null
 
 echo "Kestrelmark $("$program" --version | cut -d' ' -f2), $(uname -sm), $(nproc) CPUs," \
   "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
