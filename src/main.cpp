@@ -1,6 +1,8 @@
 // Kestrelmark's command line: reads it and wires the program state, the
 // console and the terminal back end together. The platform's entry point
-// (main_posix.cpp, main_windows.cpp) hands it over.
+// (main_posix.cpp, main_windows.cpp) hands it over, with the standard
+// streams: text goes to streams.out() and streams.err(), never to std::cout
+// and std::cerr, whose <iostream> would set up the C++ locale at every start.
 #include "main.h"
 
 #include <exception>
@@ -10,6 +12,7 @@
 #include "shell/batch_report.h"
 #include "runtime/screen/console.h"
 #include "runtime/signals/end_signals.h"
+#include "runtime/signals/temporary_paths.h"
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 #include "runtime/files/folder_watch.h"
@@ -65,15 +68,14 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
   km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
-    std::unique_ptr<km::FolderWatch> watch;
+    int status = 1;
     try {
-      watch = km::watchFolder(options.folder);
-    } catch (const std::runtime_error& error) {
+      std::unique_ptr<km::FolderWatch> watch = km::watchFolder(options.folder);
+      status = km::runWatch(place, *watch, streams.out(), streams.err());
+    } catch (const std::runtime_error& error) {  // the folder cannot be watched, or waited on
       streams.err() << "kestrelmark: " << error.what() << "\n";
-      return 1;
     }
-    return km::checkedStandardOutput(streams.out(), streams.err(),
-                                     km::runWatch(place, *watch, streams.out(), streams.err()));
+    return km::checkedStandardOutput(streams.out(), streams.err(), status);
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
   int status = km::checkedStandardOutput(streams.out(), streams.err(),
@@ -110,6 +112,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
                   << "\n";
     return 2;
   }
+  // A batch command ended by Ctrl+C, a kill or a closed console leaves none
+  // of its temporary files behind.
+  if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
   switch (options.command) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {

@@ -17,19 +17,19 @@ void writeHeader(TextOutput& file, const std::string& text) {
 
 ReportFiles::ReportFiles(FileSystem& files, const std::filesystem::path& forceReport,
                          const std::filesystem::path& roster)
-    : forceReport_(createTextOutput(files, forceReport)), roster_(createTextOutput(files, roster)) {}
+    : files_(replaceTextFiles(files, {forceReport, roster})) {}
 
-void ReportFiles::emitLeaderHeader() { writeHeader(roster_, leaderHeaderText); }
+void ReportFiles::emitLeaderHeader() { writeHeader(roster(), leaderHeaderText); }
 
-void ReportFiles::emitUnitHeader() { writeHeader(forceReport_, unitHeaderText); }
+void ReportFiles::emitUnitHeader() { writeHeader(forceReport(), unitHeaderText); }
 
 WalkStep ReportFiles::emitUnitLine(const std::string& line) {
-  forceReport_.writeLine(line);
+  forceReport().writeLine(line);
   return WalkStep::goOn;
 }
 
 WalkStep ReportFiles::emitLeaderLine(const std::string& line) {
-  roster_.writeLine(line);
+  roster().writeLine(line);
   return WalkStep::goOn;
 }
 

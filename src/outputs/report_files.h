@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "outputs/report_lines.h"
 #include "runtime/files/files.h"
@@ -14,7 +15,9 @@ namespace km {
 
 class ReportFiles : public ReportLines {
  public:
-  // Creates (or empties) both files, the force report first.
+  // Opens both files, the force report first, and empties them only once
+  // both are open (replaceTextFiles): a roster that cannot be written leaves
+  // the old force report as it was.
   ReportFiles(FileSystem& files, const std::filesystem::path& forceReport,
               const std::filesystem::path& roster);
 
@@ -26,8 +29,10 @@ class ReportFiles : public ReportLines {
   WalkStep emitLeaderLine(const std::string& line) override;
 
  private:
-  TextOutput forceReport_;
-  TextOutput roster_;
+  TextOutput& forceReport() { return files_[0]; }
+  TextOutput& roster() { return files_[1]; }
+
+  std::vector<TextOutput> files_;  // the force report, the roster
 };
 
 // Writes both report files of game, line by line as the walk reads it.

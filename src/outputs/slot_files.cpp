@@ -27,7 +27,7 @@ std::string savedGameFileName(const Edition& edition, int slot) {
 }
 
 std::string commentFileName(const Edition& edition, int slot) {
-  return slotFileStem(edition, slot) + ".CMT";
+  return slotFileStem(edition, slot) + commentFileEnding;
 }
 
 std::string forceReportName(const Edition& edition, int slot) {

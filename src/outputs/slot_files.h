@@ -10,6 +10,9 @@
 
 namespace km {
 
+// The comment files' ending, as a folder is searched for them.
+inline constexpr const char* commentFileEnding = ".CMT";
+
 // "7", "42", "200": the slot number's digits.
 std::string slotDigits(int slot);
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
@@ -14,12 +15,14 @@
 
 namespace km {
 
-// The catalogue of options.folder in options.edition, deleting nothing; or
-// nothing when a file service failed while building it, said on err.
+// The catalogue of options.folder in options.edition, deleting nothing and
+// going on past comment files that cannot be read (unreadableComments); or
+// nothing when another file service failed while building it, said on err.
 inline std::optional<Catalogue> readBatchCatalogue(FileSystem& files, const Options& options,
                                                    std::ostream& err) {
   Catalogue catalogue(options.folder, options.edition);
   catalogue.deletesEmptyFiles = false;
+  catalogue.stopsAtUnreadableComments = false;
   try {
     buildCatalogue(files, catalogue);
   } catch (const RuntimeError& error) {
@@ -27,6 +30,12 @@ inline std::optional<Catalogue> readBatchCatalogue(FileSystem& files, const Opti
     return std::nullopt;
   }
   return catalogue;
+}
+
+// The stderr line of a slot whose comment file could not be read:
+// "kestrelmark: slot 150: SAVE150.CMT: cannot open: Permission denied".
+inline std::string unreadableCommentLine(const UnreadableComment& comment) {
+  return "kestrelmark: slot " + std::to_string(comment.slot) + ": " + comment.detail + "\n";
 }
 
 }  // namespace km

@@ -21,13 +21,18 @@ namespace km {
 // named. A saved game that stops the report (a field beyond its end) leaves
 // its files with the lines written before the fault, gets a line on err
 // naming the slot and what failed, and the batch goes on with the next slot.
+// A saved game shorter than savedGameBytesNeeded that stops nothing still
+// has its files written, but gets a line on err (its name, its length, the
+// length expected) and fails its slot. A comment file that cannot be read
+// gets a line on err (slot, file, reason) and fails its slot.
 //
 // options.format html prints one web page holding the json document.
 // options.format csv writes frc_v7.csv and ros_v7.csv instead, each whole or
 // not at all, and says so as for the text files; json prints one document
 // on out and writes nothing. Both read a slot completely before giving any
-// of it, so a saved game that stops the report gives nothing at all: no
-// object in the document, no CSV file, but the line on err.
+// of it, so a saved game that stops the report, or is shorter than a saved
+// game, gives nothing at all: no object in the document, no CSV file, but
+// the line on err.
 //
 // Returns the exit status: 0 when every requested slot was written, 1 when a
 // named slot was empty or a slot failed (or the catalogue could not be

@@ -38,7 +38,7 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
   const int slots = catalogue.slotCount();
   // Each slot found takes one of the folder's comment names; once none is
   // left, the other slots have none, and are not looked for one by one.
-  size_t commentsLeft = folder.countEndingWith(".CMT");
+  size_t commentsLeft = folder.countEndingWith(commentFileEnding);
   // One path, its name replaced for each comment file: folder / name would
   // copy the folder's path and split it into its parts again, each slot.
   std::filesystem::path commentPath = catalogue.folder / "";
@@ -55,7 +55,15 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
     }
     --commentsLeft;
     commentPath.replace_filename(*found);
-    FileStart comment = files.readFileStart(commentPath, commentRecordLength, atOpenComment);
+    FileStart comment;
+    try {
+      comment = files.readFileStart(commentPath, commentRecordLength, atOpenComment);
+    } catch (const RuntimeError& error) {
+      if (catalogue.stopsAtUnreadableComments) throw;
+      catalogue.unreadableComments.push_back({slot, error.what()});
+      catalogue.slotFileNames[slot].reset();
+      continue;
+    }
     if (comment.length == 0) {
       dropEmptyComment(files, catalogue, slot, comment.exists ? &*found : nullptr);
       continue;

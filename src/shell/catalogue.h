@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/files/files.h"
 #include "savedgame/edition.h"
 
 namespace km {
+
+// A comment file the catalogue could not read: its slot, and the error's
+// words (naming the file and the reason).
+struct UnreadableComment {
+  int slot;
+  std::string detail;
+};
 
 struct Catalogue {
   Catalogue(std::filesystem::path folder, Edition edition)
@@ -23,6 +31,11 @@ struct Catalogue {
   // the game leaves behind; the batch commands leave the folder as it is,
   // since the game may be about to write such a file.
   bool deletesEmptyFiles = true;
+  // The interactive program stops at a comment file it cannot read; the
+  // batch commands note it in unreadableComments, its slot left empty, and
+  // go on: one bad file must not stop the rest.
+  bool stopsAtUnreadableComments = true;
+  std::vector<UnreadableComment> unreadableComments;
   int titleWidth = 35;
 
   // Entries 1..200 (1..2 in the e-mail edition); entry 0 unused. An empty
@@ -32,6 +45,12 @@ struct Catalogue {
   bool built = false;  // the folder has been read into the two above
 
   bool isEmpty(int slot) const { return !slotFileNames[slot]; }
+  // Why slot's comment file could not be read; null when it could.
+  const UnreadableComment* unreadableComment(int slot) const {
+    for (const UnreadableComment& comment : unreadableComments)
+      if (comment.slot == slot) return &comment;
+    return nullptr;
+  }
   bool isEmailEdition() const { return km::isEmailEdition(edition); }
   int slotCount() const { return slotCountOf(edition); }
 };

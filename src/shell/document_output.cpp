@@ -78,6 +78,9 @@ int checkedStandardOutput(std::ostream& out, std::ostream& err, int status) {
 int writeDocument(FileSystem& files, const std::optional<std::filesystem::path>& output,
                   std::ostream& standardOutput, std::ostream& err, const DocumentWriter& write) {
   if (!output) return checkedStandardOutput(standardOutput, err, write(standardOutput));
+  // Temporaries a killed run left beside the file go, once surely stale.
+  std::filesystem::path folder = output->parent_path().empty() ? "." : output->parent_path();
+  files.removeStaleTemporaryFiles(folder, staleTemporaryAge);
   try {
     TemporaryFile file(files, *output);  // deleted on the way out unless put in place
     TemporaryFileBuffer buffer(file);

@@ -6,6 +6,7 @@
 #include "outputs/history/history_data.h"
 #include "outputs/history/history_text.h"
 #include "outputs/journal/journal.h"
+#include "outputs/pages/html_page.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
@@ -64,6 +65,9 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
       break;
     case Options::Format::csv:
       out << historyCsv(history);
+      break;
+    case Options::Format::html:
+      writeHtmlPage(out, PageKind::history, historyJson(options.edition, slot, history));
       break;
     default:
       writeHistoryText(out, options.edition.editionLabel, slot, history, utf8);

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "outputs/journal/journal.h"
-#include "savedgame/side_layout.h"
-#include "runtime/screen/cp437.h"
-#include "runtime/files/path_text.h"
-#include "runtime/errors/runtime_error.h"
 #include "outputs/slot_files.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/text/shown_text.h"
+#include "savedgame/side_layout.h"
 #include "shell/catalogue.h"
 
 namespace km {
@@ -106,7 +107,8 @@ SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Cata
     std::string name = journal.add(std::move(snapshot));
     return {SlotOutcome::Kind::recorded, saved->name + " recorded as " + name};
   } catch (const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + utf8OfPath(journal.folder()) + ": " + error.what());
+    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal.folder())) + ": " +
+                  error.what());
   }
 }
 
@@ -203,7 +205,7 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
   }
   out << summaryOf(tally) << "\n";
   out.flush();
-  err << prefix << "watching " << utf8OfPath(place.folder) << " for saved games (Ctrl+C ends)\n";
+  err << prefix << "watching " << shownText(utf8OfPath(place.folder)) << " for saved games (Ctrl+C ends)\n";
 
   std::map<int, Steady::time_point> due;  // slot: when its files will have been quiet long enough
   int status = 0;
@@ -217,7 +219,7 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
     FolderWake wake = watch.wait(timeout);
     if (wake.kind == FolderWake::Kind::endRequested) break;
     if (wake.kind == FolderWake::Kind::folderGone) {
-      err << prefix << utf8OfPath(place.folder) << ": no longer watched: " << wake.reason << "\n";
+      err << prefix << shownText(utf8OfPath(place.folder)) << ": no longer watched: " << wake.reason << "\n";
       status = 1;
       break;
     }

@@ -208,10 +208,11 @@ constexpr std::array optionRules{
                  if (options.command == Options::Command::list)
                    return std::string(textOrJson ? "" : "--list prints text or json");
                  if (options.command == Options::Command::compare)
-                   return std::string(textOrJson ? "" : "--compare prints text or json");
-                 if (options.command == Options::Command::history)
-                   return std::string(options.format == Options::Format::html ? "--history prints text, json or csv" : "");
-                 return std::string(options.command == Options::Command::report
+                   return std::string(textOrJson || options.format == Options::Format::html
+                                          ? ""
+                                          : "--compare prints text, json or html");
+                 return std::string(options.command == Options::Command::report ||
+                                            options.command == Options::Command::history
                                         ? ""
                                         : "--format goes with --report, --list, --compare or --history");
                }},
@@ -290,9 +291,9 @@ std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
          "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
          "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --compare A B [--format text|json] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --compare A B [--format text|json|html] [--edition E] [--dir DIR]\n"
          "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --history SLOT [--format text|json|csv] [--output FILE]\n"
+         "       kestrelmark --history SLOT [--format text|json|csv|html] [--output FILE]\n"
          "                   [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
@@ -315,14 +316,15 @@ std::string helpText(const std::string& manual) {
          "                  csv (frc_<e><n>.csv and ros_<e><n>.csv), json (one\n"
          "                  document on stdout, no file) or html (one web page on\n"
          "                  stdout that sorts and filters the tables, needing\n"
-         "                  nothing else to open); --list and --compare: text or json\n"
+         "                  nothing else to open); --list: text or json; --compare:\n"
+         "                  text, json or html; --history: text, json, csv or html\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --compare A B   compare two saved games entry by entry, A before and B\n"
          "                  after, each a slot number or the path of a saved game:\n"
          "                  what changed, what is gone or new; --format text (the\n"
-         "                  default) or json\n"
+         "                  default), json or html (one web page)\n"
          "  --output FILE, -o FILE\n"
          "                  with --list, --compare, --history or --report --format\n"
          "                  json or html: the document goes to FILE instead of stdout,\n"
@@ -334,7 +336,7 @@ std::string helpText(const std::string& manual) {
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
          "  --history SLOT  each unit and leader of the slot over the journal's\n"
-         "                  snapshots: text (the default), json or csv\n"
+         "                  snapshots: text (the default), json, csv or html\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"

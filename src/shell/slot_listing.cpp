@@ -28,15 +28,17 @@ int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::os
                    std::ostream& err) {
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
   if (!catalogue) return 1;
+  for (const UnreadableComment& comment : catalogue->unreadableComments) err << unreadableCommentLine(comment);
+  int status = catalogue->unreadableComments.empty() ? 0 : 1;
   if (options.format != Options::Format::json) {
     out << slotListing(*catalogue, utf8);
-    return 0;
+    return status;
   }
   JsonSlotList json(out, catalogue->edition);
   for (int slot = 1; slot <= catalogue->slotCount(); ++slot)
     if (!catalogue->isEmpty(slot)) json.add(slotListingJson(slot, catalogue->slotTitles[slot]));
   json.finish();
-  return 0;
+  return status;
 }
 
 }  // namespace km

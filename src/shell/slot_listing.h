@@ -24,8 +24,10 @@ std::string slotListing(const Catalogue& catalogue, bool utf8);
 // Builds the catalogue of options.folder as the start-up does, deleting
 // nothing, and prints its listing on out: these lines, or with --format json
 // {"edition": ..., "slots": [{"slot": 7, "title": ...}, ...]} (titles in
-// UTF-8 whatever the locale). Returns the exit status: 0, or 1 when a comment file could
-// not be read (said on err).
+// UTF-8 whatever the locale). A comment file that cannot be read leaves its
+// slot out with a line on err naming the slot, the file and the reason; the
+// other slots are listed. Returns the exit status: 0, or 1 when a comment
+// file could not be read (or the folder could not be read at all).
 int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
                    std::ostream& err);
 

@@ -9,6 +9,7 @@ and names that are markup.
   - each side's summary counts the entries and adds up the gains;
   - a click on a heading sorts, typing in the filter narrows the rows;
   - markup in names runs nothing and shows as text; no request is made;
+  - the page --compare makes of two saved games holds its JSON document;
   - screenshots go to the build tree.
 usage: comparison_page_test.py KESTRELMARK TEST_BUILD_FOLDER BROWSER
 """
@@ -92,9 +93,9 @@ def row(entry, fields):
     return [MARKS[entry["change"]], entry["name"]] + [cell(entry, key, numeric) for key, numeric in fields]
 
 
-def check_tables(page, show_unchanged, what, order=lambda entries: entries):
+def check_tables(page, show_unchanged, what, order=lambda entries: entries, document=DOCUMENT):
     """Every table as the document has it (or in the order given)."""
-    for side in DOCUMENT["sides"]:
+    for side in document["sides"]:
         section = "side-%d" % side["side"]
         for caption, key, fields in (("Units", "units", UNIT_FIELDS), ("Leaders", "leaders", LEADER_FIELDS)):
             entries = side[key]
@@ -105,14 +106,14 @@ def check_tables(page, show_unchanged, what, order=lambda entries: entries):
             expect_equal("%s: %s %s caption" % (what, section, key), table["caption"], caption + ": " + count)
 
 
-def check_summaries(page):
+def check_summaries(page, document=DOCUMENT):
     """Each side's summary: counts of the entries in each game and of each
     change, and the experience and kills gained by the matched entries."""
     read = page.evaluate("[...document.querySelectorAll('section.side')].map((s) => [s.id,"
                          " [...s.querySelectorAll('table.summary tbody tr')].map((r) =>"
                          " [...r.cells].map((c) => c.textContent))])")
     expected = []
-    for side in DOCUMENT["sides"]:
+    for side in document["sides"]:
         rows = []
         for title, key, gain in (("Units", "units", "experience"), ("Leaders", "leaders", "kills")):
             entries = side[key]
@@ -171,6 +172,36 @@ with devtools.Browser(browser_path) as browser:
     check_tables(page, False, "unchanged hidden again, sorted by index",
                  lambda entries: sorted(entries, key=lambda e: (e["after"] or e["before"])["index"]))
     page_safety(page, "comparison, after sorting and filtering")
+    page.close()
+
+    # Two saved games of the fixture writer compared by the program: a
+    # second battle with units new and gone, experience gained, a unit
+    # knocked out, a leader promoted with kills.
+    saves = os.path.join(work, "saves")
+    os.mkdir(saves)
+    fixture = os.path.join(build, "make_fixture")
+    run(fixture, "game", os.path.join(saves, "SAVE001.DAT"), "10", "10", "5", "5")
+    run(fixture, "comment", os.path.join(saves, "SAVE001.CMT"), "Before the battle")
+    run(fixture, "game", os.path.join(saves, "SAVE002.DAT"), "12", "8", "5", "6")
+    run(fixture, "comment", os.path.join(saves, "SAVE002.CMT"), "After the battle")
+    with open(os.path.join(saves, "SAVE002.DAT"), "r+b") as game:
+        for offset, value in ((26501, 99), (26902, 10), (12502, 40), (8501, 7)):
+            game.seek(offset)  # experience and status of unit 1-01 and 1-02, kills and rank of leader 1-01
+            game.write(bytes([value]))
+    real = os.path.join(work, "real.html")
+    with open(real, "wb") as out:
+        out.write(run(kestrelmark, "--compare", "1", "2", "--format", "html", "--dir", saves))
+    document = json.loads(run(kestrelmark, "--compare", "1", "2", "--format", "json", "--dir", saves))
+    changes = sorted(set(e["change"] for side in document["sides"] for kind in ("units", "leaders") for e in side[kind]))
+    expect_equal("the saved games' changes", changes, ["changed", "gone", "new", "unchanged"])
+    page = browser.open(real)
+    expect_equal("--compare: the data element", embedded_data(page), document)
+    check_tables(page, False, "--compare", document=document)
+    check_summaries(page, document)
+    page_safety(page, "--compare")
+    screenshot(page, shots, "comparison-page-saves.png")
+    page.click("document.getElementById('show-unchanged')")
+    check_tables(page, True, "--compare, unchanged shown", document=document)
     page.close()
 
     page = browser.open(path, width=390, height=800, mobile=True)

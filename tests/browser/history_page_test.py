@@ -11,6 +11,8 @@ one gone after the first; side 2 a unit and no leader.
     whole record per snapshot and brings its line forward;
   - the filter narrows the tables and the charts; headings sort;
   - markup in names and titles runs nothing and shows as text; no request;
+  - the page --history makes of a journal the program recorded holds its
+    JSON document;
   - screenshots go to the build tree.
 usage: history_page_test.py KESTRELMARK TEST_BUILD_FOLDER BROWSER
 """
@@ -71,6 +73,13 @@ DOCUMENT = {
     ]}
 
 SNAPSHOTS = DOCUMENT["snapshots"]
+
+
+def checking(document):
+    """The document the checks below hold the page to (the fixture's, or one
+    the program made)."""
+    global DOCUMENT, SNAPSHOTS
+    DOCUMENT, SNAPSHOTS = document, document["snapshots"]
 
 
 def snapshot_name(i):
@@ -178,7 +187,7 @@ def check_record(page, side, kind, n):
     expect_equal("record of " + entry["name"], rows, record_rows(entry, fields))
     caption = page.evaluate("document.querySelector('#side-%d-record caption').textContent" % side)
     expect_equal("record caption", caption,
-                 ("Unit " if kind == "units" else "Leader ") + entry["name"] + ": its record in each snapshot")
+                 entry["name"] + (" (unit)" if kind == "units" else " (leader)") + ": its record in each snapshot")
 
 
 path = os.path.join(work, "history.html")
@@ -215,6 +224,38 @@ with devtools.Browser(browser_path) as browser:
     expect_equal("units sorted by change", table_in(page, "side-1", "Units")["rows"],
                  [overview_row(units[n], True, "experience") for n in order])
     page_safety(page, "history, after picking, filtering and sorting")
+    page.close()
+
+    # A journal the program recorded: two battles of a slot, the second
+    # with a unit knocked out, one gone, one new and a leader's kills.
+    saves = os.path.join(work, "saves")
+    os.mkdir(saves)
+    fixture = os.path.join(build, "make_fixture")
+    game = os.path.join(saves, "SAVE007.DAT")
+    run(fixture, "game", game, "6", "3", "4", "2")
+    run(fixture, "comment", os.path.join(saves, "SAVE007.CMT"), "<i>Ortona</i>, first day")
+    run(kestrelmark, "--record", "--dir", saves)
+    run(fixture, "game", game, "7", "2", "4", "2")
+    with open(game, "r+b") as out:
+        for offset, value in ((26902, 10), (26501, 90), (12502, 50)):
+            out.seek(offset)  # unit 1-02 knocked out, unit 1-01's experience, leader 1-01's kills
+            out.write(bytes([value]))
+    run(kestrelmark, "--record", "--dir", saves)
+    document = json.loads(run(kestrelmark, "--history", "7", "--format", "json", "--dir", saves))
+    expect_equal("the journal's snapshots", len(document["snapshots"]), 2)
+    real = os.path.join(work, "real.html")
+    with open(real, "wb") as out:
+        out.write(run(kestrelmark, "--history", "7", "--format", "html", "--dir", saves))
+    checking(document)
+    page = browser.open(real)
+    expect_equal("--history: the data element", embedded_data(page), document)
+    check_overview(page)
+    check_charts(page)
+    page.evaluate("(() => { const s = document.getElementById('side-1-pick'); s.value = 'u1';"
+                  " s.dispatchEvent(new Event('change')); })()")
+    check_record(page, 1, "units", 1)
+    page_safety(page, "--history")
+    screenshot(page, shots, "history-page-journal.png")
     page.close()
 
     page = browser.open(path, width=390, height=800, mobile=True)

@@ -11,6 +11,7 @@ opened from the disk and read back from its DOM after its script ran:
   - names and titles that are markup show as their characters, run nothing
     and ask for nothing; the page makes no request at all;
   - the print style hides the controls;
+  - the demo saves' page holds their JSON too;
   - screenshots at desktop and phone widths go to the build tree.
 usage: report_page_test.py KESTRELMARK TEST_BUILD_FOLDER BROWSER
 """
@@ -156,6 +157,7 @@ with devtools.Browser(browser_path) as browser:
     page.send("Emulation.setEmulatedMedia", {"media": "print"})
     expect_equal("print style: controls", page.evaluate(
         "getComputedStyle(document.querySelector('.controls')).display"), "none")
+    screenshot(page, shots, "report-page-print.png")
     page.send("Emulation.setEmulatedMedia", {"media": ""})
     page_safety(page, "after sorting and filtering")
     page.close()
@@ -165,6 +167,29 @@ with devtools.Browser(browser_path) as browser:
     page = browser.open(report_page, width=390, height=800, mobile=True)
     expect_equal("phone width: page width", page.evaluate("document.documentElement.scrollWidth <= 390"), True)
     screenshot(page, shots, "report-page-phone.png")
+    page.close()
+
+    # The demo saves, as a new player sees them first.
+    demo = os.path.join(os.path.dirname(build), "demo-saves")
+    if os.path.isdir(demo):
+        path = write_page("demo.html", run(kestrelmark, "--report", "all", "--format", "html", "--dir", demo))
+        page = browser.open(path)
+        check_report(page, json.loads(run(kestrelmark, "--report", "all", "--format", "json", "--dir", demo)),
+                     "the demo saves")
+        page_safety(page, "the demo saves")
+        screenshot(page, shots, "report-page-demo.png")
+        page.close()
+    else:
+        fail("no demo saves in " + demo)
+
+    # The checks themselves see a page that does fetch and run something.
+    control = os.path.join(work, "control.html")
+    with open(control, "w") as out:
+        out.write('<!DOCTYPE html><p>x</p><img src="x.png"><script>alert(1)</script>')
+    page = browser.open(control)
+    seen = page.problems()
+    if not any(p.startswith("request for") for p in seen) or not any(p.startswith("script dialog") for p in seen):
+        fail("the safety checks miss a request or a dialog on a page that makes both: %s" % seen)
     page.close()
 
     # A name longer than a saved game can hold, as a document may carry:

@@ -201,6 +201,119 @@ TEST(BatchReport, ShortSavedGameKeepsTheLinesBeforeTheFault) {
   EXPECT_EQ(folder.read("ros_v3.txt"), leaders + " --1 --2 --3 --4 --5  1LT. Vogt\r\n" + leaders);
 }
 
+// One comment file that cannot be read (chmod 000, or held without sharing
+// on Windows): its slot gets one line wherever the command meets it, every
+// other slot is reported, and the status is 1.
+TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"--report", "all"}, 1, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+      {{"--report", "3,2"}, 1, "frc_v3.txt & ros_v3.txt generated\n",
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+      {{"--report", "1"}, 0, "frc_v1.txt & ros_v1.txt generated\n", ""},
+      {{"--report", "all", "--format", "csv"}, 1,
+       "frc_v1.csv & ros_v1.csv generated\nfrc_v3.csv & ros_v3.csv generated\n",
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    TestFolder folder;
+    for (const char* stem : {"SAVE001", "SAVE002", "SAVE003"}) {
+      comment(folder, std::string(stem) + ".CMT", stem);
+      folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
+    }
+    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE002.CMT", errPermissionDenied);
+    BatchRun run = runBatch(folder, savedGameEdition(), c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+
+  TestFolder folder;
+  for (const char* stem : {"SAVE001", "SAVE002"}) {
+    comment(folder, std::string(stem) + ".CMT", stem);
+    folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
+  }
+  folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.CMT", errPermissionDenied);
+  BatchRun json = runBatch(folder, savedGameEdition(), {"--report", "all", "--format", "json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out.find("\"slot\":1,"), std::string::npos);
+  EXPECT_NE(json.out.find("\"slot\":2,"), std::string::npos);
+}
+
+// A saved game shorter than the fields a report reads, cut where no entry
+// needs a field beyond it: the text reports are written as Enter writes
+// them, but the run says so and is no success; the data forms leave it out.
+TEST(BatchReport, ASavedGameShorterThanASavedGameIsNoSuccess) {
+  struct Case {
+    size_t length;
+    std::string err;
+  } cases[] = {
+      {1, "kestrelmark: slot 3: SAVE003.DAT is shorter than a saved game: 1 byte, 27301 expected\n"},
+      {13300, "kestrelmark: slot 3: SAVE003.DAT is shorter than a saved game: 13300 bytes, 27301 expected\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    TestFolder folder;
+    comment(folder, "SAVE001.CMT", "Whole");
+    folder.write("SAVE001.DAT", mixedSides().bytes());
+    comment(folder, "SAVE003.CMT", "Cut short");
+    folder.write("SAVE003.DAT", mixedSides().bytes().substr(0, c.length));
+
+    BatchRun text = runBatch(folder, savedGameEdition(), {"--report", "all"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n");
+    EXPECT_EQ(text.err, c.err);
+    EXPECT_TRUE(folder.has("ros_v3.txt"));
+
+    BatchRun json = runBatch(folder, savedGameEdition(), {"--report", "3,1", "--format", "json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, c.err);
+    EXPECT_EQ(json.out.find("\"slot\":3,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"slot\":1,"), std::string::npos);
+
+    BatchRun csv = runBatch(folder, savedGameEdition(), {"--report", "3", "--format", "csv"});
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out, "");
+    EXPECT_EQ(csv.err, c.err);
+    EXPECT_FALSE(folder.has("frc_v3.csv"));
+  }
+}
+
+// A folder where a slot file should be: said to be what it is, when named
+// and as a note under all, where it is passed over.
+TEST(BatchReport, AFolderInASlotFilesPlaceIsSaidToBeOne) {
+  TestFolder folder;
+  comment(folder, "SAVE001.CMT", "Whole");
+  folder.write("SAVE001.DAT", mixedSides().bytes());
+  comment(folder, "SAVE003.CMT", "A folder for a saved game");
+  folder.makeFolder("save003.dat");
+  folder.makeFolder("SAVE004.CMT");
+  struct Case {
+    std::string slots;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"3", 1, "kestrelmark: slot 3: save003.dat is a directory, not a saved game\n"},
+      {"4", 1, "kestrelmark: slot 4: SAVE004.CMT is a directory, not a comment file\n"},
+      {"all", 0,
+       "kestrelmark: slot 3: save003.dat is a directory, not a saved game\n"
+       "kestrelmark: slot 4: SAVE004.CMT is a directory, not a comment file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slots);
+    BatchRun run = runBatch(folder, savedGameEdition(), {"--report", c.slots});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, c.slots == "all" ? "frc_v1.txt & ros_v1.txt generated\n" : "");
+  }
+}
+
 // One folder holding every kind of slot.
 struct BatchStatusTest : ::testing::Test {
   TestFolder folder;

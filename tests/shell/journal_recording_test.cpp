@@ -175,5 +175,19 @@ TEST(Recording, SavesItCannotTrustAreNotRecorded) {
   }
 }
 
+TEST(Recording, AFileFarTooLargeForASavedGameIsNotHeldInMemory) {
+  Recording r;
+  writeComment(r.folder, "SAVE001.CMT", "Good");
+  r.folder.write("SAVE001.DAT", battle(10));
+  writeComment(r.folder, "SAVE002.CMT", "Huge");
+  r.folder.write("SAVE002.DAT", battle(20));
+  fs::resize_file(r.folder.path() / "SAVE002.DAT", maxWholeFileBytes + 1);  // sparse: no disk used
+  Recording::Run run = r.record();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("kestrelmark: SAVE002.DAT: too large to read whole: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("; not recorded\n"), std::string::npos) << run.err;
+  EXPECT_EQ(r.snapshots(), std::vector<std::string>{"20261225T103107Z_SAVE001"});
+}
+
 }  // namespace
 }  // namespace km::test

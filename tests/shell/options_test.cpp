@@ -127,8 +127,7 @@ TEST(Options, CompareTakesTwoSavedGames) {
       {"--compare 1 2 --compare 3 4", "--compare is given twice"},
       {"--compare 1 2 --report 3", "--report and --compare go apart"},
       {"--list --compare 1 2", "--list and --compare go apart"},
-      {"--compare 1 2 --format csv", "--compare prints text or json"},
-      {"--compare 1 2 --format html", "--compare prints text or json"},
+      {"--compare 1 2 --format csv", "--compare prints text, json or html"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
 
@@ -175,6 +174,11 @@ TEST(Options, FormatGoesWithReportOrListOnly) {
       {{"--report", "1", "--format", "JSON"}, false},
       {{"--report", "1", "--format"}, false},
       {{"--list", "--format", "csv"}, false},
+      // The page of each command that has one.
+      {{"--report", "1", "--format", "html", "-o", "page.html"}, true},
+      {{"--compare", "1", "2", "--format", "html"}, true},
+      {{"--history", "7", "--format", "html", "-o", "page.html"}, true},
+      {{"--list", "--format", "html"}, false},
   };
   for (const Case& c : cases) {
     std::string joined;

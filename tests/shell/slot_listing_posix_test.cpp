@@ -12,11 +12,13 @@
 namespace km::test {
 namespace {
 
-TEST(SlotListingOnDisk, UnreadableCommentIsAnErrorWithoutAListing) {
+// chmod 000 on one comment file: that slot's line on stderr, the others listed.
+TEST(SlotListingOnDisk, UnreadableCommentIsOneLineTheOtherSlotsAreListed) {
   KM_SKIP_UNLESS_UNPRIVILEGED_RUNS();
   TestFolder folder(TestFolder::Storage::disk);
   writeComment(folder, "SAVE001.CMT", "Readable");
   writeComment(folder, "SAVE002.CMT", "Locked");
+  writeComment(folder, "SAVE003.CMT", "Readable too");
   ::chmod((folder.path() / "SAVE002.CMT").c_str(), 0);
   ::chmod(folder.path().c_str(), 0755);  // the folder itself stays readable
   int status = runUnprivileged([&] {
@@ -25,8 +27,8 @@ TEST(SlotListingOnDisk, UnreadableCommentIsAnErrorWithoutAListing) {
     options.folder = folder.path();
     std::ostringstream out, err;
     if (runSlotListing(folder.files(), options, true, out, err) != 1) return 1;
-    if (!out.str().empty()) return 2;
-    if (err.str().find("SAVE002.CMT") == std::string::npos) return 3;
+    if (out.str() != "1\tReadable\n3\tReadable too\n") return 2;
+    if (err.str() != "kestrelmark: slot 2: SAVE002.CMT: cannot open: Permission denied\n") return 3;
     return 0;
   });
   EXPECT_EQ(status, 0);

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "runtime/errors/runtime_error.h"
 #include "support/session_harness.h"
 #include "support/test_folder.h"
 
@@ -48,6 +49,25 @@ TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
             "200\t" + std::string(35, 'x') + "\n");
   EXPECT_EQ(listed.err, "");
   EXPECT_EQ(folder.snapshot().size(), 7u);  // nothing created, nothing deleted
+}
+
+TEST(SlotListing, AnUnreadableCommentFileIsOneLineTheOtherSlotsAreListed) {
+  for (Options::Format format : {Options::Format::text, Options::Format::json}) {
+    TestFolder folder;
+    writeComment(folder, "SAVE001.CMT", "First");
+    writeComment(folder, "SAVE150.CMT", "Locked");
+    writeComment(folder, "SAVE200.CMT", "Last");
+    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE150.CMT", errPermissionDenied);
+    Options options;
+    options.command = Options::Command::list;
+    options.folder = folder.path();
+    options.format = format;
+    std::ostringstream out, err;
+    EXPECT_EQ(runSlotListing(folder.files(), options, true, out, err), 1);
+    EXPECT_EQ(err.str(), "kestrelmark: slot 150: SAVE150.CMT: cannot open: injected failure\n");
+    if (format == Options::Format::text) EXPECT_EQ(out.str(), "1\tFirst\n200\tLast\n");
+    else EXPECT_EQ(out.str(), "{\"edition\":\"savefile\",\"slots\":[\n{\"slot\":1,\"title\":\"First\"},\n{\"slot\":200,\"title\":\"Last\"}\n]}\n");
+  }
 }
 
 TEST(SlotListing, EachEditionListsItsOwnSlots) {

@@ -36,6 +36,11 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
     if (entry && *entry) **entry += bytes;  // a file deleted meanwhile takes the bytes nowhere
   }
 
+  void empty() override {
+    std::optional<std::string>* entry = files_.entryAt(folder_, name_);
+    if (entry && *entry) (*entry)->clear();
+  }
+
  private:
   MemoryFileSystem& files_;
   std::filesystem::path path_;
@@ -110,6 +115,16 @@ std::error_code MemoryFileSystem::listingError(const std::filesystem::path& dir)
   return {};
 }
 
+// A folder is the only entry here that is no regular file.
+std::vector<SpecialFile> MemoryFileSystem::specialFiles(const std::filesystem::path& dir) {
+  note(Operation::list, dir);
+  std::vector<SpecialFile> specials;
+  if (const Folder* folder = folderAt(dir))
+    for (const auto& [name, bytes] : *folder)
+      if (!bytes) specials.push_back({name, SpecialFile::Kind::folder});
+  return specials;
+}
+
 std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::path& dir,
                                                       const std::string& name) {
   note(Operation::find, dir / name);
@@ -146,6 +161,29 @@ std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::
   return std::make_unique<MemoryOutputFile>(*this, path);
 }
 
+std::unique_ptr<OutputFile> MemoryFileSystem::openForReplacing(const std::filesystem::path& path,
+                                                               bool& created) {
+  note(Operation::create, path);
+  checkReplaceable(path);
+  const Place& place = placeOf(path);
+  std::optional<std::string>& entry = folders_.at(place.folder)[place.name];
+  created = !entry;
+  if (!entry) entry = std::string();
+  return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+// Answered as openForReplacing's checks, with its injected failure, but no
+// access of its own: it touches nothing.
+void MemoryFileSystem::checkReplaceable(const std::filesystem::path& path) {
+  const Place& place = placeOf(path);
+  if (std::optional<int> code = takeFailure(Operation::create, place.name))
+    raiseFailure(*code, atCreateReport, path, "cannot create", "injected failure");
+  if (!folders_.count(place.folder))
+    raiseFailure(errFileNotFound, atCreateReport, path, "cannot create", "no such folder");
+  if (folders_.count(place.self))
+    raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
+}
+
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
   note(Operation::remove, path);
   if (takeFailure(Operation::remove, placeOf(path).name)) return false;
@@ -167,6 +205,19 @@ void MemoryFileSystem::renameFile(const std::filesystem::path& from,
     raiseFailure(errPathAccess, atWriteReport, to, "cannot put in place", "a folder");
   remove(from);
   write(to, std::move(*bytes));
+}
+
+void MemoryFileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds) {
+  note(Operation::list, dir);
+  const Folder* folder = folderAt(dir);
+  if (!folder) return;
+  std::vector<std::filesystem::path> gone;
+  for (const auto& [name, bytes] : *folder) {
+    std::filesystem::path path = (dir / name).lexically_normal();
+    if (bytes && isTemporaryFileName(name) && std::find(stale_.begin(), stale_.end(), path) != stale_.end())
+      gone.push_back(dir / name);
+  }
+  for (const std::filesystem::path& path : gone) deleteFile(path);
 }
 
 const MemoryFileSystem::Folder* MemoryFileSystem::folderAt(const std::filesystem::path& dir) const {

@@ -46,6 +46,10 @@ class MemoryFileSystem : public FileSystem {
   // delete, the others as a run-time error. Each injected failure acts once.
   void failNext(Operation operation, const std::string& name, int code);
 
+  // Makes the file at path older than any age removeStaleTemporaryFiles
+  // asks about (files here are otherwise new).
+  void makeStale(const std::filesystem::path& path) { stale_.push_back(path.lexically_normal()); }
+
   // Every access from the program, oldest first (not those of the test's own
   // helpers above).
   const std::vector<Access>& accesses() const { return accesses_; }
@@ -53,13 +57,17 @@ class MemoryFileSystem : public FileSystem {
 
   FolderIndex indexFolder(const std::filesystem::path& dir) override;
   std::error_code listingError(const std::filesystem::path& dir) override;
+  std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override;
   std::optional<std::string> findFile(const std::filesystem::path& dir,
                                       const std::string& name) override;
   FileStart readFileStart(const std::filesystem::path& path, long long count,
                           int counter) override;
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
+  std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
+  void checkReplaceable(const std::filesystem::path& path) override;
   bool deleteFile(const std::filesystem::path& path) override;
   void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) override;
 
  private:
   class MemoryOutputFile;
@@ -92,6 +100,7 @@ class MemoryFileSystem : public FileSystem {
   mutable std::unordered_map<std::filesystem::path::string_type, Place> places_;
   std::vector<Failure> failures_;
   std::vector<Access> accesses_;
+  std::vector<std::filesystem::path> stale_;
 };
 
 }  // namespace km::test

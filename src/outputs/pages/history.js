@@ -158,7 +158,7 @@
     const fields = isUnit ? unitFields : leaderFields;
     const absent = "\u2014";
     return el("div", { className: "scroll" }, el("table", { className: "record" },
-      el("caption", {}, (isUnit ? "Unit " : "Leader ") + entry.name + ": its record in each snapshot"),
+      el("caption", {}, entry.name + (isUnit ? " (unit)" : " (leader)") + ": its record in each snapshot"),
       el("thead", {}, el("tr", {}, ["Snapshot", "Title"].concat(fields.map((f) => f[0])).map((h) => el("th", { scope: "col" }, h)))),
       el("tbody", {}, entry.timeline.map((r, i) => el("tr", { className: r ? "" : "absent" },
         el("td", {}, snapshotName(i)), el("td", {}, titleOf(snapshots[i])),

@@ -33,13 +33,17 @@ struct WholeFile {
   }
 };
 
+// Far more than any saved game (a few hundred KiB): a larger file in a slot
+// file's place is refused rather than held in memory.
+inline constexpr long long maxWholeFileBytes = 64LL << 20;
+
 class DurableFiles {
  public:
   virtual ~DurableFiles() = default;
 
   // The regular file at path, read whole. A missing path (or one that is no
-  // regular file) gives exists false; any other failure is a RuntimeError
-  // naming the file.
+  // regular file) gives exists false; a file of more than maxWholeFileBytes,
+  // and any other failure, is a RuntimeError naming the file.
   virtual WholeFile readWhole(const std::filesystem::path& path) = 0;
   // The names (UTF-8) of the folders directly inside dir, in no set order;
   // none when dir does not exist. A dir that cannot be listed is a

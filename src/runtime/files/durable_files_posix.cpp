@@ -59,6 +59,7 @@ class PosixDurableFiles : public DurableFiles {
     }
     if (!S_ISREG(info.st_mode)) return file;
     file.before = stampOf(info);
+    if (file.before.size > maxWholeFileBytes) raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
     // Non-blocking: a named pipe put in the file's place since must not hang us.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
@@ -74,6 +75,8 @@ class PosixDurableFiles : public DurableFiles {
       if (got < 0) raiseOsError(errno, atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += static_cast<size_t>(got);
+      if (done > static_cast<size_t>(maxWholeFileBytes))
+        raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
     }
     file.bytes.resize(done);
     file.exists = true;

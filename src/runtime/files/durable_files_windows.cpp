@@ -69,6 +69,8 @@ class WinDurableFiles : public DurableFiles {
   WholeFile readWhole(const std::filesystem::path& path) override {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
+    if (file.before.size > maxWholeFileBytes)
+      raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
     Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
@@ -87,6 +89,8 @@ class WinDurableFiles : public DurableFiles {
         raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += got;
+      if (done > static_cast<std::size_t>(maxWholeFileBytes))
+        raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
     }
     file.bytes.resize(done);
     file.exists = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <cstdio>
 #include <random>
 
 #include "runtime/errors/runtime_error.h"
@@ -27,9 +28,84 @@ std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
   return error;
 }
 
+const char* specialFileWords(SpecialFile::Kind kind) {
+  switch (kind) {
+    case SpecialFile::Kind::folder:
+      return "a directory";
+    case SpecialFile::Kind::namedPipe:
+      return "a named pipe (FIFO)";
+    case SpecialFile::Kind::device:
+      return "a device";
+    case SpecialFile::Kind::socket:
+      return "a socket";
+    case SpecialFile::Kind::danglingLink:
+      return "a dangling link";
+    case SpecialFile::Kind::linkLoop:
+      return "a link loop";
+    case SpecialFile::Kind::other:
+      break;
+  }
+  return "not a regular file";
+}
+
+const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, const std::string& name) {
+  const SpecialFile* found = nullptr;
+  std::string folded = foldCase(name);
+  for (const SpecialFile& special : specials) {
+    if (special.name == name) return &special;
+    if (!found && foldCase(special.name) == folded) found = &special;
+  }
+  return found;
+}
+
+std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::vector<SpecialFile> specials;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statusError;
+    fs::file_status status = it->symlink_status(statusError);
+    if (statusError) continue;
+    if (fs::is_symlink(status)) {
+      status = fs::status(it->path(), statusError);
+      if (statusError == std::errc::too_many_symbolic_link_levels) {
+        specials.push_back({it->path().filename().string(), SpecialFile::Kind::linkLoop});
+        continue;
+      }
+      if (statusError || status.type() == fs::file_type::not_found) {
+        specials.push_back({it->path().filename().string(), SpecialFile::Kind::danglingLink});
+        continue;
+      }
+    }
+    SpecialFile::Kind kind;
+    switch (status.type()) {
+      case fs::file_type::regular:
+        continue;
+      case fs::file_type::directory:
+        kind = SpecialFile::Kind::folder;
+        break;
+      case fs::file_type::fifo:
+        kind = SpecialFile::Kind::namedPipe;
+        break;
+      case fs::file_type::block:
+      case fs::file_type::character:
+        kind = SpecialFile::Kind::device;
+        break;
+      case fs::file_type::socket:
+        kind = SpecialFile::Kind::socket;
+        break;
+      default:
+        kind = SpecialFile::Kind::other;
+    }
+    specials.push_back({it->path().filename().string(), kind});
+  }
+  return specials;
+}
+
 // Hashed, not sorted: start-up indexes a folder of hundreds of slot and
 // report files and asks it for 200 names.
 FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {
+  std::erase_if(names_, [](const std::string& name) { return name.starts_with('.') && isTemporaryFileName(name); });
   byFoldedName_.reserve(names_.size());
   for (size_t i = 0; i < names_.size(); ++i) {
     auto [it, added] = byFoldedName_.try_emplace(foldCase(names_[i]), Matches{i, 1});
@@ -78,6 +154,28 @@ TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path
   return TextOutput(files.createFile(path), path.filename().string());
 }
 
+std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths) {
+  std::vector<std::unique_ptr<OutputFile>> opened;
+  std::vector<std::filesystem::path> created;  // to delete again should a later one fail
+  try {
+    for (const std::filesystem::path& path : paths) {
+      bool isNew = false;
+      opened.push_back(files.openForReplacing(path, isNew));
+      if (isNew) created.push_back(path);
+    }
+  } catch (const RuntimeError&) {
+    opened.clear();  // closed before they are deleted (Windows)
+    for (const std::filesystem::path& path : created) files.deleteFile(path);
+    throw;
+  }
+  std::vector<TextOutput> outputs;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    opened[i]->empty();
+    outputs.emplace_back(std::move(opened[i]), paths[i].filename().string());
+  }
+  return outputs;
+}
+
 void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
   std::filesystem::rename(from, to, error);
@@ -88,19 +186,52 @@ void FileSystem::renameFile(const std::filesystem::path& from, const std::filesy
 
 namespace {
 
+constexpr std::string_view temporaryMark = ".kestrel-";
+constexpr size_t temporaryMarkDigits = 16;
+
 // A name beside path that no other run picks.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   std::random_device random;
-  return path.parent_path() /
-         ("." + path.filename().string() + "." + std::to_string(random()) + std::to_string(random()) + ".tmp");
+  std::string digits;
+  for (int i = 0; i < 2; ++i) {
+    char word[9];
+    std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(random()));
+    digits += word;
+  }
+  return path.parent_path() / ("." + path.filename().string() + std::string(temporaryMark) + digits + ".tmp");
 }
 
 }  // namespace
 
+bool isTemporaryFileName(std::string_view name) {
+  constexpr std::string_view end = ".tmp";
+  if (!name.starts_with('.') || !name.ends_with(end)) return false;
+  name.remove_suffix(end.size());
+  if (name.size() < temporaryMarkDigits) return false;
+  std::string_view digits = name.substr(name.size() - temporaryMarkDigits);
+  name.remove_suffix(temporaryMarkDigits);
+  return name.size() > 1 + temporaryMark.size() && name.ends_with(temporaryMark) &&
+         digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+void FileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!isTemporaryFileName(it->path().filename().string())) continue;
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || entryError) continue;
+    fs::file_time_type changed = it->last_write_time(entryError);
+    if (!entryError && now - changed > age) deleteFile(it->path());
+  }
+}
+
 TemporaryFile::TemporaryFile(FileSystem& files, std::filesystem::path path)
     : files_(files), path_(std::move(path)), temporary_(temporaryPathFor(path_)) {
   try {
-    asFinalFile([&] { file_ = files_.createFile(temporary_); });
+    registration_.emplace(temporary_, TemporaryPath::Kind::file,
+                          [&] { asFinalFile([&] { file_ = files_.createFile(temporary_); }); });
   } catch (const RuntimeError&) {
     temporary_.clear();  // nothing made, nothing to delete
     throw;
@@ -131,18 +262,20 @@ void TemporaryFile::putInPlace() {
   file_.reset();
   if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
   try {
-    files_.renameFile(temporary_, path_);
+    registration_->settle([&] { files_.renameFile(temporary_, path_); });
   } catch (const RuntimeError&) {
     discard();
     throw;
   }
   temporary_.clear();
+  registration_.reset();
 }
 
 void TemporaryFile::discard() {
   file_.reset();
-  if (!temporary_.empty()) files_.deleteFile(temporary_);
+  if (!temporary_.empty()) registration_->settle([&] { files_.deleteFile(temporary_); });
   temporary_.clear();
+  registration_.reset();
 }
 
 void writeFilesWhole(FileSystem& files,
@@ -152,6 +285,7 @@ void writeFilesWhole(FileSystem& files,
     temporaries.push_back(std::make_unique<TemporaryFile>(files, path));
     temporaries.back()->write(bytes);
   }
+  for (const auto& [path, bytes] : contents) files.checkReplaceable(path);
   for (const std::unique_ptr<TemporaryFile>& temporary : temporaries) temporary->putInPlace();
 }
 

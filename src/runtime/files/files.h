@@ -12,14 +12,18 @@
 // chosen at build time) or the in-memory one tests use.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "runtime/signals/temporary_paths.h"
 
 namespace km {
 
@@ -51,6 +55,22 @@ class FolderIndex {
   std::unordered_map<std::string, Matches> byFoldedName_;
   bool listed_ = false;
 };
+
+// An entry of a folder that is no regular file, standing where a slot file
+// could be named: told apart so that a message can say what it is.
+struct SpecialFile {
+  enum class Kind { folder, namedPipe, device, socket, danglingLink, linkLoop, other };
+  std::string name;  // as in the folder
+  Kind kind;
+};
+
+// "a directory", "a named pipe (FIFO)", "a device", "a socket", "a dangling
+// link", "a link loop", "not a regular file".
+const char* specialFileWords(SpecialFile::Kind kind);
+
+// The entry of specials that name matches without regard to letter case,
+// an exact match first; null for none.
+const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, const std::string& name);
 
 // The first bytes of a file, read in one go, and the file's length.
 struct FileStart {
@@ -92,6 +112,9 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(const std::string& bytes) = 0;
+  // Empties the file; writing goes on from its start. A failure is a
+  // run-time error at atCreateReport naming the file.
+  virtual void empty() = 0;
 };
 
 // A text file written through: every line reaches the operating system, in
@@ -120,6 +143,11 @@ class FileSystem {
   // The portable answer reads the first entry, which may fetch the whole
   // listing; a platform that can ask without listing says so cheaper.
   virtual std::error_code listingError(const std::filesystem::path& dir);
+  // Every entry of dir that is no regular file (a link counts as what it
+  // leads to), in one listing; none where dir cannot be listed. Nothing is
+  // opened: a named pipe or a device is only looked at. The default asks
+  // the operating system through std::filesystem, on every platform.
+  virtual std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir);
   // The actual name of the regular file in dir that name matches, as
   // FolderIndex matches it, without listing the folder when the exact name
   // exists; nothing when there is none.
@@ -135,9 +163,27 @@ class FileSystem {
   // Creates the file, or empties an existing one; a failure is a run-time
   // error at atCreateReport naming the file.
   virtual std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) = 0;
+  // Opens the file for writing as createFile does, with its errors (a
+  // read-only file, a folder, a file locked on Windows), but empties
+  // nothing: an existing file keeps its bytes until OutputFile::empty, and
+  // a missing one is created (created says so). So several files can be
+  // found writable before any of them is emptied.
+  virtual std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path,
+                                                       bool& created) = 0;
+  // Whether a rename could put a new file in path's place as the text
+  // report would be written there: nothing there, or a file this process
+  // may write (a folder, a read-only file or, on Windows, a file locked by
+  // another program is the run-time error createFile would raise, at
+  // atCreateReport, naming it). Touches nothing.
+  virtual void checkReplaceable(const std::filesystem::path& path) = 0;
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
+  // Deletes the files of dir that isTemporaryFileName names and that were
+  // last changed more than age ago: left by a run that was killed outright.
+  // Anything that cannot be looked at or deleted is left. The default asks
+  // the operating system through std::filesystem.
+  virtual void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age);
   // Renames the file from to the name to, replacing a file of that name; a
   // failure is a run-time error naming to. The default is the operating
   // system's rename (std::filesystem), on every platform; a file system that
@@ -153,12 +199,29 @@ std::unique_ptr<FileSystem> makeNativeFileSystem();
 // The report file at path, created (or emptied) through files.
 TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
 
+// The text files at paths, each replaced only once all can be: every one is
+// opened (openForReplacing) before any is emptied, so a file that cannot be
+// written stops with its error while all of them are as they were (a file
+// created for the attempt is deleted again). In the order of paths.
+std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths);
+
 // A file written under a temporary name beside its final one
-// (".frc_v7.csv.<random>.tmp" for frc_v7.csv) and renamed into place once
-// whole, so that no reader ever sees it in part and an old file of its name
-// stays as it was until then. Every failure is a run-time error naming the
-// final file, not the temporary one. One not put in place is deleted when
-// it goes.
+// (".frc_v7.csv.kestrel-<16 hex digits>.tmp" for frc_v7.csv) and renamed
+// into place once whole, so that no reader ever sees it in part and an old
+// file of its name stays as it was until then. Every failure is a run-time
+// error naming the final file, not the temporary one. One not put in place
+// is deleted when it goes, or by an end request (TemporaryPath) once
+// removeTemporaryPathsOnEndRequests is on; one left by a kill that could not
+// be caught is deleted by a later run (removeStaleTemporaryFiles).
+// How old a temporary file of this program must be to count as left by a
+// killed run (removeStaleTemporaryFiles), not as one another run is writing.
+constexpr std::chrono::minutes staleTemporaryAge{10};
+
+// Whether name is one this program gives a file it writes under a
+// temporary name (".frc_v7.csv.kestrel-0123456789abcdef.tmp"): such files
+// are no one's data, and every reader passes them over.
+bool isTemporaryFileName(std::string_view name);
+
 class TemporaryFile {
  public:
   // Creates the temporary file.
@@ -183,14 +246,19 @@ class TemporaryFile {
   FileSystem& files_;
   std::filesystem::path path_;
   std::filesystem::path temporary_;  // empty once renamed or deleted
+  std::optional<TemporaryPath> registration_;  // removes it on an end request
   std::unique_ptr<OutputFile> file_;
 };
 
 // Writes each (path, bytes) through files under a temporary name in the
 // path's folder, then renames them into place in order, replacing files of
-// those names: no reader ever sees one of them in part, and when a write
-// fails none is replaced and the temporaries are gone. A failure is a
-// run-time error that names the file.
+// those names: no reader ever sees one of them in part. Every place is
+// checked (checkReplaceable) before the first rename, so a write that fails
+// or a place that cannot be replaced (a folder, a read-only or locked file)
+// replaces none of them, and the temporaries are gone. Only a rename that
+// fails after those checks (a failing disk, a change by another program)
+// leaves the files renamed before it replaced and the later ones as they
+// were. A failure is a run-time error that names the file.
 void writeFilesWhole(FileSystem& files,
                      const std::vector<std::pair<std::filesystem::path, std::string>>& contents);
 

@@ -159,6 +159,11 @@ class PosixOutputFile : public OutputFile {
     }
   }
 
+  void empty() override {
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+      raiseOsError(errno, atCreateReport, "cannot create", path_);
+  }
+
  private:
   int fd_;
   std::filesystem::path path_;
@@ -170,6 +175,44 @@ std::unique_ptr<OutputFile> PosixFileSystem::createFile(const std::filesystem::p
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) raiseOsError(errno, atCreateReport, "cannot create", path);
   return std::make_unique<PosixOutputFile>(fd, path);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::openForReplacing(const std::filesystem::path& path,
+                                                              bool& created) {
+  // Made new, or else opened as it is; the second try covers a file that
+  // came or went in between.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created = true;
+      return std::make_unique<PosixOutputFile>(fd, path);
+    }
+    if (errno != EEXIST) break;
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      created = false;
+      return std::make_unique<PosixOutputFile>(fd, path);
+    }
+    if (errno != ENOENT) break;
+  }
+  raiseOsError(errno, atCreateReport, "cannot create", path);
+}
+
+void PosixFileSystem::checkReplaceable(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    raiseOsError(errno, atCreateReport, "cannot create", path);
+  }
+  if (S_ISDIR(info.st_mode)) raiseOsError(EISDIR, atCreateReport, "cannot create", path);
+  if (!S_ISREG(info.st_mode)) return;  // a link or a special file: the rename replaces the name
+  // As the text report is opened: never waiting, never creating, never emptying.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return;
+    raiseOsError(errno, atCreateReport, "cannot create", path);
+  }
+  ::close(fd);
 }
 
 bool PosixFileSystem::deleteFile(const std::filesystem::path& path) {

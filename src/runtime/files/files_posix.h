@@ -17,6 +17,8 @@ class PosixFileSystem : public FileSystem {
   FileStart readFileStart(const std::filesystem::path& path, long long count,
                           int counter) override;
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
+  std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
+  void checkReplaceable(const std::filesystem::path& path) override;
   bool deleteFile(const std::filesystem::path& path) override;
 };
 

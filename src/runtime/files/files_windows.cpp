@@ -66,6 +66,12 @@ class WinOutputFile : public OutputFile {
     }
   }
 
+  void empty() override {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
+      raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path_);
+  }
+
  private:
   Handle handle_;
   std::filesystem::path path_;
@@ -190,6 +196,27 @@ std::unique_ptr<OutputFile> WinFileSystem::createFile(const std::filesystem::pat
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
   return std::make_unique<WinOutputFile>(handle, path);
+}
+
+std::unique_ptr<OutputFile> WinFileSystem::openForReplacing(const std::filesystem::path& path,
+                                                            bool& created) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+  created = GetLastError() != ERROR_ALREADY_EXISTS;
+  return std::make_unique<WinOutputFile>(handle, path);
+}
+
+// A rename replaces a file only where it may be written and deleted, and
+// another program holding it open lets it.
+void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
+  Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, fullSharing, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.valid()) return;
+  DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND) return;
+  if (isFolder(path)) error = ERROR_ACCESS_DENIED;
+  raiseWindowsError(error, atCreateReport, "cannot create", path);
 }
 
 bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(path.c_str()) != 0; }

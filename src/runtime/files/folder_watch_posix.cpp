@@ -12,6 +12,7 @@
 #include "runtime/signals/end_signals_posix.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
 
 namespace km {
 
@@ -37,7 +38,7 @@ class PosixFolderWatch : public FolderWatch {
     if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0) {
       int error = errno;
       ::close(fd_);
-      throw std::runtime_error(utf8OfPath(folder) + ": cannot watch: " + std::strerror(error));
+      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error));
     }
   }
   ~PosixFolderWatch() override { ::close(fd_); }

@@ -9,6 +9,7 @@
 #include "runtime/signals/end_signals_windows.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
 #include "runtime/text/utf8_windows.h"
 
 namespace km {
@@ -51,12 +52,12 @@ class WinFolderWatch : public FolderWatch {
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (folderHandle_ == INVALID_HANDLE_VALUE)
-      throw std::runtime_error(utf8OfPath(folder) + ": cannot watch: " + windowsErrorWords(GetLastError()));
+      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + windowsErrorWords(GetLastError()));
     overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (overlapped_.hEvent == nullptr || !startReading()) {
       DWORD error = GetLastError();
       closeHandles();
-      throw std::runtime_error(utf8OfPath(folder) + ": cannot watch: " + windowsErrorWords(error));
+      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + windowsErrorWords(error));
     }
   }
   ~WinFolderWatch() override {

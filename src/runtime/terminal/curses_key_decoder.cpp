@@ -256,14 +256,14 @@ GroupedKey groupUtf8(std::span<const int> codes, bool final) {
 }
 }  // namespace
 
-std::optional<InputEvent> decodeKey(int code) {
+std::optional<InputEvent> decodeCursesKey(int code) {
   if (code == ctrlC) return InputEvent{"", true};
   std::optional<std::string> key = pcKeyOf(code);
   if (!key) return std::nullopt;
   return InputEvent{std::move(*key), false};
 }
 
-std::optional<std::string> decodeKeyName(std::string_view name) {
+std::optional<std::string> decodeCursesKeyName(std::string_view name) {
   struct Named {
     std::string_view name;
     const ModifiedScanCodes* key;
@@ -292,7 +292,7 @@ GroupedKey groupKey(std::span<const int> codes, bool utf8, bool final) {
   int first = codes[0];
   if (first == escape) return groupEscape(codes, final);
   if (utf8 && first >= 0x80 && first <= 0xFF) return groupUtf8(codes, final);
-  return {false, decodeKey(first), 1};
+  return {false, decodeCursesKey(first), 1};
 }
 
 }  // namespace km

@@ -18,12 +18,12 @@ namespace km {
 // One code by itself. Codes above 255 that no PC key matches give the
 // extended key NUL + 0 (ignored by the command table, yet a key press);
 // KEY_RESIZE, KEY_MOUSE and codes below KEY_MIN that are no byte give nothing.
-std::optional<InputEvent> decodeKey(int code);
+std::optional<InputEvent> decodeCursesKey(int code);
 
 // A key that terminfo names beyond the standard set, the xterm modified
 // cursor and editing keys ("kUP5" Ctrl+Up, "kLFT3" Alt+Left, "kDN" Shift+Down),
 // as the PC key; nothing when name is not such a key.
-std::optional<std::string> decodeKeyName(std::string_view name);
+std::optional<std::string> decodeCursesKeyName(std::string_view name);
 
 // The first key in a run of codes read in a row.
 struct GroupedKey {

@@ -64,7 +64,7 @@ attr_t cursesAttributes(const CellLook& look) {
 std::optional<std::string> namedKey(int code) {
   const char* name = keyname(code);
   if (name == nullptr) return std::nullopt;
-  return decodeKeyName(name);
+  return decodeCursesKeyName(name);
 }
 
 // The terminal's width now, which a resize may have changed since curses

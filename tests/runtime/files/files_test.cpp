@@ -4,6 +4,8 @@
 #include "runtime/files/files.h"
 
 #include <limits>
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,41 @@ TEST_P(Files, WholeFilesReplaceTheOldOnesOrNoneAtAll) {
     EXPECT_NE(std::string(error.what()).find("ros_v7.csv: cannot create"), std::string::npos);
   }
   EXPECT_EQ(folder.snapshot(), written);
+}
+
+// What the text reports and the CSV files are written through: a pair is
+// replaced together or not at all when one of its places is taken.
+TEST_P(Files, APairIsReplacedOnlyWhenBothPlacesCanBe) {
+  folder.write("frc_v7.txt", "old force report");
+  folder.makeFolder("ros_v7.txt");
+  EXPECT_THROW(replaceTextFiles(files, {folder.path() / "frc_v7.txt", folder.path() / "ros_v7.txt"}),
+               RuntimeError);
+  folder.remove("frc_v7.txt");
+  EXPECT_THROW(replaceTextFiles(files, {folder.path() / "frc_v7.txt", folder.path() / "ros_v7.txt"}),
+               RuntimeError);
+  EXPECT_FALSE(folder.has("frc_v7.txt"));  // not left behind, empty
+
+  folder.write("frc_v7.csv", "old units");
+  folder.makeFolder("ros_v7.csv");
+  try {
+    writeFilesWhole(files, {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", "x"}});
+    FAIL() << "replaced a folder";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, errPathAccess);
+    EXPECT_NE(std::string(error.what()).find("ros_v7.csv"), std::string::npos) << error.what();
+  }
+  std::map<std::string, std::string> left = {
+      {"frc_v7.csv", "old units"}, {"ros_v7.csv", "<not a file>"}, {"ros_v7.txt", "<not a file>"}};
+  EXPECT_EQ(folder.snapshot(), left);  // and no temporary file
+
+  // Both places free: both files written, the old one emptied first.
+  folder.write("frc_v8.txt", "an old force report, longer than the new one");
+  std::vector<TextOutput> outputs = replaceTextFiles(files, {folder.path() / "frc_v8.txt", folder.path() / "ros_v8.txt"});
+  outputs[0].writeLine("force");
+  outputs[1].writeLine("roster");
+  outputs.clear();
+  EXPECT_EQ(folder.read("frc_v8.txt"), "force\r\n");
+  EXPECT_EQ(folder.read("ros_v8.txt"), "roster\r\n");
 }
 
 TEST_P(Files, DeleteRemovesOneFileByItsExactName) {

@@ -55,6 +55,30 @@ TEST(WindowsFiles, FileHeldWithoutSharingIsASharingViolationInWords) {
   }
 }
 
+// A file another program holds without sharing stops the pair it belongs
+// to before the other file is touched: text reports and CSV files alike.
+TEST(WindowsFiles, ALockedFileOfAPairLeavesTheOtherAsItWas) {
+  TempFolder folder;
+  for (const char* name : {"frc_v1.txt", "ros_v1.txt", "frc_v1.csv", "ros_v1.csv"}) folder.write(name, "old");
+  HeldFile roster(folder.path() / "ros_v1.txt", 0);
+  HeldFile rosterCsv(folder.path() / "ros_v1.csv", FILE_SHARE_READ | FILE_SHARE_WRITE);  // no delete
+  ASSERT_NE(roster.handle, INVALID_HANDLE_VALUE);
+  ASSERT_NE(rosterCsv.handle, INVALID_HANDLE_VALUE);
+  WinFileSystem files;
+  try {
+    replaceTextFiles(files, {folder.path() / "frc_v1.txt", folder.path() / "ros_v1.txt"});
+    FAIL() << "wrote a roster another program holds";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, errPermissionDenied);
+    EXPECT_EQ(error.counter, atCreateReport);
+  }
+  EXPECT_THROW(writeFilesWhole(files, {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}}),
+               RuntimeError);
+  EXPECT_EQ(folder.read("frc_v1.txt"), "old");
+  EXPECT_EQ(folder.read("frc_v1.csv"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4);  // no temporary
+}
+
 TEST(WindowsFiles, NamesComeBackAsStored) {
   TempFolder folder;
   folder.write("save008.cmt", "x");

@@ -17,7 +17,7 @@
 namespace km {
 namespace {
 
-TEST(KeyDecoder, TerminalKeysGivePcKeys) {
+TEST(CursesKeyDecoder, TerminalKeysGivePcKeys) {
   struct Case {
     int code;
     std::string key;
@@ -85,25 +85,25 @@ TEST(KeyDecoder, TerminalKeysGivePcKeys) {
       {255, "\xff"},
   };
   for (const Case& c : cases) {
-    std::optional<InputEvent> event = decodeKey(c.code);
+    std::optional<InputEvent> event = decodeCursesKey(c.code);
     ASSERT_TRUE(event) << "code " << c.code;
     EXPECT_FALSE(event->isBreak) << "code " << c.code;
     EXPECT_EQ(event->key, c.key) << "code " << c.code;
   }
 }
 
-TEST(KeyDecoder, CtrlCIsTheBreakKey) {
-  std::optional<InputEvent> event = decodeKey(3);
+TEST(CursesKeyDecoder, CtrlCIsTheBreakKey) {
+  std::optional<InputEvent> event = decodeCursesKey(3);
   ASSERT_TRUE(event);
   EXPECT_TRUE(event->isBreak);
   EXPECT_EQ(event->key, "");
 }
 
-TEST(KeyDecoder, CodesThatAreNoKeyPressGiveNothing) {
-  for (int code : {KEY_RESIZE, KEY_MOUSE, ERR, 256}) EXPECT_FALSE(decodeKey(code)) << "code " << code;
+TEST(CursesKeyDecoder, CodesThatAreNoKeyPressGiveNothing) {
+  for (int code : {KEY_RESIZE, KEY_MOUSE, ERR, 256}) EXPECT_FALSE(decodeCursesKey(code)) << "code " << code;
 }
 
-TEST(KeyDecoder, ModifiedKeysByTerminfoName) {
+TEST(CursesKeyDecoder, ModifiedKeysByTerminfoName) {
   struct Case {
     const char* name;
     std::optional<std::string> key;
@@ -117,7 +117,7 @@ TEST(KeyDecoder, ModifiedKeysByTerminfoName) {
       {"kUP9", std::nullopt},         {"kUPX", std::nullopt},
       {"kf13", std::nullopt},         {"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(decodeKeyName(c.name), c.key) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(decodeCursesKeyName(c.name), c.key) << c.name;
 }
 
 // Groups codes the way the terminal back end does: asks again with one more

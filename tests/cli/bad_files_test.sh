@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# One bad file among the slots, as a user meets it: a comment file nobody
+# may read, a saved game cut short, a named pipe and a folder in slot files'
+# places, a read-only roster. Each gets its line on stderr, the batch
+# commands go on with every other slot, nothing hangs, and an old pair of
+# report files stays whole.
+# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
+kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+make_demo=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+demo=$CLI_WORK/demo
+run "$make_demo" "$demo"
+expect_status "make_demo_saves" 0
+chmod 755 "$CLI_WORK" "$demo"
+chmod 644 "$demo"/*
+
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as_user[@]}" true 2>/dev/null || as_user=(skip)
+fi
+if [ "${as_user[*]}" = skip ]; then
+  echo "skipped: an unreadable comment file and a read-only roster (root, and privileges cannot be dropped)"
+else
+  chmod 777 "$demo"
+  chmod 000 "$demo/SAVE002.CMT"
+  line="kestrelmark: slot 2: SAVE002.CMT: cannot open: Permission denied"
+  for command in "--list" "--list --format json" "--report all" "--report 2,3"; do
+    # shellcheck disable=SC2086
+    run "${as_user[@]}" "$kestrelmark" $command --dir "$demo"
+    expect_status "$command beside an unreadable comment file" 1
+    expect_equal "$command beside an unreadable comment file: stderr" "$ERR" "$line
+"
+    [ -n "$OUT" ] || fail "$command beside an unreadable comment file printed nothing"
+  done
+  run "${as_user[@]}" "$kestrelmark" --report 1 --dir "$demo"
+  expect_status "--report 1 beside an unreadable comment file" 0
+  chmod 644 "$demo/SAVE002.CMT"
+
+  # A read-only roster: the run stops on it, and the force report stays.
+  echo "yesterday's force report" >"$demo/frc_v1.txt"
+  echo "yesterday's roster" >"$demo/ros_v1.txt"
+  chmod 666 "$demo/frc_v1.txt"
+  chmod 444 "$demo/ros_v1.txt"
+  run "${as_user[@]}" "$kestrelmark" --report 1 --dir "$demo"
+  expect_status "--report 1 with a read-only roster" 1
+  expect_contains "--report 1 with a read-only roster" "$ERR" "ros_v1.txt: cannot create: Permission denied"
+  expect_equal "the force report beside a read-only roster" "$(cat "$demo/frc_v1.txt")" "yesterday's force report"
+  rm -f "$demo/frc_v1.txt" "$demo/ros_v1.txt"
+fi
+
+# A saved game of one byte: the reports say nothing, but the run is no success.
+head -c 1 "$demo/SAVE003.DAT" >"$CLI_WORK/cut" && mv "$CLI_WORK/cut" "$demo/SAVE003.DAT"
+run "$kestrelmark" --report 3 --dir "$demo"
+expect_status "--report of a 1-byte saved game" 1
+expect_equal "--report of a 1-byte saved game" "$OUT" "frc_v3.txt & ros_v3.txt generated
+"
+expect_equal "--report of a 1-byte saved game: stderr" "$ERR" \
+  "kestrelmark: slot 3: SAVE003.DAT is shorter than a saved game: 1 byte, 27301 expected
+"
+
+# A named pipe and a folder where saved games should be: said, never opened.
+rm "$demo/SAVE007.DAT" && mkfifo "$demo/SAVE007.DAT"
+rm "$demo/SAVE025.DAT" && mkdir "$demo/SAVE025.DAT"
+run timeout 10 "$kestrelmark" --report 7,25 --dir "$demo"
+expect_status "--report of a named pipe and a folder" 1
+expect_equal "--report of a named pipe and a folder" "$ERR" \
+  "kestrelmark: slot 7: SAVE007.DAT is a named pipe (FIFO), not a saved game
+kestrelmark: slot 25: SAVE025.DAT is a directory, not a saved game
+"
+run timeout 10 "$kestrelmark" --report all --format json --dir "$demo"
+expect_status "--report all beside special files" 1  # the 1-byte saved game
+expect_contains "--report all beside special files" "$ERR" "SAVE007.DAT is a named pipe (FIFO), not a saved game"
+
+cli_finish
