@@ -17,18 +17,13 @@ usage: comparison_page_test.py KESTRELMARK TEST_BUILD_FOLDER BROWSER
 import json
 import os
 import sys
-import tempfile
 
 import devtools
-from page_checks import (embedded_data, expect_equal, fail, finish, heading_button, page_safety, run,
-                         screenshot, table_in)
+from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_safety,
+                         run, screenshot, table_in)
 
-kestrelmark, build, browser_path = sys.argv[1:4]
-make_page = os.path.join(build, "browser", "make_page")
-shots = os.path.join(build, "browser")
-work = tempfile.mkdtemp(prefix="kestrel-pages.")
-
-HOSTILE = "</script><img src=x onerror=alert(1)>"
+setting = Setting(sys.argv)
+kestrelmark, work, shots = setting.kestrelmark, setting.work, setting.shots
 
 
 def unit(index, unit_id, experience, morale, damage=0, status=1, status_text="----"):
@@ -127,11 +122,9 @@ def check_summaries(page, document=DOCUMENT):
     expect_equal("summaries", read, expected)
 
 
-path = os.path.join(work, "comparison.html")
-with open(path, "wb") as out:
-    out.write(run(make_page, "comparison", stdin=json.dumps(DOCUMENT, ensure_ascii=False).encode()))
+path = setting.page_of("comparison", DOCUMENT, "comparison.html")
 
-with devtools.Browser(browser_path) as browser:
+with devtools.Browser(setting.browser) as browser:
     page = browser.open(path)
     expect_equal("the data element", embedded_data(page), DOCUMENT)
     expect_equal("the heading", page.evaluate("[...document.querySelectorAll('header p')].map((p) => p.textContent)"),
@@ -179,7 +172,7 @@ with devtools.Browser(browser_path) as browser:
     # knocked out, a leader promoted with kills.
     saves = os.path.join(work, "saves")
     os.mkdir(saves)
-    fixture = os.path.join(build, "make_fixture")
+    fixture = setting.fixture
     run(fixture, "game", os.path.join(saves, "SAVE001.DAT"), "10", "10", "5", "5")
     run(fixture, "comment", os.path.join(saves, "SAVE001.CMT"), "Before the battle")
     run(fixture, "game", os.path.join(saves, "SAVE002.DAT"), "12", "8", "5", "6")

@@ -20,18 +20,13 @@ usage: history_page_test.py KESTRELMARK TEST_BUILD_FOLDER BROWSER
 import json
 import os
 import sys
-import tempfile
 
 import devtools
-from page_checks import (embedded_data, expect_equal, fail, finish, heading_button, page_safety, run,
-                         screenshot, table_in)
+from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_safety,
+                         run, screenshot, table_in)
 
-kestrelmark, build, browser_path = sys.argv[1:4]
-make_page = os.path.join(build, "browser", "make_page")
-shots = os.path.join(build, "browser")
-work = tempfile.mkdtemp(prefix="kestrel-pages.")
-
-HOSTILE = "</script><img src=x onerror=alert(1)>"
+setting = Setting(sys.argv)
+kestrelmark, work, shots = setting.kestrelmark, setting.work, setting.shots
 
 
 def unit(index, unit_id, experience, morale=50, damage=0, status=1, status_text="----"):
@@ -190,11 +185,9 @@ def check_record(page, side, kind, n):
                  entry["name"] + (" (unit)" if kind == "units" else " (leader)") + ": its record in each snapshot")
 
 
-path = os.path.join(work, "history.html")
-with open(path, "wb") as out:
-    out.write(run(make_page, "history", stdin=json.dumps(DOCUMENT, ensure_ascii=False).encode()))
+path = setting.page_of("history", DOCUMENT, "history.html")
 
-with devtools.Browser(browser_path) as browser:
+with devtools.Browser(setting.browser) as browser:
     page = browser.open(path)
     expect_equal("the data element", embedded_data(page), DOCUMENT)
     expect_equal("the snapshot list", page.evaluate("[...document.querySelectorAll('ol.snapshots li')].map((l) => l.textContent)"),
@@ -230,7 +223,7 @@ with devtools.Browser(browser_path) as browser:
     # with a unit knocked out, one gone, one new and a leader's kills.
     saves = os.path.join(work, "saves")
     os.mkdir(saves)
-    fixture = os.path.join(build, "make_fixture")
+    fixture = setting.fixture
     game = os.path.join(saves, "SAVE007.DAT")
     run(fixture, "game", game, "6", "3", "4", "2")
     run(fixture, "comment", os.path.join(saves, "SAVE007.CMT"), "<i>Ortona</i>, first day")

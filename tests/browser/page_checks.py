@@ -1,12 +1,38 @@
 """What the page tests share: failures counted, the tables read back from a
 page's DOM after its script ran, and the build's tools."""
 
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 failures = []
+
+# A name no saved game can hold (it has 15 bytes a name), as a document may.
+HOSTILE = "</script><img src=x onerror=alert(1)>"
+
+
+class Setting:
+    """What a test script is given (KESTRELMARK TEST_BUILD_FOLDER BROWSER)
+    and the build's tools; work is a private folder removed at the end."""
+
+    def __init__(self, arguments):
+        self.kestrelmark, self.build, self.browser = arguments[1:4]
+        self.fixture = os.path.join(self.build, "make_fixture")
+        self.make_page = os.path.join(self.build, "browser", "make_page")
+        self.shots = os.path.join(self.build, "browser")
+        self.work = tempfile.mkdtemp(prefix="kestrel-pages.")
+        atexit.register(shutil.rmtree, self.work, ignore_errors=True)
+
+    def page_of(self, kind, document, name):
+        """A page make_page wrote of a fixture document, in work."""
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as out:
+            out.write(run(self.make_page, kind, stdin=json.dumps(document, ensure_ascii=False).encode()))
+        return path
 
 
 def fail(message):

@@ -19,17 +19,13 @@ usage: report_page_test.py KESTRELMARK TEST_BUILD_FOLDER BROWSER
 import json
 import os
 import sys
-import tempfile
 
 import devtools
-from page_checks import (embedded_data, expect_equal, fail, finish, heading_button, page_safety, run,
-                         screenshot, table_in)
+from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_safety,
+                         run, screenshot, table_in)
 
-kestrelmark, build, browser_path = sys.argv[1:4]
-fixture = os.path.join(build, "make_fixture")
-make_page = os.path.join(build, "browser", "make_page")
-shots = os.path.join(build, "browser")
-work = tempfile.mkdtemp(prefix="kestrel-pages.")
+setting = Setting(sys.argv)
+kestrelmark, build, fixture, work, shots = setting.kestrelmark, setting.build, setting.fixture, setting.work, setting.shots
 saves = os.path.join(work, "saves")
 os.mkdir(saves)
 
@@ -147,7 +143,7 @@ hostile_title = "</script><svg onload=alert(1)>"
 if document["slots"][2]["title"] != hostile_title:
     fail("the fixture's hostile title is not in the JSON")
 
-with devtools.Browser(browser_path) as browser:
+with devtools.Browser(setting.browser) as browser:
     page = browser.open(report_page)
     check_report(page, document, "three slots")
     page_safety(page, "three slots")
@@ -194,14 +190,14 @@ with devtools.Browser(browser_path) as browser:
 
     # A name longer than a saved game can hold, as a document may carry:
     # the page shows it as text whatever it is.
-    full = "</script><img src=x onerror=alert(1)>"
+    full = HOSTILE
     hostile = {"edition": "savefile", "slots": [{"slot": 9, "title": full + "\u2028\u2029&amp;", "file": "a<b>.DAT",
                                                  "sides": [{"side": 1, "units": [
                                                      {"index": 1, "id": "<i>", "name": full, "experience": 1,
                                                       "morale": 2, "damage": 3, "status": 10, "status_text": "-KO-"}],
                                                            "leaders": []},
                                                           {"side": 2, "units": [], "leaders": []}]}]}
-    path = write_page("hostile.html", run(make_page, "report", stdin=json.dumps(hostile, ensure_ascii=False).encode()))
+    path = setting.page_of("report", hostile, "hostile.html")
     page = browser.open(path)
     check_report(page, hostile, "a document of markup")
     page_safety(page, "a document of markup")
