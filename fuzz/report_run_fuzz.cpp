@@ -84,7 +84,8 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
 }
 
 // The batch report of slot 1 after Enter's run: the same report files, and
-// one line on stdout exactly when it wrote them.
+// one line on stdout exactly when it wrote them whole (a saved game shorter
+// than a saved game among them, said on stderr).
 void checkBatchReport(MemoryFileSystem& files) {
   km::fuzz::FolderContents byEnter = files.entries(folder);
   files.remove(folder / "frc_v1.txt");
@@ -99,7 +100,11 @@ void checkBatchReport(MemoryFileSystem& files) {
   const km::fuzz::FolderContents& byBatch = files.entries(folder);
   require(byBatch == byEnter, "the batch report's files differ from those Enter wrote");
   bool written = byBatch.count("frc_v1.txt") == 1;
-  require(out.str() == (written && status == 0 ? "frc_v1.txt & ros_v1.txt generated\n" : ""),
+  // A saved game shorter than a saved game that stops nothing is written,
+  // said to be short, and no success.
+  bool saidShort = err.str().find(" is shorter than a saved game: ") != std::string::npos;
+  require(!saidShort || (written && status == 1), "a short saved game said so without its files: " + err.str());
+  require(out.str() == (written && (status == 0 || saidShort) ? "frc_v1.txt & ros_v1.txt generated\n" : ""),
           "the batch report said: " + out.str());
   require(status == 0 || status == 1, "the batch report ended with status " +
                                           std::to_string(status));
