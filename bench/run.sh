@@ -259,6 +259,12 @@ if [ "$has_tmux" = 1 ]; then
   else
     row "start-up with 200 slots, wall time" "needs hyperfine"
   fi
+  # A file including <iostream> sets up the standard streams and the C++
+  # locale before main, at every start.
+  if command -v nm >/dev/null 2>&1; then
+    nm -C "$program" | grep -q 'std::ios_base::Init::Init' && set_up=yes || set_up=no
+    row "the standard streams (<iostream>) set up before main" "$set_up" "no" "$([ "$set_up" = no ] && echo 1 || echo 0)"
+  fi
   if [ "$has_strace" = 1 ]; then
     full=$(count_calls "$work/start-games.log")
     none=$(count_calls "$work/start-empty.log")

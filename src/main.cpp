@@ -1,6 +1,8 @@
 // Kestrelmark's command line: reads it and wires the program state, the
 // console and the terminal back end together. The platform's entry point
-// (main_posix.cpp, main_windows.cpp) hands it over.
+// (main_posix.cpp, main_windows.cpp) hands it over, with the standard
+// streams: text goes to streams.out() and streams.err(), never to std::cout
+// and std::cerr, whose <iostream> would set up the C++ locale at every start.
 #include "main.h"
 
 #include <exception>

@@ -180,6 +180,7 @@ std::string localTimePrefix(const RecordingPlace& place) { return localTimeText(
 
 int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out, std::ostream& err) {
   Journal journal(place.disk, place.journal);
+  journal.removeStaleTemporaries();
   Tally tally;
   try {
     tally = recordAll(place, journal, ends, nullptr, out, err);
@@ -194,6 +195,7 @@ int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out,
 int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err) {
   using Steady = std::chrono::steady_clock;
   Journal journal(place.disk, place.journal);
+  journal.removeStaleTemporaries();
   auto timePrefix = [&] { return localTimePrefix(place); };
   Tally tally;
   const std::map<std::string, int> slotOfName = slotsByFileName(place.edition);

@@ -204,6 +204,14 @@ with devtools.Browser(browser_path) as browser:
     check_tables(page, True, "--compare, unchanged shown", document=document)
     page.close()
 
+    # As one who sees no colour sees it: the marks must carry the changes.
+    # (The browser's own filter for this is a data: address: not checked.)
+    page = browser.open(path)
+    page.send("Emulation.setEmulatedVisionDeficiency", {"type": "achromatopsia"})
+    page.click("document.getElementById('show-unchanged')")
+    screenshot(page, shots, "comparison-page-no-colour.png")
+    page.close()
+
     page = browser.open(path, width=390, height=800, mobile=True)
     expect_equal("phone width: page width", page.evaluate("document.documentElement.scrollWidth <= 390"), True)
     screenshot(page, shots, "comparison-page-phone.png")

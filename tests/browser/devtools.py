@@ -9,9 +9,11 @@ did not happen: requests other than the page itself, script dialogs
 Needs Python's websocket module (Debian: python3-websocket).
 """
 
+import ctypes
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -33,11 +35,39 @@ def find_browser():
     return None
 
 
+def _browser_program(path):
+    """The browser's own program where path is a shell script that runs it
+    (Debian's chromium-headless-shell is one, and runs the browser as its
+    child): started through the script, the browser would outlive a test
+    that is killed."""
+    with open(path, "rb") as start:
+        if start.read(2) != b"#!":
+            return path
+    with open(path) as script:
+        for line in reversed(script.read().splitlines()):
+            words = line.split()
+            if words and words[0].startswith("/") and os.access(words[0], os.X_OK):
+                return words[0]
+    return path
+
+
+def _die_with_parent():
+    """In the browser's process before it starts: its own process group, so
+    that close() ends its helpers with it, and killed when the test that
+    started it dies (a test runner's time-out kills the test, not its
+    children), so no browser outlives its test."""
+    os.setsid()
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
 class Browser:
     def __init__(self, executable):
         self.profile = tempfile.mkdtemp(prefix="kestrel-browser.")
         arguments = [
-            executable, "--headless", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
+            _browser_program(executable), "--headless", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
             "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9", "--no-first-run",
             "--no-default-browser-check", "--disable-gpu", "--disable-extensions", "--disable-sync",
             "--disable-background-networking", "--disable-component-update", "--mute-audio",
@@ -45,7 +75,16 @@ class Browser:
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
         self.process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        try:
+            self._connect()
+        except BaseException:
+            self._end_process()
+            raise
+        self.next_id = 0
+        self.events = []
+
+    def _connect(self):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + DEADLINE_SECONDS
         while True:
@@ -60,20 +99,29 @@ class Browser:
             time.sleep(0.05)
         self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (lines[0], lines[1]),
                                                   timeout=DEADLINE_SECONDS, suppress_origin=True)
-        self.next_id = 0
-        self.events = []
+
+    def _end_process(self):
+        """Ends the browser and every process it started, and removes its profile."""
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            pass
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
 
     def close(self):
         try:
             self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self._end_process()
 
     def __enter__(self):
         return self

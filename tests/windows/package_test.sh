@@ -57,16 +57,21 @@ help=$(wine "$exe" --help)
   fail "--help on Windows ends with '$(printf '%s\n' "$help" | tail -n 1)'"
 printf '%s\n' "$help" | grep -q 'man kestrelmark' && fail "--help on Windows names man"
 quick=$(tr -d '\r' < "$readme")
+for wanted in double-click "--dir demo-saves" "demo-saves" "save folder" frc_v7.txt ros_v7.txt kestrelmark-manual.txt \
+  "Down, Up" "PgDn, PgUp" Enter "H or F1" "Esc or Q" Ctrl+C \
+  --dir --edition --report --format --list --output --help --version; do
+  grep -qF -- "$wanted" <<<"$quick" || fail "README.txt does not say '$wanted'"
+done
+# The manual beside it names every option --help does.
 options=$(printf '%s\n' "$help" | grep -o -- '--[a-z]*' | sort -u)
 [ -n "$options" ] || fail "no options in --help"
-for wanted in double-click "--dir demo-saves" "demo-saves" "save folder" frc_v7.txt ros_v7.txt kestrelmark-manual.txt \
-  "Down, Up" "PgDn, PgUp" Enter "H or F1" "Esc or Q" Ctrl+C $options; do
-  grep -qF -- "$wanted" <<<"$quick" || fail "README.txt does not say '$wanted'"
+for option in $options; do
+  grep -qF -- "$option" "$manual" || fail "kestrelmark-manual.txt does not name $option, which --help names"
 done
 for status in 0 1 2 130 141 0xC000013A; do
   grep -qE "^  $status +[a-z]" <<<"$quick" || fail "README.txt does not explain exit status $status"
 done
-pass "README.txt says how to run it, the demo folder, the report files, the keys, every option and status; --help names the manual"
+pass "README.txt says how to run it, the demo folder, the report files, the keys, the options and the statuses; the manual names every option; --help names the manual"
 
 # Nothing beside it: only DLLs every Windows has.
 if command -v x86_64-w64-mingw32-objdump >/dev/null; then

@@ -6,6 +6,7 @@
 
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
+#include "runtime/files/files.h"
 
 namespace km {
 
@@ -111,5 +112,15 @@ std::string Journal::add(NewSnapshot snapshot) {
   disk_.flushFolder(folder_);
   return name.folderName();
 }
+
+bool Journal::isTemporaryName(const std::string& name) {
+  const std::string start = ".kestrelmark-", end = ".tmp";
+  if (name.size() <= start.size() + end.size() || !name.starts_with(start) || !name.ends_with(end)) return false;
+  for (size_t i = start.size(); i < name.size() - end.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+void Journal::removeStaleTemporaries() { disk_.removeStaleFolders(folder_, isTemporaryName, staleTemporaryAge); }
 
 }  // namespace km

@@ -66,6 +66,14 @@ class Journal {
   // a RuntimeError, and leaves no trace in the journal.
   std::string add(NewSnapshot snapshot);
 
+  // Removes the temporary folders of snapshots that a run killed outright
+  // left, once they are older than staleTemporaryAge (so none another run
+  // is writing); nothing else is touched.
+  void removeStaleTemporaries();
+
+  // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
+  static bool isTemporaryName(const std::string& name);
+
  private:
   DurableFiles& disk_;
   std::filesystem::path folder_;

@@ -40,7 +40,7 @@
   // the size of the page's.
   const width = Math.max(340, Math.min(900, document.documentElement.clientWidth - 24));
   const height = 380;
-  const margin = { left: 52, right: 28, top: 16, bottom: 72 };
+  const margin = { left: 52, right: 28, top: 16, bottom: 46 };
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const xOf = (i) => margin.left + (snapshots.length < 2 ? plotWidth / 2 : (i * plotWidth) / (snapshots.length - 1));

@@ -7,7 +7,9 @@
 // durable_files_windows.cpp; tests may stand in their own.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,13 @@ class DurableFiles {
   // Removes the files directly inside dir, then dir itself: only for a
   // folder this program made. Does what it can and never throws.
   virtual void removeOwnFolder(const std::filesystem::path& dir) noexcept;
+  // Removes (as removeOwnFolder) each folder directly inside dir whose name
+  // isOwnTemporary takes and that was last changed more than age ago: left
+  // by a run of this program that was killed outright. Anything that cannot
+  // be looked at or removed is left.
+  virtual void removeStaleFolders(const std::filesystem::path& dir,
+                                  const std::function<bool(const std::string&)>& isOwnTemporary,
+                                  std::chrono::seconds age) noexcept;
 };
 
 std::unique_ptr<DurableFiles> makeNativeDurableFiles();
