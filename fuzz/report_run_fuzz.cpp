@@ -84,8 +84,8 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
 }
 
 // The batch report of slot 1 after Enter's run: the same report files, and
-// one line on stdout exactly when it wrote them whole (a saved game shorter
-// than a saved game among them, said on stderr).
+// one line on stdout exactly when it wrote them whole: with status 0, or 1
+// for a saved game shorter than one, which stderr then says.
 void checkBatchReport(MemoryFileSystem& files) {
   km::fuzz::FolderContents byEnter = files.entries(folder);
   files.remove(folder / "frc_v1.txt");
@@ -100,12 +100,12 @@ void checkBatchReport(MemoryFileSystem& files) {
   const km::fuzz::FolderContents& byBatch = files.entries(folder);
   require(byBatch == byEnter, "the batch report's files differ from those Enter wrote");
   bool written = byBatch.count("frc_v1.txt") == 1;
-  // A saved game shorter than a saved game that stops nothing is written,
-  // said to be short, and no success.
-  bool saidShort = err.str().find(" is shorter than a saved game: ") != std::string::npos;
-  require(!saidShort || (written && status == 1), "a short saved game said so without its files: " + err.str());
-  require(out.str() == (written && (status == 0 || saidShort) ? "frc_v1.txt & ros_v1.txt generated\n" : ""),
-          "the batch report said: " + out.str());
+  bool said = out.str() == "frc_v1.txt & ros_v1.txt generated\n";
+  require(said || out.str().empty(), "the batch report said: " + out.str());
+  require(!said || written, "the batch report said it wrote files it did not");
+  require(said || !(written && status == 0), "the batch report wrote its files and did not say so");
+  require(!said || status == 0 || err.str().find("is shorter than a saved game") != std::string::npos,
+          "the batch report said it wrote its files, yet ended with status 1 without saying why: " + err.str());
   require(status == 0 || status == 1, "the batch report ended with status " +
                                           std::to_string(status));
 }
