@@ -60,7 +60,7 @@ class TemporaryFileBuffer : public std::streambuf {
 // name only the file itself): "kestrelmark: out/slots.json: cannot create: ...".
 int failed(std::ostream& err, const RuntimeError& error, const std::filesystem::path& output) {
   std::string detail = error.what();
-  std::string name = output.filename().string() + ": ";
+  std::string name = utf8OfPath(output.filename()) + ": ";
   if (detail.starts_with(name)) detail.replace(0, name.size(), shownText(utf8OfPath(output)) + ": ");
   err << "kestrelmark: " << detail << "\n";
   return 1;

@@ -3,11 +3,12 @@
 #include "runtime/files/files.h"
 
 #include <algorithm>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
 #include "runtime/text/values.h"
 
 namespace km {
@@ -69,11 +70,11 @@ std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& d
     if (fs::is_symlink(status)) {
       status = fs::status(it->path(), statusError);
       if (statusError == std::errc::too_many_symbolic_link_levels) {
-        specials.push_back({it->path().filename().string(), SpecialFile::Kind::linkLoop});
+        specials.push_back({utf8OfPath(it->path().filename()), SpecialFile::Kind::linkLoop});
         continue;
       }
       if (statusError || status.type() == fs::file_type::not_found) {
-        specials.push_back({it->path().filename().string(), SpecialFile::Kind::danglingLink});
+        specials.push_back({utf8OfPath(it->path().filename()), SpecialFile::Kind::danglingLink});
         continue;
       }
     }
@@ -97,7 +98,7 @@ std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& d
       default:
         kind = SpecialFile::Kind::other;
     }
-    specials.push_back({it->path().filename().string(), kind});
+    specials.push_back({utf8OfPath(it->path().filename()), kind});
   }
   return specials;
 }
@@ -198,7 +199,11 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
     std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(random()));
     digits += word;
   }
-  return path.parent_path() / ("." + path.filename().string() + std::string(temporaryMark) + digits + ".tmp");
+  // Put together as paths: a name in any script stays as it is on every platform.
+  std::filesystem::path name = ".";
+  name += path.filename();
+  name += std::string(temporaryMark) + digits + ".tmp";
+  return path.parent_path() / name;
 }
 
 }  // namespace
@@ -219,7 +224,7 @@ void FileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std
   std::error_code error;
   const fs::file_time_type now = fs::file_time_type::clock::now();
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    if (!isTemporaryFileName(it->path().filename().string())) continue;
+    if (!isTemporaryFileName(utf8OfPath(it->path().filename()))) continue;
     std::error_code entryError;
     if (!it->is_regular_file(entryError) || entryError) continue;
     fs::file_time_type changed = it->last_write_time(entryError);
@@ -246,21 +251,21 @@ void TemporaryFile::asFinalFile(Step step) {
     step();
   } catch (const RuntimeError& error) {
     std::string detail = error.what();
-    std::string temporaryName = temporary_.filename().string();
+    std::string temporaryName = utf8OfPath(temporary_.filename());
     if (size_t at = detail.find(temporaryName); at != std::string::npos && !temporaryName.empty())
-      detail.replace(at, temporaryName.size(), path_.filename().string());
+      detail.replace(at, temporaryName.size(), utf8OfPath(path_.filename()));
     raiseError(error.code, error.counter, detail);
   }
 }
 
 void TemporaryFile::write(const std::string& bytes) {
-  if (!file_) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
+  if (!file_) raiseError(errBadFileMode, atWriteReport, utf8OfPath(path_.filename()) + ": not open");
   asFinalFile([&] { file_->write(bytes); });
 }
 
 void TemporaryFile::putInPlace() {
   file_.reset();
-  if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, path_.filename().string() + ": not open");
+  if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, utf8OfPath(path_.filename()) + ": not open");
   try {
     registration_->settle([&] { files_.renameFile(temporary_, path_); });
   } catch (const RuntimeError&) {

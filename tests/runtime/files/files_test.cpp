@@ -11,6 +11,7 @@
 
 #include "runtime/errors/fatal.h"
 #include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
 #include "support/scripted_terminal.h"
 #include "support/test_folder.h"
 
@@ -183,6 +184,18 @@ TEST_P(Files, APairIsReplacedOnlyWhenBothPlacesCanBe) {
   outputs.clear();
   EXPECT_EQ(folder.read("frc_v8.txt"), "force\r\n");
   EXPECT_EQ(folder.read("ros_v8.txt"), "roster\r\n");
+}
+
+// A document named in any script (--output) is written whole like any other.
+TEST_P(Files, WholeFileNamedInAnyScript) {
+  const std::filesystem::path path = folder.path() / pathFromUtf8("Kampagne Caf\xc3\xa9 \xe6\x88\xa6.json");
+  writeFilesWhole(files, {{path, "{}"}});
+  EXPECT_EQ(files.readFileStart(path, 10, 0).bytes, "{}");
+  // No temporary beside it.
+  if (GetParam() == TestFolder::Storage::disk)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+  else
+    EXPECT_EQ(folder.memory().entries(folder.path()).size(), 1u);
 }
 
 TEST_P(Files, DeleteRemovesOneFileByItsExactName) {
