@@ -134,7 +134,7 @@ SavedGameWriter fullArmies() {
 
 SavedGameWriter hostileNames() {
   const char* names[] = {"<img src=x>", "</script><b>", "<!--<script>", "&amp;&lt;&#60;", "\"'`=\"'",
-                         "\x01\x1b[2J\x7f\x1f", "K\x81" "bel\xe9\xff\xdb", "<b onclick=x>"};
+                         "\x01\x1b[2J\x7f\x1f", "K\201bel\351\377\333", "<b onclick=x>"};
   SavedGameWriter w;
   int index = 1;
   for (const char* name : names) {
