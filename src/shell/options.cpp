@@ -289,9 +289,12 @@ std::filesystem::path journalFolder(const Options& options) {
 
 std::string usageText() {
   return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
-         "       kestrelmark --report SLOTS [--format json|csv|html|text] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --list [--format json|text] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --compare A B [--format text|json|html] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --report SLOTS [--format json|csv|html|text] [--output FILE]\n"
+         "                   [--edition E] [--dir DIR]\n"
+         "       kestrelmark --list [--format json|text] [--output FILE] [--edition E]\n"
+         "                   [--dir DIR]\n"
+         "       kestrelmark --compare A B [--format text|json|html] [--output FILE]\n"
+         "                   [--edition E] [--dir DIR]\n"
          "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --history SLOT [--format text|json|csv|html] [--output FILE]\n"
          "                   [--journal DIR] [--edition E] [--dir DIR]\n"
@@ -299,7 +302,7 @@ std::string usageText() {
 }
 
 std::string helpText(const std::string& manual) {
-  return "kestrelmark - saved-game slots, force reports and leader rosters for Steel Panthers\n\n" +
+  return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" +
          usageText() +
          "\n"
          "With no command it shows the saved-game slots of the folder on the terminal:\n"

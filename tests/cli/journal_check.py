@@ -148,7 +148,7 @@ def crash(program, demo, work):
     if cut_short == 0:
         fail("no kill landed in the middle of a run (a whole run takes %.3f s)" % whole_run)
     result = run(program, "--record", "--dir", folder, "--journal", journal)
-    if result.returncode != 0 or not result.stdout.endswith(" slots unchanged\n"):
+    if result.returncode != 0 or not re.search(r" slots? unchanged\n$", result.stdout):
         fail("--record after the kills: status %d, %s%s" % (result.returncode, result.stdout, result.stderr))
     result = run(program, "--record", "--dir", folder, "--journal", journal)
     if result.stdout != "0 snapshots made, %d slots unchanged\n" % slots:
