@@ -8,6 +8,7 @@
 
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files_windows.h"
+#include "runtime/files/handle_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/utf8_windows.h"
@@ -16,34 +17,8 @@ namespace km {
 
 namespace {
 
-constexpr DWORD fullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // 100-nanosecond ticks from 1601-01-01, where FILETIME counts from, to 1970-01-01.
 constexpr long long ticksTo1970 = 116444736000000000LL;
-
-[[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
-                                    const std::filesystem::path& path) {
-  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
-}
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-  bool close() {
-    bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 enum class Found { file, none, other };
 

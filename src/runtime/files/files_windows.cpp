@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/files/handle_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/utf8_windows.h"
@@ -17,28 +18,6 @@ namespace km {
 namespace {
 
 constexpr DWORD errorDiskQuotaExceeded = 1295;  // not named by every SDK
-constexpr DWORD fullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// Closes a file handle at the end of its scope.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-[[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
-                                    const std::filesystem::path& path) {
-  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
-}
 
 bool isFolder(const std::filesystem::path& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -78,6 +57,11 @@ class WinOutputFile : public OutputFile {
 };
 
 }  // namespace
+
+[[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
+                                    const std::filesystem::path& path) {
+  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
+}
 
 int errorCodeFor(std::uint32_t windowsError) {
   switch (windowsError) {
