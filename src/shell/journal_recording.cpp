@@ -29,12 +29,6 @@ struct SlotOutcome {
 
 SlotOutcome failed(const std::string& text) { return {SlotOutcome::Kind::failed, text}; }
 
-std::string foldCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // A slot file read whole for a snapshot.
 struct SlotFile {
   std::string name;  // as found in the folder

@@ -20,12 +20,6 @@ constexpr const char* factsName = "snapshot.json";
 // Far more snapshots of one saved game in one second than any game makes.
 constexpr int maxNumberInSecond = 10000;
 
-std::string foldCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // ".kestrelmark-<random>.tmp": never a snapshot's name, and no other run's.
 std::string temporaryName() {
   std::random_device random;

@@ -13,15 +13,11 @@
 
 namespace km {
 
-namespace {
-
 std::string foldCase(std::string name) {
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return name;
 }
-
-}  // namespace
 
 std::error_code FileSystem::listingError(const std::filesystem::path& dir) {
   std::error_code error;

@@ -27,6 +27,10 @@
 
 namespace km {
 
+// A file name in the form names are matched in, letter case aside: ASCII
+// capitals made small, every other byte as it is.
+std::string foldCase(std::string name);
+
 // The regular files of one folder, looked up by name without regard to
 // letter case; an exact-case match wins, otherwise the first in byte order.
 class FolderIndex {
