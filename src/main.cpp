@@ -23,6 +23,7 @@
 #include "shell/document_output.h"
 #include "shell/history_command.h"
 #include "shell/journal_recording.h"
+#include "shell/journal_verify.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -63,9 +64,9 @@ int runInteractive(km::FileSystem& files, const km::Options& options, km::Standa
 
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
-int runJournalRecording(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
+int runJournalRecording(const km::Options& options, km::StandardStreams& streams) {
   std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-  km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
+  km::RecordingPlace place{*disk, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
     int status = 1;
@@ -130,7 +131,13 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
       });
     case km::Options::Command::record:
     case km::Options::Command::watch:
-      return runJournalRecording(*files, options, streams);
+      return runJournalRecording(options, streams);
+    case km::Options::Command::verify: {
+      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return km::checkedStandardOutput(
+          streams.out(), streams.err(),
+          km::runVerify(*files, *disk, km::journalFolder(options), streams.out(), streams.err()));
+    }
     case km::Options::Command::history:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();

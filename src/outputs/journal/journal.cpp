@@ -7,6 +7,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
+#include "runtime/text/sha256.h"
 
 namespace km {
 
@@ -16,7 +17,7 @@ const char* const defaultJournalName = "kestrelmark-journal";
 
 namespace {
 
-constexpr const char* factsName = "snapshot.json";
+constexpr const char* factsName = snapshotFactsName;
 // Far more snapshots of one saved game in one second than any game makes.
 constexpr int maxNumberInSecond = 10000;
 
@@ -55,15 +56,23 @@ class TemporaryFolder {
 }  // namespace
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) const {
+  return snapshotsOf(edition, std::map<int, std::string>{{slot, stem}});
+}
+
+std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
+                                               const std::map<int, std::string>& stemOfSlot) const {
+  std::map<std::string, int> slotOfStem;
+  for (const auto& [slot, stem] : stemOfSlot) slotOfStem[foldCase(stem)] = slot;
   std::vector<JournalEntry> entries;
-  const std::string foldedStem = foldCase(stem);
   for (const std::string& folderName : disk_.subfolders(folder_)) {
     std::optional<SnapshotName> name = parseSnapshotName(folderName);
-    if (!name || foldCase(name->stem) != foldedStem) continue;
+    if (!name) continue;
+    auto slot = slotOfStem.find(foldCase(name->stem));
+    if (slot == slotOfStem.end()) continue;
     WholeFile facts = disk_.readWhole(folder_ / pathFromUtf8(folderName) / factsName);
     if (!facts.exists) continue;
     std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
-    if (!parsed || parsed->edition != edition || parsed->slot != slot) continue;
+    if (!parsed || parsed->edition != edition || parsed->slot != slot->second) continue;
     entries.push_back({std::move(*name), std::move(*parsed)});
   }
   std::sort(entries.begin(), entries.end(),
@@ -86,6 +95,8 @@ std::optional<std::string> Journal::commentOf(const JournalEntry& entry) const {
 
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
+  snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
+  if (snapshot.comment && snapshot.facts.commentFile) snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))
