@@ -373,9 +373,10 @@
   }
 
   const main = document.getElementById("page");
-  const slots = snapshots.filter(hasSlot).map((s) => s.slot);
-  const of = slots.length > 0 ? KM.numberRuns(slots) : String(history.slot);
-  const heading = "Campaign history of " + (slots.length > 0 && new Set(slots).size > 1 ? "slots " : "slot ") + of;
+  // One slot's history, or one over several (each snapshot names its own).
+  const slots = [...new Set(snapshots.filter(hasSlot).map((s) => s.slot).concat(history.slots || [])
+    .concat(history.slot !== undefined && history.slot !== null ? [history.slot] : []))];
+  const heading = "Campaign history of " + (slots.length > 1 ? "slots " : "slot ") + KM.numberRuns(slots);
   main.before(KM.pageHead(heading, heading,
     KM.editionName(history.edition) + ", " + KM.plural(snapshots.length, "snapshot", "snapshots") + " from the journal"));
   // The snapshot list folds away past a screenful.
