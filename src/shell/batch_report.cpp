@@ -61,20 +61,24 @@ void writeCsvFiles(FileSystem& files, const Catalogue& catalogue, const SlotData
 
 }  // namespace
 
-int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
-                   std::ostream& err) {
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
+  return reportSlots(files, options, out, err).status;
+}
+
+BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out,
+                           std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {
     if (slot < 1 || slot > slotCount) {
       err << prefix << "slot " << slot << " is out of range: this edition has slots 1 to "
           << slotCount << "\n";
-      return 2;
+      return {2, 0};
     }
   }
 
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
-  if (!catalogue) return 1;
+  if (!catalogue) return {1, 0};
   const Edition& edition = catalogue->edition;
   // The page holds the very JSON document, written into it as it is made.
   std::optional<HtmlPageWriter> page;
@@ -99,6 +103,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   if (options.format == Options::Format::csv) files.removeStaleTemporaryFiles(catalogue->folder, staleTemporaryAge);
 
   int status = 0;
+  int reported = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;
     if (const UnreadableComment* unreadable = catalogue->unreadableComment(slot)) {
@@ -123,6 +128,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
         writeReportFiles(files, *game, catalogue->folder / forceReportName(edition, slot),
                          catalogue->folder / rosterName(edition, slot));
         sayGenerated(out, forceReportName(edition, slot), rosterName(edition, slot));
+        ++reported;
         if (std::optional<std::string> line = shortSavedGameLine(slot, *game)) {
           err << *line;
           status = 1;
@@ -135,9 +141,11 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
           status = 1;
         } else if (json) {
           json->add(slotReportJson(data));
+          ++reported;
         } else {
           writeCsvFiles(files, *catalogue, data);
           sayGenerated(out, forceCsvName(edition, slot), rosterCsvName(edition, slot));
+          ++reported;
         }
       }
       if (!game && sayIfSpecial(slot, savedGameFileName(edition, slot), "a saved game")) {
@@ -154,7 +162,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   }
   if (json) json->finish();
   if (page) page->finish();
-  return status;
+  return {status, reported};
 }
 
 }  // namespace km

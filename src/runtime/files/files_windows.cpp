@@ -203,6 +203,24 @@ void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
   raiseWindowsError(error, atCreateReport, "cannot create", path);
 }
 
+// A device (NUL, CON, COM1, a pipe) is told by opening it: Windows gives
+// device names in every folder and with any extension, so a name alone
+// does not tell. Opening an existing file for writing changes nothing.
+OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
+  if (isFolder(path)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::folder));
+  Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.valid() && GetFileType(handle.get()) != FILE_TYPE_DISK) return {OutputPlace::Kind::stream, path};
+  return {OutputPlace::Kind::file, finalLinkTarget(path)};
+}
+
+std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::path& path) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot open", path);
+  return std::make_unique<WinOutputFile>(handle, path);
+}
+
 bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(path.c_str()) != 0; }
 
 std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<WinFileSystem>(); }
