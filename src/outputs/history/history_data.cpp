@@ -67,7 +67,7 @@ std::string historyCsv(const CampaignHistory& history) {
         const ListedUnit& unit = history.unit(side, histories.units[h], s);
         const UnitRecord& f = unit.fields;
         csv.field(snapshot.name).field(snapshot.recorded).field(side).field("unit").field(static_cast<int>(h + 1));
-        csv.field(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
+        csv.text(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
         csv.field(f.morale).field(f.damage).field(f.status).field(statusText(f.status));
         for (int empty = 0; empty < 7; ++empty) csv.field("");
         csv.endRow();
@@ -77,7 +77,7 @@ std::string historyCsv(const CampaignHistory& history) {
         const ListedLeader& leader = history.leader(side, histories.leaders[h], s);
         const LeaderRecord& f = leader.fields;
         csv.field(snapshot.name).field(snapshot.recorded).field(side).field("leader").field(static_cast<int>(h + 1));
-        csv.field(cp437TextUtf8(leader.name)).field(leader.index);
+        csv.text(cp437TextUtf8(leader.name)).field(leader.index);
         for (int empty = 0; empty < 6; ++empty) csv.field("");
         csv.field(f.rank).field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
         csv.field(f.ral).field(f.kills).endRow();
