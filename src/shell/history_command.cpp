@@ -3,14 +3,12 @@
 #include "shell/history_command.h"
 
 #include "outputs/history/campaign_history.h"
-#include "outputs/history/history_data.h"
-#include "outputs/history/history_text.h"
 #include "outputs/journal/journal.h"
-#include "outputs/pages/html_page.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "shell/command_formats.h"
 
 namespace km {
 
@@ -59,20 +57,7 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
     return 1;
   }
   CampaignHistory history = buildHistory(std::move(snapshots));
-  switch (options.format) {
-    case Options::Format::json:
-      out << historyJson(options.edition, slot, history);
-      break;
-    case Options::Format::csv:
-      out << historyCsv(history);
-      break;
-    case Options::Format::html:
-      writeHtmlPage(out, PageKind::history, historyJson(options.edition, slot, history));
-      break;
-    default:
-      writeHistoryText(out, options.edition.editionLabel, slot, history, utf8);
-      break;
-  }
+  writerOf<HistoryWriter>(Options::Command::history, options.format)(out, {options.edition, slot, history, utf8});
   return status;
 }
 

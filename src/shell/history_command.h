@@ -1,5 +1,5 @@
 // --history SLOT: the campaign history of one slot from the journal's
-// snapshots, as text, JSON or CSV.
+// snapshots, as text, JSON, CSV or a web page.
 #pragma once
 
 #include <ostream>
@@ -10,7 +10,8 @@
 namespace km {
 
 // Reads every snapshot of options.historySlot (in options.edition) from
-// journalFolder(options) and writes the history in options.format on out.
+// journalFolder(options) and writes the history in options.format on out,
+// by the writer the table of formats gives (command_formats.h).
 // A snapshot whose saved game stops the report (cut short) is left out, with
 // a line on err naming it. Returns 0; 1 when a snapshot was left out, or the
 // slot has no snapshot (nothing on out, a line on err naming the journal) or
