@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "outputs/slot_files.h"
 #include "runtime/files/files.h"
 #include "savedgame/edition.h"
 
@@ -36,7 +37,7 @@ struct Catalogue {
   // go on: one bad file must not stop the rest.
   bool stopsAtUnreadableComments = true;
   std::vector<UnreadableComment> unreadableComments;
-  int titleWidth = 35;
+  int titleWidth = slotTitleWidth;
 
   // Entries 1..200 (1..2 in the e-mail edition); entry 0 unused. An empty
   // slot has no file name.

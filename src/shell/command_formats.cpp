@@ -62,13 +62,15 @@ const CommandFormat rows[] = {
      }}},
     {Command::history, Format::json, document,
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
-       out << historyJson(h.edition, h.slot, h.history);
+       writeHistoryJson(out, h.edition, h.slot, h.history);
      }}},
     {Command::history, Format::csv, document,
-     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) { out << historyCsv(h.history); }}},
+     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) { writeHistoryCsv(out, h.slot, h.history); }}},
     {Command::history, Format::html, document,
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
-       writeHtmlPage(out, PageKind::history, historyJson(h.edition, h.slot, h.history));
+       HtmlPageWriter page(out, PageKind::history);
+       writeHistoryJson(page.data(), h.edition, h.slot, h.history);
+       page.finish();
      }}},
 };
 

@@ -57,7 +57,7 @@ struct ComparisonDocument {
 };
 struct HistoryDocument {
   const Edition& edition;
-  int slot;
+  std::optional<int> slot;  // the one slot told, none when several are
   const CampaignHistory& history;
   bool utf8;
 };
