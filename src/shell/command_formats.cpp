@@ -121,6 +121,7 @@ const char* commandOptionName(Options::Command command) {
     case Command::record: return "--record";
     case Command::watch: return "--watch";
     case Command::history: return "--history";
+    case Command::verify: return "--verify";
     case Command::help: return "--help";
     case Command::version: return "--version";
     case Command::interactive: break;
