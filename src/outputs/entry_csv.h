@@ -1,7 +1,8 @@
 // The CSV fields of one listed unit or leader, the same in every CSV file
 // that carries entries (the report's two files, the history): the values of
 // the entry fields in their order, texts in UTF-8 (every byte its code page
-// 437 character), numbers as read.
+// 437 character, a player's text kept from being run as a formula
+// (CsvText::text)), numbers as read.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,10 @@ template <typename Entry>
 void writeCsvFields(CsvText& csv, const Entry& entry, std::optional<FieldPart> part = std::nullopt) {
   for (const EntryField<Entry>& field : fieldsOf<Entry>()) {
     if (part && field.part != *part) continue;
+    if (field.kind == FieldKind::text) {
+      csv.text(cp437TextUtf8(field.bytes(entry)));
+      continue;
+    }
     if (field.kind == FieldKind::bytes) {
       csv.field(cp437TextUtf8(field.bytes(entry)));
       continue;

@@ -14,7 +14,7 @@ Json recordJson(const Entry& entry, WithName withName) {
   constexpr const auto& fields = fieldsOf<Entry>();
   JsonObject json(valueCount(fields));
   for (const EntryField<Entry>& field : fields) {
-    if (field.kind == FieldKind::bytes) {
+    if (holdsBytes(field)) {
       if (withName == WithName::yes || !isNameField(field))
         json.add(field.key, cp437TextUtf8(field.bytes(entry)));
       continue;

@@ -23,8 +23,10 @@ namespace km {
 // 10, "-KO-"), given as two values, the code under key and the word under
 // textKey, phrased by its word ("status -KO-", "status ---- to -KO-", or
 // "status 1 to 11 (----)" where the words are the same). bytes: saved-game
-// bytes (JSON and CSV give their code page 437 characters in UTF-8).
-enum class FieldKind { number, coded, bytes };
+// bytes formed from codes (the id: JSON and CSV give their code page 437
+// characters in UTF-8). text: saved-game bytes a player typed (the name),
+// given as bytes are, but in CSV kept from being run as a formula.
+enum class FieldKind { number, coded, bytes, text };
 
 // How a comparison of two saved games tells the field in its text: always
 // (a gone or new entry's values, a changed entry's changes), only when it
@@ -50,6 +52,12 @@ struct EntryField {
   std::string (*bytes)(const Entry& entry);   // bytes fields
 };
 
+// A bytes or text field: its value is the saved game's bytes.
+template <typename Entry>
+constexpr bool holdsBytes(const EntryField<Entry>& field) {
+  return field.kind == FieldKind::bytes || field.kind == FieldKind::text;
+}
+
 using UnitField = EntryField<ListedUnit>;
 using LeaderField = EntryField<ListedLeader>;
 
@@ -64,10 +72,11 @@ constexpr EntryField<Entry> codedField(const char* key, const char* textKey, con
                                        int (*number)(const Entry&), std::string (*text)(int)) {
   return {key, textKey, label, FieldKind::coded, Phrased::always, FieldPart::record, number, text, nullptr};
 }
+// A bytes field, or a text one.
 template <typename Entry>
 constexpr EntryField<Entry> bytesField(const char* key, const char* label, std::string (*bytes)(const Entry&),
-                                       Phrased phrased, FieldPart part) {
-  return {key, nullptr, label, FieldKind::bytes, phrased, part, nullptr, nullptr, bytes};
+                                       Phrased phrased, FieldPart part, FieldKind kind = FieldKind::bytes) {
+  return {key, nullptr, label, kind, phrased, part, nullptr, nullptr, bytes};
 }
 
 // index, id, name, experience, morale, damage, status (status_text).
@@ -77,7 +86,7 @@ inline constexpr std::array unitFields{
     bytesField<ListedUnit>("id", "Id", [](const ListedUnit& u) { return unitIdBytes(u.fields); },
                            Phrased::whenChanged, FieldPart::record),
     bytesField<ListedUnit>("name", "Name", [](const ListedUnit& u) { return u.name; }, Phrased::never,
-                           FieldPart::entry),
+                           FieldPart::entry, FieldKind::text),
     numberField<ListedUnit>("experience", "Exp", [](const ListedUnit& u) { return u.fields.experience; }),
     numberField<ListedUnit>("morale", "Mor", [](const ListedUnit& u) { return u.fields.morale; }),
     numberField<ListedUnit>("damage", "Dmg", [](const ListedUnit& u) { return u.fields.damage; }),
@@ -90,7 +99,7 @@ inline constexpr std::array leaderFields{
     numberField<ListedLeader>("index", "#", [](const ListedLeader& l) { return l.index; }, Phrased::never,
                               FieldPart::entry),
     bytesField<ListedLeader>("name", "Name", [](const ListedLeader& l) { return l.name; }, Phrased::never,
-                             FieldPart::entry),
+                             FieldPart::entry, FieldKind::text),
     codedField<ListedLeader>("rank", "rank_text", "Rank", [](const ListedLeader& l) { return l.fields.rank; },
                              rankText),
     numberField<ListedLeader>("inf", "Inf", [](const ListedLeader& l) { return l.fields.inf; }),
@@ -104,7 +113,7 @@ inline constexpr std::array leaderFields{
 template <typename Fields>
 constexpr bool eachFieldReadable(const Fields& fields) {
   for (const auto& field : fields) {
-    bool readable = field.kind == FieldKind::bytes ? field.bytes != nullptr
+    bool readable = holdsBytes(field) ? field.bytes != nullptr
                     : field.kind == FieldKind::coded ? field.number && field.text && field.textKey
                                                      : field.number != nullptr;
     if (!readable) return false;

@@ -158,7 +158,8 @@ class TextWriter {
     switch (field.kind) {
       case FieldKind::number: return phrase + std::to_string(field.number(entry));
       case FieldKind::coded: return phrase + field.text(field.number(entry));
-      case FieldKind::bytes: break;
+      case FieldKind::bytes:
+      case FieldKind::text: break;
     }
     return phrase + shownBytes(field.bytes(entry), utf8_);
   }
@@ -170,7 +171,7 @@ class TextWriter {
   template <typename Entry>
   std::optional<std::string> changePhrase(const EntryField<Entry>& field, const Entry& was, const Entry& now) const {
     const std::string key = field.key;
-    if (field.kind == FieldKind::bytes) {
+    if (holdsBytes(field)) {
       std::string before = field.bytes(was);
       std::string after = field.bytes(now);
       if (before == after) return std::nullopt;

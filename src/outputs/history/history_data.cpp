@@ -89,7 +89,7 @@ void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const Campai
       for (size_t h = 0; h < histories.units.size(); ++h) {
         if (!histories.units[h].places[s]) continue;
         const ListedUnit& unit = history.unit(side, histories.units[h], s);
-        start(side, "unit", h).field(cp437TextUtf8(unit.name)).field(unit.index);
+        start(side, "unit", h).text(cp437TextUtf8(unit.name)).field(unit.index);
         writeCsvFields(csv, unit, FieldPart::record);
         writeEmptyCsvFields<ListedLeader>(csv, FieldPart::record);
         csv.endRow();
@@ -97,7 +97,7 @@ void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const Campai
       for (size_t h = 0; h < histories.leaders.size(); ++h) {
         if (!histories.leaders[h].places[s]) continue;
         const ListedLeader& leader = history.leader(side, histories.leaders[h], s);
-        start(side, "leader", h).field(cp437TextUtf8(leader.name)).field(leader.index);
+        start(side, "leader", h).text(cp437TextUtf8(leader.name)).field(leader.index);
         writeEmptyCsvFields<ListedUnit>(csv, FieldPart::record);
         writeCsvFields(csv, leader, FieldPart::record);
         csv.endRow();
