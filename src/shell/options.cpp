@@ -431,7 +431,7 @@ std::string helpText(const std::string& manual) {
          "                  the same bytes, put in place whole (an old FILE stays as\n"
          "                  it was if writing fails)\n"
          "  --record        keep a copy of each saved game whose bytes are new in the\n"
-         "                  campaign journal, a snapshot folder a copy (the save\n"
+         "                  campaign journal, one snapshot folder for each (the save\n"
          "                  folder itself is only read)\n"
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
