@@ -19,7 +19,7 @@ namespace {
 constexpr const char* prefix = "kestrelmark: ";
 
 // A snapshot's saved game as the entry walk reads a saved game.
-SavedGame savedGameOf(const std::string& name, std::string bytes) {
+SavedGame snapshotSavedGame(const std::string& name, std::string bytes) {
   FileStart start;
   start.exists = true;
   start.length = static_cast<long long>(bytes.size());
@@ -41,7 +41,7 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
          journal.snapshotsOf(options.edition.optionName, slot, savedName.substr(0, savedName.size() - 4))) {
       const std::string name = entry.name.folderName();
       try {
-        SavedGame game = savedGameOf(entry.facts.file, journal.savedGameOf(entry));
+        SavedGame game = snapshotSavedGame(entry.facts.file, journal.savedGameBytesOf(entry));
         snapshots.push_back({name, entry.facts.recorded, entry.facts.title, readListedEntries(game)});
       } catch (const RuntimeError& error) {
         err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what() << "\n";

@@ -83,7 +83,7 @@ SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Cata
       std::optional<std::string> keptComment = journal.commentOf(newest);
       std::optional<std::string> commentBytes;
       if (comment) commentBytes = comment->file.bytes;
-      if (journal.savedGameOf(newest) == bytes && keptComment == commentBytes)
+      if (journal.savedGameBytesOf(newest) == bytes && keptComment == commentBytes)
         return {SlotOutcome::Kind::unchanged, {}};
     }
     NewSnapshot snapshot;

@@ -30,7 +30,7 @@ bool DurableFiles::makeFolder(const fs::path& dir) {
   std::error_code error;
   bool made = fs::create_directories(dir, error);
   if (error)
-    raiseError(errPathAccess, atCreateReport,
+    raiseError(errPathAccess, atCreateFile,
                utf8OfPath(dir.filename()) + ": cannot create the folder: " + error.message());
   return made;
 }

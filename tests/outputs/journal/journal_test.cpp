@@ -93,12 +93,12 @@ class FailingDisk : public DurableFiles {
   explicit FailingDisk(int failingWrite) : native_(makeNativeDurableFiles()), failingWrite_(failingWrite) {}
   WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
   void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    if (++writes_ == failingWrite_) raiseError(errDiskFull, atWriteReport, "disk full");
+    if (++writes_ == failingWrite_) raiseError(errDiskFull, atWriteFile, "disk full");
     native_->writeFlushed(path, bytes);
   }
   void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
   bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
-    if (failingWrite_ == 0) raiseError(errPathAccess, atWriteReport, "refused");
+    if (failingWrite_ == 0) raiseError(errPathAccess, atWriteFile, "refused");
     return native_->renameFolderNoReplace(from, to);
   }
 
@@ -139,10 +139,10 @@ TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
 
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "save007");
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(journal.savedGameOf(entries[0]), "earlier");
-  EXPECT_EQ(journal.savedGameOf(entries[1]), "first" + binary);
+  EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "earlier");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[1]), "first" + binary);
   EXPECT_EQ(entries[1].facts.recorded, "2026-12-25T10:31:07Z");
-  EXPECT_EQ(journal.savedGameOf(entries[3]), "third");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[3]), "third");
   EXPECT_EQ(journal.commentOf(entries[3]), std::string("Winter line\0", 12));
   // Byte for byte, under the save folder's names.
   EXPECT_EQ(fileText(folder.path() / "journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
@@ -169,7 +169,7 @@ TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
   folder.write("20261225T103111Z_SAVE007", facts);       // a file, not a folder
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(journal.savedGameOf(entries[0]), "kept");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "kept");
 }
 
 TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
