@@ -10,7 +10,6 @@
 #include "outputs/report_files.h"
 #include "savedgame/listed_entries.h"
 #include "savedgame/side_layout.h"
-#include "shell/report_run.h"
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
 #include "shell/catalogue.h"

@@ -9,6 +9,7 @@
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/values.h"
+#include "shell/list_screen.h"
 
 namespace km {
 
@@ -17,8 +18,8 @@ namespace {
 constexpr int commentRecordLength = 200;
 
 // Bytes 1..titleWidth of the record, up to the first byte 0 or 1.
-std::string titleFrom(const std::string& record, int titleWidth) {
-  size_t end = std::min(record.size(), static_cast<size_t>(std::max(titleWidth, 0)));
+std::string titleFrom(const std::string& record) {
+  size_t end = std::min(record.size(), static_cast<size_t>(titleWidth));
   size_t stop = record.find_first_of(std::string_view("\0\1", 2));
   return record.substr(0, std::min(end, stop));
 }
@@ -69,7 +70,7 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       continue;
     }
     catalogue.slotTitles[slot] =
-        titleFrom(firstRecord(comment, commentRecordLength), catalogue.titleWidth);
+        titleFrom(firstRecord(comment, commentRecordLength));
   }
   catalogue.built = true;
 }
@@ -82,6 +83,22 @@ void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
 void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
                         const std::string* foundName) {
   markEmpty(files, catalogue, slot, foundName);
+}
+
+std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot) {
+  if (slot < 1 || slot > catalogue.slotCount() || catalogue.isEmpty(slot)) return std::nullopt;
+  std::optional<std::string> actualName =
+      files.findFile(catalogue.folder, *catalogue.slotFileNames[slot]);
+  if (!actualName) {
+    dropEmptySavedGame(files, catalogue, slot, nullptr);
+    return std::nullopt;
+  }
+  SavedGame game = openSavedGame(files, catalogue.folder / *actualName);
+  if (game.file.length() == 0) {
+    dropEmptySavedGame(files, catalogue, slot, game.file.exists() ? &*actualName : nullptr);
+    return std::nullopt;
+  }
+  return game;
 }
 
 }  // namespace km

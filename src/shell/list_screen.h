@@ -7,6 +7,10 @@
 
 namespace km {
 
+// The width of the title column, in characters: a title is read from its
+// comment file up to this many, and its row filled with dots up to it.
+constexpr int titleWidth = 35;
+
 // Brings currentPage back into 1..10 (moving both slots with it), then writes
 // the header and every slot row of the page, plain.
 void drawListPage(Console& console, const Catalogue& catalogue, Navigation& navigation);
