@@ -63,9 +63,9 @@ int runInteractive(km::FileSystem& files, const km::Options& options, km::Standa
 
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
-int runJournalRecording(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
+int runJournalRecording(const km::Options& options, km::StandardStreams& streams) {
   std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-  km::RecordingPlace place{files, *disk, options.folder, options.edition, km::journalFolder(options),
+  km::RecordingPlace place{*disk, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
     int status = 1;
@@ -130,7 +130,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
       });
     case km::Options::Command::record:
     case km::Options::Command::watch:
-      return runJournalRecording(*files, options, streams);
+      return runJournalRecording(options, streams);
     case km::Options::Command::history:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();

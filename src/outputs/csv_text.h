@@ -20,9 +20,11 @@ inline std::string csvField(const std::string& text) {
   return quoted + "\"";
 }
 
-// A CSV document built row by row: a header line, then fields and row ends.
+// A CSV document built row by row: a header line, then fields and row ends;
+// or, without a header, rows of a document written in parts.
 class CsvText {
  public:
+  CsvText() = default;
   explicit CsvText(const char* header) : text_(std::string(header) + "\r\n") {}
   CsvText& field(const std::string& text) {
     separate();

@@ -1,5 +1,8 @@
-// Slot file names.
+// Slot file names, and the title a comment file gives its slot.
 #include "outputs/slot_files.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace km {
 
@@ -28,6 +31,12 @@ std::string savedGameFileName(const Edition& edition, int slot) {
 
 std::string commentFileName(const Edition& edition, int slot) {
   return slotFileStem(edition, slot) + commentFileEnding;
+}
+
+std::string slotTitleFrom(const std::string& record, int width) {
+  size_t end = std::min(record.size(), static_cast<size_t>(std::max(width, 0)));
+  size_t stop = record.find_first_of(std::string_view("\0\1", 2));
+  return record.substr(0, std::min(end, stop));
 }
 
 std::string forceReportName(const Edition& edition, int slot) {

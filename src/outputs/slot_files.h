@@ -19,6 +19,15 @@ std::string slotDigits(int slot);
 std::string savedGameFileName(const Edition& edition, int slot);
 std::string commentFileName(const Edition& edition, int slot);
 
+// A comment file's first record, which holds the slot's title: 200 bytes.
+inline constexpr int commentRecordLength = 200;
+// How many bytes of that record a title shows.
+inline constexpr int slotTitleWidth = 35;
+
+// A slot's title (code page 437 bytes): bytes 1..width of its comment
+// file's record, up to the first byte 0 or 1.
+std::string slotTitleFrom(const std::string& record, int width);
+
 std::string forceReportName(const Edition& edition, int slot);
 std::string rosterName(const Edition& edition, int slot);
 std::string forceCsvName(const Edition& edition, int slot);

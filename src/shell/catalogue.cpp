@@ -2,27 +2,14 @@
 // and the one rule by which a slot is marked empty.
 #include "shell/catalogue.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "outputs/slot_files.h"
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/values.h"
-#include "shell/list_screen.h"
 
 namespace km {
 
 namespace {
-
-constexpr int commentRecordLength = 200;
-
-// Bytes 1..titleWidth of the record, up to the first byte 0 or 1.
-std::string titleFrom(const std::string& record) {
-  size_t end = std::min(record.size(), static_cast<size_t>(titleWidth));
-  size_t stop = record.find_first_of(std::string_view("\0\1", 2));
-  return record.substr(0, std::min(end, stop));
-}
 
 // Marks the slot empty; an empty file that was found is deleted, when the
 // program deletes empty files at all, where the folder allows it (a refused
@@ -70,7 +57,7 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       continue;
     }
     catalogue.slotTitles[slot] =
-        titleFrom(firstRecord(comment, commentRecordLength));
+        slotTitleFrom(firstRecord(comment, commentRecordLength), slotTitleWidth);
   }
   catalogue.built = true;
 }

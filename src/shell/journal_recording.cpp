@@ -2,109 +2,20 @@
 #include "shell/journal_recording.h"
 
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "outputs/journal/journal.h"
+#include "outputs/journal/slot_recording.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
-#include "runtime/screen/cp437.h"
 #include "runtime/text/shown_text.h"
-#include "savedgame/side_layout.h"
-#include "shell/catalogue.h"
 
 namespace km {
 
 namespace {
 
 constexpr const char* prefix = "kestrelmark: ";
-
-struct SlotOutcome {
-  enum class Kind { recorded, unchanged, notListed, failed };
-  Kind kind = Kind::notListed;
-  std::string text;  // recorded: the line for out; failed: the line for err
-};
-
-SlotOutcome failed(const std::string& text) { return {SlotOutcome::Kind::failed, text}; }
-
-// A slot file read whole for a snapshot.
-struct SlotFile {
-  std::string name;  // as found in the folder
-  WholeFile file;
-};
-
-// The file of the slot named `expected` (letter case aside); nothing when
-// there is none.
-std::optional<SlotFile> readSlotFile(const RecordingPlace& place, const std::string& expected) {
-  std::optional<std::string> found = place.files.findFile(place.folder, expected);
-  if (!found) return std::nullopt;
-  WholeFile file = place.disk.readWhole(place.folder / pathFromUtf8(*found));
-  if (!file.exists) return std::nullopt;
-  return SlotFile{*found, std::move(file)};
-}
-
-// The catalogue of the save folder, deleting nothing.
-Catalogue readCatalogue(const RecordingPlace& place) {
-  Catalogue catalogue(place.folder, place.edition);
-  catalogue.deletesEmptyFiles = false;
-  buildCatalogue(place.files, catalogue);
-  return catalogue;
-}
-
-// Records one slot of the catalogue.
-SlotOutcome recordSlot(const RecordingPlace& place, Journal& journal, const Catalogue& catalogue, int slot) {
-  if (catalogue.isEmpty(slot)) return {};
-  const std::string savedName = savedGameFileName(catalogue.edition, slot);
-  std::optional<SlotFile> saved;
-  std::optional<SlotFile> comment;
-  try {
-    saved = readSlotFile(place, savedName);
-    // An empty saved game is an empty slot, as everywhere in the program.
-    if (!saved || saved->file.bytes.empty()) return {};
-    comment = readSlotFile(place, commentFileName(catalogue.edition, slot));
-  } catch (const RuntimeError& error) {
-    return failed(std::string(error.what()) + "; not recorded");
-  }
-  for (const std::optional<SlotFile>* read : {&saved, &comment})
-    if (*read && !(*read)->file.heldStill())
-      return failed((*read)->name + ": changed while it was read (the game may be writing it); not recorded");
-  const std::string& bytes = saved->file.bytes;
-  if (static_cast<long long>(bytes.size()) < savedGameBytesNeeded)
-    return failed(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +
-                      std::to_string(savedGameBytesNeeded) + "); not recorded");
-
-  const std::string stem = pathFromUtf8(saved->name).stem().string();
-  try {
-    std::vector<JournalEntry> earlier = journal.snapshotsOf(catalogue.edition.optionName, slot, stem);
-    if (!earlier.empty()) {
-      const JournalEntry& newest = earlier.back();
-      std::optional<std::string> keptComment = journal.commentOf(newest);
-      std::optional<std::string> commentBytes;
-      if (comment) commentBytes = comment->file.bytes;
-      if (journal.savedGameBytesOf(newest) == bytes && keptComment == commentBytes)
-        return {SlotOutcome::Kind::unchanged, {}};
-    }
-    NewSnapshot snapshot;
-    snapshot.recorded = place.now();
-    snapshot.stem = stem;
-    snapshot.facts.edition = catalogue.edition.optionName;
-    snapshot.facts.slot = slot;
-    snapshot.facts.title = cp437TextUtf8(catalogue.slotTitles[slot]);
-    snapshot.facts.modified = isoUtcText(timeOfUnixNs(saved->file.before.modifiedNs));
-    snapshot.facts.bytes = static_cast<long long>(bytes.size());
-    snapshot.facts.file = saved->name;
-    if (comment) snapshot.facts.commentFile = comment->name;
-    snapshot.savedGame = bytes;
-    if (comment) snapshot.comment = comment->file.bytes;
-    std::string name = journal.add(std::move(snapshot));
-    return {SlotOutcome::Kind::recorded, saved->name + " recorded as " + name};
-  } catch (const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal.folder())) + ": " +
-                  error.what());
-  }
-}
 
 struct Tally {
   int made = 0;
@@ -129,7 +40,7 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
   switch (outcome.kind) {
     case SlotOutcome::Kind::recorded:
       ++tally.made;
-      out << timePrefix << outcome.text << "\n";
+      out << timePrefix << outcome.fileName << " recorded as " << outcome.snapshot << "\n";
       out.flush();
       break;
     case SlotOutcome::Kind::unchanged:
@@ -139,7 +50,7 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
       break;
     case SlotOutcome::Kind::failed:
       ++tally.failed;
-      err << prefix << outcome.text << "\n";
+      err << prefix << outcome.problem << "\n";
       break;
   }
 }
@@ -149,9 +60,9 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
 Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends,
                 const std::function<std::string()>& timePrefix, std::ostream& out, std::ostream& err) {
   Tally tally;
-  Catalogue catalogue = readCatalogue(place);
-  for (int slot = 1; slot <= catalogue.slotCount() && !ends.pending(); ++slot) {
-    SlotOutcome outcome = recordSlot(place, journal, catalogue, slot);
+  RecordingPass pass(place.disk, place.folder, place.edition, journal);
+  for (int slot = 1; slot <= slotCountOf(place.edition) && !ends.pending(); ++slot) {
+    SlotOutcome outcome = pass.record(slot, place.now());
     tell(outcome, tally, timePrefix ? timePrefix() : std::string(), out, err);
   }
   return tally;
@@ -232,12 +143,12 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
     if (quiet.empty()) continue;
     for (int slot : quiet) due.erase(slot);
     try {
-      Catalogue catalogue = readCatalogue(place);
-      Tally pass;
-      for (int slot : quiet) tell(recordSlot(place, journal, catalogue, slot), pass, timePrefix(), out, err);
-      tally.made += pass.made;
+      RecordingPass pass(place.disk, place.folder, place.edition, journal);
+      Tally passTally;
+      for (int slot : quiet) tell(pass.record(slot, place.now()), passTally, timePrefix(), out, err);
+      tally.made += passTally.made;
     } catch (const RuntimeError& error) {
-      err << prefix << error.what() << "\n";  // the catalogue could not be read: tried again at the next change
+      err << prefix << error.what() << "\n";  // the folder could not be listed: tried again at the next change
     }
   }
   err << prefix << "stopped watching; " << counted(tally.made, "snapshot", "snapshots") << " made\n";

@@ -8,15 +8,13 @@
 
 #include "runtime/text/clock_text.h"
 #include "runtime/files/durable_files.h"
-#include "runtime/files/files.h"
 #include "runtime/files/folder_watch.h"
 #include "savedgame/edition.h"
 
 namespace km {
 
 struct RecordingPlace {
-  FileSystem& files;    // the save folder is read through it, never written
-  DurableFiles& disk;   // the journal is read and written through it
+  DurableFiles& disk;  // the save folder is read through it, never written; the journal read and written
   std::filesystem::path folder;
   Edition edition;
   std::filesystem::path journal;

@@ -173,16 +173,11 @@ constexpr std::array optionRules{
                [](Reading& reading, const Values&) {
                  return chooseCommand(reading, Options::Command::watch, "--watch");
                }},
-    OptionRule{"--history", nullptr, 1, "--history needs a slot number",
+    OptionRule{"--history", nullptr, 1, "--history needs slots (e.g. 7, 3-5 or all)",
                [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--history needs slots (e.g. 7, 3-5 or all)");
                  std::string error = chooseCommand(reading, Options::Command::history, "--history");
-                 if (!error.empty()) return error;
-                 int slotCount = slotCountOf(reading.options.edition);
-                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
-                 reading.options.historySlot = slotNumbered(values[0], slotCount);
-                 if (reading.options.historySlot == 0)
-                   return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
-                 return std::string();
+                 return error.empty() ? readSlots(values[0], reading.options) : error;
                }},
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
@@ -283,6 +278,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   return {reading.options, {}};
 }
 
+std::vector<int> namedSlots(const Options& options) {
+  if (!options.allSlots) return options.slots;
+  std::vector<int> slots;
+  for (int slot = 1; slot <= slotCountOf(options.edition); ++slot) slots.push_back(slot);
+  return slots;
+}
+
 std::filesystem::path journalFolder(const Options& options) {
   return options.journal.empty() ? options.folder / "kestrelmark-journal" : options.journal;
 }
@@ -296,7 +298,7 @@ std::string usageText() {
          "       kestrelmark --compare A B [--format text|json|html] [--output FILE]\n"
          "                   [--edition E] [--dir DIR]\n"
          "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --history SLOT [--format text|json|csv|html] [--output FILE]\n"
+         "       kestrelmark --history SLOTS [--format text|json|csv|html] [--output FILE]\n"
          "                   [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
@@ -338,8 +340,9 @@ std::string helpText(const std::string& manual) {
          "                  folder itself is only read)\n"
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
-         "  --history SLOT  each unit and leader of the slot over the journal's\n"
-         "                  snapshots: text (the default), json, csv or html\n"
+         "  --history SLOTS each unit and leader of the slots over the journal's\n"
+         "                  snapshots, several slots as one campaign: text (the\n"
+         "                  default), json, csv or html\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"

@@ -29,7 +29,7 @@ TEST(RecordingOnDisk, AReadOnlyJournalTakesNothingAndSaysSo) {
   ::chmod(folder.path().c_str(), 0755);
   int status = runUnprivileged([&] {
     std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-    RecordingPlace place{folder.files(), *disk, folder.path(), savedGameEdition(), folder.path() / "journal",
+    RecordingPlace place{*disk, folder.path(), savedGameEdition(), folder.path() / "journal",
                          [] { return WallClock::now(); }};
     NoEndRequests ends;
     std::ostringstream out, err;

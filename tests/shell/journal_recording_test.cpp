@@ -52,7 +52,7 @@ struct Recording {
     std::string out, err;
   };
   Run record(DurableFiles* otherDisk = nullptr) {
-    RecordingPlace place{folder.files(), otherDisk ? *otherDisk : *disk, folder.path(), savedGameEdition(),
+    RecordingPlace place{otherDisk ? *otherDisk : *disk, folder.path(), savedGameEdition(),
                          folder.path() / "kestrelmark-journal", [this] { return now; }};
     NoEndRequests ends;
     std::ostringstream out, err;

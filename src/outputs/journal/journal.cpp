@@ -55,15 +55,23 @@ class TemporaryFolder {
 }  // namespace
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) const {
+  return snapshotsOf(edition, std::map<int, std::string>{{slot, stem}});
+}
+
+std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
+                                               const std::map<int, std::string>& stemOfSlot) const {
+  std::map<std::string, int> slotOfStem;
+  for (const auto& [slot, stem] : stemOfSlot) slotOfStem[foldCase(stem)] = slot;
   std::vector<JournalEntry> entries;
-  const std::string foldedStem = foldCase(stem);
   for (const std::string& folderName : disk_.subfolders(folder_)) {
     std::optional<SnapshotName> name = parseSnapshotName(folderName);
-    if (!name || foldCase(name->stem) != foldedStem) continue;
+    if (!name) continue;
+    auto slot = slotOfStem.find(foldCase(name->stem));
+    if (slot == slotOfStem.end()) continue;
     WholeFile facts = disk_.readWhole(folder_ / pathFromUtf8(folderName) / factsName);
     if (!facts.exists) continue;
     std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
-    if (!parsed || parsed->edition != edition || parsed->slot != slot) continue;
+    if (!parsed || parsed->edition != edition || parsed->slot != slot->second) continue;
     entries.push_back({std::move(*name), std::move(*parsed)});
   }
   std::sort(entries.begin(), entries.end(),

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class Journal {
   // all of one slot's snapshots have its saved game's stem. A journal that
   // does not exist yet has none; one that cannot be listed is a RuntimeError.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem) const;
+  // The same for several slots at once, each given with its saved game's
+  // stem: their snapshots together, in the journal's order.
+  std::vector<JournalEntry> snapshotsOf(const std::string& edition, const std::map<int, std::string>& stemOfSlot) const;
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.

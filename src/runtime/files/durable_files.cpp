@@ -26,6 +26,20 @@ std::vector<std::string> DurableFiles::subfolders(const fs::path& dir) {
   return names;
 }
 
+std::vector<std::string> DurableFiles::fileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator listing(dir, error);
+  if (error == std::errc::no_such_file_or_directory) return names;
+  if (error)
+    raiseError(errPathAccess, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + error.message());
+  for (const fs::directory_entry& entry : listing) {
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError)) names.push_back(utf8OfPath(entry.path().filename()));
+  }
+  return names;
+}
+
 bool DurableFiles::makeFolder(const fs::path& dir) {
   std::error_code error;
   bool made = fs::create_directories(dir, error);

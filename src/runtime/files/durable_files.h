@@ -49,9 +49,13 @@ class DurableFiles {
   virtual WholeFile readWhole(const std::filesystem::path& path) = 0;
   // The names (UTF-8) of the folders directly inside dir, in no set order;
   // none when dir does not exist. A dir that cannot be listed is a
-  // RuntimeError. The defaults of this and the next two are std::filesystem's,
-  // the same on every platform.
+  // RuntimeError. The defaults of this, fileNames and makeFolder are
+  // std::filesystem's, the same on every platform.
   virtual std::vector<std::string> subfolders(const std::filesystem::path& dir);
+  // The names (UTF-8) of the regular files directly inside dir (a link
+  // counts as what it leads to), in no set order; none when dir does not
+  // exist. A dir that cannot be listed is a RuntimeError.
+  virtual std::vector<std::string> fileNames(const std::filesystem::path& dir);
   // Creates dir when it is missing, and its missing parents; true when it
   // made dir. A failure is a RuntimeError naming it.
   virtual bool makeFolder(const std::filesystem::path& dir);

@@ -1,0 +1,100 @@
+// A slot of the save folder recorded into the journal when its bytes are new.
+#include "outputs/journal/slot_recording.h"
+
+#include <optional>
+
+#include "outputs/slot_files.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
+#include "runtime/screen/cp437.h"
+#include "runtime/text/shown_text.h"
+#include "savedgame/side_layout.h"
+
+namespace km {
+
+namespace {
+
+// A slot file read whole for a snapshot.
+struct SlotFile {
+  std::string name;  // as found in the folder
+  WholeFile file;
+};
+
+SlotOutcome failed(std::string problem) {
+  SlotOutcome outcome;
+  outcome.kind = SlotOutcome::Kind::failed;
+  outcome.problem = std::move(problem);
+  return outcome;
+}
+
+}  // namespace
+
+RecordingPass::RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition, Journal& journal)
+    : disk_(disk),
+      folder_(std::move(folder)),
+      edition_(std::move(edition)),
+      journal_(journal),
+      files_(disk.fileNames(folder_)) {}
+
+SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
+  // The file of the slot named `expected` (letter case aside); nothing when
+  // there is none, or it is empty: an empty file is no file, as everywhere
+  // in the program.
+  auto read = [&](const std::string& expected) -> std::optional<SlotFile> {
+    std::optional<std::string> found = files_.find(expected);
+    if (!found) return std::nullopt;
+    WholeFile file = disk_.readWhole(folder_ / pathFromUtf8(*found));
+    if (!file.exists || file.bytes.empty()) return std::nullopt;
+    return SlotFile{*found, std::move(file)};
+  };
+  std::optional<SlotFile> comment;
+  std::optional<SlotFile> saved;
+  try {
+    comment = read(commentFileName(edition_, slot));
+    if (!comment) return {};  // a slot the catalogue does not list
+    saved = read(savedGameFileName(edition_, slot));
+    if (!saved) return {};
+  } catch (const RuntimeError& error) {
+    return failed(std::string(error.what()) + "; not recorded");
+  }
+  for (const SlotFile* file : {&*saved, &*comment})
+    if (!file->file.heldStill())
+      return failed(file->name + ": changed while it was read (the game may be writing it); not recorded");
+  const std::string& bytes = saved->file.bytes;
+  if (static_cast<long long>(bytes.size()) < savedGameBytesNeeded)
+    return failed(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +
+                  std::to_string(savedGameBytesNeeded) + "); not recorded");
+
+  const std::string stem = pathFromUtf8(saved->name).stem().string();
+  try {
+    std::vector<JournalEntry> earlier = journal_.snapshotsOf(edition_.optionName, slot, stem);
+    if (!earlier.empty()) {
+      const JournalEntry& newest = earlier.back();
+      if (journal_.savedGameBytesOf(newest) == bytes && journal_.commentOf(newest) == comment->file.bytes)
+        return {SlotOutcome::Kind::unchanged, {}, {}, {}};
+    }
+    NewSnapshot snapshot;
+    snapshot.recorded = now;
+    snapshot.stem = stem;
+    snapshot.facts.edition = edition_.optionName;
+    snapshot.facts.slot = slot;
+    snapshot.facts.title =
+        cp437TextUtf8(slotTitleFrom(comment->file.bytes.substr(0, commentRecordLength), slotTitleWidth));
+    snapshot.facts.modified = isoUtcText(timeOfUnixNs(saved->file.before.modifiedNs));
+    snapshot.facts.bytes = static_cast<long long>(bytes.size());
+    snapshot.facts.file = saved->name;
+    snapshot.facts.commentFile = comment->name;
+    snapshot.savedGame = bytes;
+    snapshot.comment = comment->file.bytes;
+    SlotOutcome outcome;
+    outcome.kind = SlotOutcome::Kind::recorded;
+    outcome.fileName = saved->name;
+    outcome.snapshot = journal_.add(std::move(snapshot));
+    return outcome;
+  } catch (const RuntimeError& error) {
+    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
+                  error.what());
+  }
+}
+
+}  // namespace km

@@ -1,0 +1,50 @@
+// The journal's rule for a slot of the save folder: its saved game and
+// comment file read whole, checked, compared byte for byte with the slot's
+// newest snapshot and kept as a new snapshot when they differ. The save
+// folder is read through the journal's own durable services, never
+// written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "outputs/journal/journal.h"
+#include "runtime/files/durable_files.h"
+#include "runtime/files/files.h"
+#include "runtime/text/clock_text.h"
+#include "savedgame/edition.h"
+
+namespace km {
+
+struct SlotOutcome {
+  enum class Kind { recorded, unchanged, notListed, failed };
+  Kind kind = Kind::notListed;
+  std::string fileName;  // recorded: the saved game's name as found in the folder
+  std::string snapshot;  // recorded: the new snapshot's folder name
+  std::string problem;   // failed: what went wrong, naming the file, for a line on stderr
+};
+
+// One look at the save folder: its files listed once, then any of its
+// slots recorded against the journal.
+class RecordingPass {
+ public:
+  // The folder of saved games of edition, listed through disk; a folder
+  // that cannot be listed is a RuntimeError.
+  RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition, Journal& journal);
+
+  // Records slot at the time now when the catalogue lists it (a comment
+  // file that is not empty) and its saved game is not empty: notListed
+  // otherwise. A saved game cut short, a file that changed while it was
+  // read or cannot be read, and a journal that cannot be written give
+  // failed; bytes like those of the slot's newest snapshot give unchanged.
+  SlotOutcome record(int slot, WallClock::time_point now);
+
+ private:
+  DurableFiles& disk_;
+  std::filesystem::path folder_;
+  Edition edition_;
+  Journal& journal_;
+  FolderIndex files_;
+};
+
+}  // namespace km
