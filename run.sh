@@ -40,7 +40,7 @@ if [ ! -d "$demo" ]; then
   exec "$build/kestrelmark" "$@"
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelmark-demo-XXXXXX")
-cp -p "$demo"/* "$work"/
+cp -Rp "$demo"/. "$work"/  # the saves and their journal
 status=0
 "$build/kestrelmark" --dir "$work" "$@" || status=$?
 echo "The demo folder, with any report files written, is $work"

@@ -23,6 +23,7 @@
 #include "shell/document_output.h"
 #include "shell/history_command.h"
 #include "shell/journal_recording.h"
+#include "shell/journal_verify.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -131,6 +132,12 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
     case km::Options::Command::record:
     case km::Options::Command::watch:
       return runJournalRecording(options, streams);
+    case km::Options::Command::verify: {
+      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return km::checkedStandardOutput(
+          streams.out(), streams.err(),
+          km::runVerify(*files, *disk, km::journalFolder(options), streams.out(), streams.err()));
+    }
     case km::Options::Command::history:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();

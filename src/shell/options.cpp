@@ -173,6 +173,10 @@ constexpr std::array optionRules{
                [](Reading& reading, const Values&) {
                  return chooseCommand(reading, Options::Command::watch, "--watch");
                }},
+    OptionRule{"--verify", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::verify, "--verify");
+               }},
     OptionRule{"--history", nullptr, 1, "--history needs slots (e.g. 7, 3-5 or all)",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--history needs slots (e.g. 7, 3-5 or all)");
@@ -188,8 +192,10 @@ constexpr std::array optionRules{
                [](const Options& options) {
                  bool usesJournal = options.command == Options::Command::record ||
                                     options.command == Options::Command::watch ||
-                                    options.command == Options::Command::history;
-                 return std::string(usesJournal ? "" : "--journal goes with --record, --watch or --history");
+                                    options.command == Options::Command::history ||
+                                    options.command == Options::Command::verify;
+                 return std::string(usesJournal ? ""
+                                                : "--journal goes with --record, --watch, --history or --verify");
                }},
     OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv, html or text)",
                [](Reading& reading, const Values& values) {
@@ -300,6 +306,7 @@ std::string usageText() {
          "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
          "       kestrelmark --history SLOTS [--format text|json|csv|html] [--output FILE]\n"
          "                   [--journal DIR] [--edition E] [--dir DIR]\n"
+         "       kestrelmark --verify [--journal DIR] [--dir DIR]\n"
          "       kestrelmark --help | --version\n";
 }
 
@@ -343,6 +350,8 @@ std::string helpText(const std::string& manual) {
          "  --history SLOTS each unit and leader of the slots over the journal's\n"
          "                  snapshots, several slots as one campaign: text (the\n"
          "                  default), json, csv or html\n"
+         "  --verify        check every snapshot of the journal against the sizes and\n"
+         "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"

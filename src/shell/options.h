@@ -12,7 +12,7 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, compare, record, watch, history, help, version };
+  enum class Command { interactive, report, list, compare, record, watch, history, verify, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";

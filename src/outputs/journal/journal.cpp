@@ -7,6 +7,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
+#include "runtime/text/sha256.h"
 
 namespace km {
 
@@ -16,7 +17,7 @@ const char* const defaultJournalName = "kestrelmark-journal";
 
 namespace {
 
-constexpr const char* factsName = "snapshot.json";
+constexpr const char* factsName = snapshotFactsName;
 // Far more snapshots of one saved game in one second than any game makes.
 constexpr int maxNumberInSecond = 10000;
 
@@ -94,6 +95,8 @@ std::optional<std::string> Journal::commentOf(const JournalEntry& entry) const {
 
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
+  snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
+  if (snapshot.comment && snapshot.facts.commentFile) snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))

@@ -15,6 +15,10 @@ bool isPlainFileName(const std::string& name) {
          name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
+bool isHashText(const std::string& text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 }  // namespace
 
 std::string snapshotJson(const SnapshotFacts& facts) {
@@ -27,6 +31,9 @@ std::string snapshotJson(const SnapshotFacts& facts) {
   json["bytes"] = facts.bytes;
   json["file"] = facts.file;
   json["comment_file"] = facts.commentFile ? Json(*facts.commentFile) : Json(nullptr);
+  if (facts.sha256) json["sha256"] = *facts.sha256;
+  if (facts.sha256 || facts.commentSha256)
+    json["comment_sha256"] = facts.commentSha256 ? Json(*facts.commentSha256) : Json(nullptr);
   return json.dump() + "\n";
 }
 
@@ -56,6 +63,12 @@ std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
   if (comment != json.end() && !comment->is_null()) {
     if (!comment->is_string() || !isPlainFileName(comment->get<std::string>())) return std::nullopt;
     facts.commentFile = comment->get<std::string>();
+  }
+  for (auto [key, hash] : {std::pair{"sha256", &facts.sha256}, std::pair{"comment_sha256", &facts.commentSha256}}) {
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null()) continue;
+    if (!it->is_string() || !isHashText(it->get<std::string>())) return std::nullopt;
+    *hash = it->get<std::string>();
   }
   return facts;
 }
