@@ -6,14 +6,13 @@
 #include <optional>
 
 #include "outputs/history/campaign_history.h"
-#include "outputs/history/history_data.h"
 #include "outputs/history/history_text.h"
 #include "outputs/journal/journal.h"
-#include "outputs/pages/html_page.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "shell/command_formats.h"
 
 namespace km {
 
@@ -69,23 +68,7 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
     return 1;
   }
   CampaignHistory history = buildHistory(std::move(snapshots));
-  switch (options.format) {
-    case Options::Format::json:
-      writeHistoryJson(out, options.edition, oneSlot, history);
-      break;
-    case Options::Format::csv:
-      writeHistoryCsv(out, oneSlot, history);
-      break;
-    case Options::Format::html: {
-      HtmlPageWriter page(out, PageKind::history);
-      writeHistoryJson(page.data(), options.edition, oneSlot, history);
-      page.finish();
-      break;
-    }
-    default:
-      writeHistoryText(out, options.edition.editionLabel, oneSlot, history, utf8);
-      break;
-  }
+  writerOf<HistoryWriter>(Options::Command::history, options.format)(out, {options.edition, oneSlot, history, utf8});
   return status;
 }
 

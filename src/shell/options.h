@@ -16,8 +16,9 @@ struct Options {
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
+  // --format: one of those its command takes (command_formats.h), text when none is given.
   enum class Format { text, json, csv, html };
-  Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
+  Format format = Format::text;
   bool allSlots = false;   // --report all, --history all
   std::vector<int> slots;  // --report 1-20,42 or --history 3-5, in the order given, without repeats
   // --output: the file that gets the document the command would print on
