@@ -119,7 +119,8 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
   switch (options.command) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
-        return km::runBatchReport(*files, options, out, streams.err());
+        km::BatchReportEnd end = km::reportSlots(*files, options, out, streams.err());
+        return km::DocumentEnd(end.status, end.slotsReported == 0);
       });
     case km::Options::Command::compare:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {

@@ -27,20 +27,24 @@ std::vector<int> requestedSlots(const Options& options, int slotCount) {
 
 }  // namespace
 
-int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
-                   std::ostream& err) {
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
+  return reportSlots(files, options, out, err).status;
+}
+
+BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out,
+                           std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {
     if (slot < 1 || slot > slotCount) {
       err << prefix << "slot " << slot << " is out of range: this edition has slots 1 to "
           << slotCount << "\n";
-      return 2;
+      return {2, 0};
     }
   }
 
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
-  if (!catalogue) return 1;
+  if (!catalogue) return {1, 0};
   const Edition& edition = catalogue->edition;
   std::unique_ptr<SlotReportWriter> writer =
       writerOf<ReportWriterMaker>(Options::Command::report, options.format)({files, *catalogue, out, err});
@@ -59,6 +63,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   };
 
   int status = 0;
+  int reported = 0;
   for (int slot : slots) {
     bool named = !options.allSlots;
     if (const UnreadableComment* unreadable = catalogue->unreadableComment(slot)) {
@@ -79,7 +84,10 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     try {
       std::optional<SavedGame> game = openSlotSavedGame(files, *catalogue, slot);
       if (game) {
-        if (!writer->write(slot, *game)) status = 1;
+        if (writer->write(slot, *game))
+          ++reported;
+        else
+          status = 1;
       } else if (sayIfSpecial(slot, savedGameFileName(edition, slot), "a saved game")) {
         if (named) status = 1;
       } else if (named) {
@@ -93,7 +101,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
     }
   }
   writer->finish();
-  return status;
+  return {status, reported};
 }
 
 }  // namespace km

@@ -41,4 +41,12 @@ namespace km {
 int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
                    std::ostream& err);
 
+// runBatchReport's status, and how many slots it reported (written, or put
+// in the document), so that a document of none is known.
+struct BatchReportEnd {
+  int status;
+  int slotsReported;
+};
+BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err);
+
 }  // namespace km

@@ -91,7 +91,7 @@ void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const Campai
         const ListedUnit& unit = history.unit(side, histories.units[h], s);
         const UnitRecord& f = unit.fields;
         start(side, "unit", h);
-        csv.field(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
+        csv.text(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
         csv.field(f.morale).field(f.damage).field(f.status).field(statusText(f.status));
         for (int empty = 0; empty < 7; ++empty) csv.field("");
         csv.endRow();
@@ -101,7 +101,7 @@ void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const Campai
         const ListedLeader& leader = history.leader(side, histories.leaders[h], s);
         const LeaderRecord& f = leader.fields;
         start(side, "leader", h);
-        csv.field(cp437TextUtf8(leader.name)).field(leader.index);
+        csv.text(cp437TextUtf8(leader.name)).field(leader.index);
         for (int empty = 0; empty < 6; ++empty) csv.field("");
         csv.field(f.rank).field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
         csv.field(f.ral).field(f.kills).endRow();

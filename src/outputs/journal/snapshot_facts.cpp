@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/text/clock_text.h"
+
 namespace km {
 
 namespace {
@@ -58,6 +60,8 @@ std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
   std::optional<long long> bytes = numberOf("bytes");
   if (!edition || !title || !recorded || !modified || !file || !slot || !bytes) return std::nullopt;
   if (*slot < 1 || *slot > 1000 || !isPlainFileName(*file)) return std::nullopt;
+  // Only the form written here: the text goes into data and pages as it is.
+  if (!isIsoUtcText(*recorded)) return std::nullopt;
   SnapshotFacts facts{*edition, static_cast<int>(*slot), *title, *recorded, *modified, *bytes, *file, {}};
   auto comment = json.find("comment_file");
   if (comment != json.end() && !comment->is_null()) {

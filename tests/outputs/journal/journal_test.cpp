@@ -55,12 +55,12 @@ TEST(SnapshotNames, ReadBackOrRefused) {
 }
 
 SnapshotFacts factsOfSlot7() {
-  return {"savefile", 7, "Caf\u00e9 \"line\", 1944", "", "2026-12-25T10:30:58Z", 27301, "SAVE007.DAT", "SAVE007.CMT"};
+  return {"savefile", 7, "Caf\u00e9 \"line\", 1944", "2026-12-25T10:31:07Z", "2026-12-25T10:30:58Z", 27301,
+          "SAVE007.DAT", "SAVE007.CMT"};
 }
 
 TEST(SnapshotJson, KeysAsDocumentedAndReadBack) {
   SnapshotFacts facts = factsOfSlot7();
-  facts.recorded = "2026-12-25T10:31:07Z";
   EXPECT_EQ(snapshotJson(facts),
             "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Caf\u00e9 \\\"line\\\", 1944\","
             "\"recorded\":\"2026-12-25T10:31:07Z\",\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301,"
@@ -86,6 +86,12 @@ TEST(SnapshotJson, RefusesWhatIsNoSnapshotOrLeadsOutOfItsFolder) {
         with("\"bytes\":27301,", ""), with("SAVE007.DAT", "../SAVE007.DAT"), with("SAVE007.DAT", "C:SAVE007.DAT"),
         with("SAVE007.CMT", "sub\\\\x"), with("SAVE007.CMT", "snapshot.json"), with("\"SAVE007.CMT\"", "7")})
     EXPECT_FALSE(parseSnapshotJson(text)) << text;
+  // The recorded time only in its one form: it goes into data as it is.
+  ASSERT_TRUE(parseSnapshotJson(good));
+  for (const char* recorded : {"2026-12-25\\nT10:31:07Z", "2026-12-25\\rT10:31:07Z", "2026-12-25 10:31:07Z",
+                               "2026-12-25T10:31:07", "2026-12-25T10:31:07.5Z", "2026-12-25T10:31:07+01:00",
+                               "2026-13-25T10:31:07Z", "2026-12-25T24:00:00Z", "=1+1", ""})
+    EXPECT_FALSE(parseSnapshotJson(with("2026-12-25T10:31:07Z", recorded))) << recorded;
 }
 
 // The native services with one chosen step made to fail, as a full disk or
