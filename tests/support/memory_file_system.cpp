@@ -192,7 +192,7 @@ OutputPlace MemoryFileSystem::outputPlace(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::openStream(const std::filesystem::path& path) {
-  raiseFailure(errFileNotFound, atCreateReport, path, "cannot open", "no device here");
+  raiseFailure(errFileNotFound, atCreateFile, path, "cannot open", "no device here");
 }
 
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {

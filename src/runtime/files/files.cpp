@@ -188,7 +188,7 @@ std::filesystem::path finalLinkTarget(const std::filesystem::path& path) {
 }
 
 void raiseNotWritable(const std::filesystem::path& path, const std::string& what) {
-  raiseError(errPathAccess, atCreateReport, utf8OfPath(path.filename()) + ": cannot create: it is " + what);
+  raiseError(errPathAccess, atCreateFile, utf8OfPath(path.filename()) + ": cannot create: it is " + what);
 }
 
 void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -192,13 +192,13 @@ class FileSystem {
   // atCreateFile, naming it). Touches nothing.
   virtual void checkReplaceable(const std::filesystem::path& path) = 0;
   // Where a document for path goes (OutputPlace). A folder there, a link
-  // loop, a socket or a block device is a run-time error at atCreateReport
+  // loop, a socket or a block device is a run-time error at atCreateFile
   // naming path ("out: cannot create: it is a directory"); anything else
   // the later create or rename reports.
   virtual OutputPlace outputPlace(const std::filesystem::path& path) = 0;
   // Opens the device or named pipe at path for writing as the shell's >
   // does, creating and emptying nothing (a pipe waits for its reader); a
-  // failure is a run-time error at atCreateReport naming it.
+  // failure is a run-time error at atCreateFile naming it.
   virtual std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) = 0;
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
@@ -217,7 +217,7 @@ class FileSystem {
 
 // The final target of path where it is a symbolic link (each target taken
 // from its link's folder), else path itself; a chain of links too long to
-// end is a run-time error at atCreateReport naming path ("it is a link loop").
+// end is a run-time error at atCreateFile naming path ("it is a link loop").
 std::filesystem::path finalLinkTarget(const std::filesystem::path& path);
 
 // The run-time error of an output that names what cannot take a document:

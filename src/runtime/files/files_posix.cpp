@@ -235,7 +235,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::openStream(const std::filesystem::p
   int fd;
   do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) raiseOsError(errno, atCreateReport, "cannot open", path);
+  if (fd < 0) raiseOsError(errno, atCreateFile, "cannot open", path);
   return std::make_unique<PosixOutputFile>(fd, path);
 }
 

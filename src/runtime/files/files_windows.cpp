@@ -69,7 +69,7 @@ class WinConsoleOutputFile : public OutputFile {
     std::size_t whole = wholeUtf8Length(pending_);
     std::string text = pending_.substr(0, whole);
     pending_.erase(0, whole);
-    if (!writeText(text)) raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path_);
+    if (!writeText(text)) raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path_);
   }
   void empty() override {}
 
@@ -252,7 +252,7 @@ OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
 std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::path& path) {
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot open", path);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot open", path);
   DWORD written = 0;
   if (WriteConsoleW(handle, L"", 0, &written, nullptr)) return std::make_unique<WinConsoleOutputFile>(handle, path);
   return std::make_unique<WinOutputFile>(handle, path);
