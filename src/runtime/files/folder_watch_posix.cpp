@@ -22,15 +22,29 @@ namespace {
 constexpr std::uint32_t watchedEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE |
                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
+// What to do when the system's limit of inotify objects for this user is
+// reached: inotify gives EMFILE and ENOSPC ("No space left on device") for it.
+std::string limitHint(const char* what, const char* setting) {
+  return std::string(" (the system's limit of ") + what + " for this user is reached: raise fs.inotify." +
+         setting + ", for example with sysctl)";
+}
+
 class PosixFolderWatch : public FolderWatch {
  public:
   explicit PosixFolderWatch(const std::filesystem::path& folder) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) throw std::runtime_error(std::string("cannot watch folders: ") + std::strerror(errno));
+    if (fd_ < 0) {
+      int error = errno;
+      // EMFILE is also this process's own limit of open files, which a
+      // watch of one folder does not reach.
+      throw std::runtime_error(std::string("cannot watch folders: ") + std::strerror(error) +
+                               (error == EMFILE ? limitHint("inotify instances", "max_user_instances") : ""));
+    }
     if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0) {
       int error = errno;
       ::close(fd_);
-      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error));
+      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error) +
+                               (error == ENOSPC ? limitHint("inotify watches", "max_user_watches") : ""));
     }
   }
   ~PosixFolderWatch() override { ::close(fd_); }
