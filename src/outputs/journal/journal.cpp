@@ -80,6 +80,21 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
   return entries;
 }
 
+std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
+  std::optional<SnapshotName> name = parseSnapshotName(folderName);
+  if (!name || !hasFolder(folderName)) return std::nullopt;
+  WholeFile facts = disk_.readWhole(folder_ / pathFromUtf8(folderName) / factsName);
+  if (!facts.exists) return std::nullopt;
+  std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
+  if (!parsed) return std::nullopt;
+  return JournalEntry{std::move(*name), std::move(*parsed)};
+}
+
+bool Journal::hasFolder(const std::string& folderName) const {
+  std::vector<std::string> folders = disk_.subfolders(folder_);
+  return std::find(folders.begin(), folders.end(), folderName) != folders.end();
+}
+
 fs::path Journal::folderOf(const JournalEntry& entry) const {
   return folder_ / pathFromUtf8(entry.name.folderName());
 }

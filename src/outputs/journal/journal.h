@@ -58,6 +58,13 @@ class Journal {
   // stem: their snapshots together, in the journal's order.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition, const std::map<int, std::string>& stemOfSlot) const;
 
+  // The snapshot kept in the folder named folderName: nothing when the
+  // journal has no folder of that name, or the folder is no snapshot (its
+  // name not of the pattern, or no readable snapshot.json); hasFolder tells
+  // which. A journal that cannot be read is a RuntimeError.
+  std::optional<JournalEntry> snapshotNamed(const std::string& folderName) const;
+  bool hasFolder(const std::string& folderName) const;
+
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.
   std::string savedGameOf(const JournalEntry& entry) const;

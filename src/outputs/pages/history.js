@@ -74,7 +74,7 @@
   // Room at the left for the scale and half a label, at the right for the
   // picked lines' names.
   const margin = { left: Math.max(52, Math.ceil(labelWidth / 2) + 4), right: Math.max(Math.ceil(labelWidth / 2) + 4,
-    Math.min(110, Math.round(width * 0.2))), top: 16, bottom: 46 };
+    Math.min(130, Math.round(width * 0.2))), top: 16, bottom: 46 };
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const xOf = (i) => margin.left + (snapshots.length < 2 ? plotWidth / 2 : (i * plotWidth) / (snapshots.length - 1));

@@ -93,6 +93,11 @@ class WinDurableFiles : public DurableFiles {
 
   void flushFolder(const std::filesystem::path&) override {}
 
+  void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    raiseWindowsError(GetLastError(), atWriteReport, "cannot put in place", to);
+  }
+
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
