@@ -70,7 +70,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     std::vector<JournalEntry> earlier = journal_.snapshotsOf(edition_.optionName, slot, stem);
     if (!earlier.empty()) {
       const JournalEntry& newest = earlier.back();
-      if (journal_.savedGameOf(newest) == bytes && journal_.commentOf(newest) == comment->file.bytes)
+      if (journal_.savedGameBytesOf(newest) == bytes && journal_.commentOf(newest) == comment->file.bytes)
         return {SlotOutcome::Kind::unchanged, {}, {}, {}};
     }
     NewSnapshot snapshot;
