@@ -336,6 +336,22 @@ const OptionRule* ruleNamed(std::string_view name) {
   return nullptr;
 }
 
+// Whether argument is an option ("--format", "-o", "--dir=x").
+bool namesOption(std::string_view argument) {
+  if (argument.starts_with("--")) argument = argument.substr(0, argument.find('='));
+  return ruleNamed(argument) != nullptr;
+}
+
+// What to say when an option's values run out: what it needs, and what it
+// got of them ("--compare needs two saved games (slot numbers or files) and
+// got one: '7'").
+std::string missingValuesError(const OptionRule& rule, const Values& got) {
+  std::string error = rule.missingValues;
+  if (rule.valuesSaid) error += " (" + rule.valuesSaid() + ")";
+  if (got.size() == 1) error += " and got one: " + inQuotes(got[0]);
+  return error;
+}
+
 ParsedOptions usageError(std::string error) { return {Options{}, std::move(error)}; }
 
 }  // namespace
@@ -360,9 +376,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       values->push_back(*inlineValue);
     }
     while (values->size() < rule->valueCount) {
-      if (++i == arguments.size())
-        return usageError(rule->missingValues + (rule->valuesSaid ? " (" + rule->valuesSaid() + ")" : ""));
-      values->push_back(arguments[i]);
+      // An option where a later value should be (--compare 7 --format
+      // json) ends the values as the line's end does.
+      bool optionNext = i + 1 < arguments.size() && !values->empty() && namesOption(arguments[i + 1]);
+      if (i + 1 == arguments.size() || optionNext) return usageError(missingValuesError(*rule, *values));
+      values->push_back(arguments[++i]);
     }
   }
 
@@ -458,7 +476,7 @@ std::string helpText(const std::string& manual) {
          "                  the same bytes, put in place whole (an old FILE stays as\n"
          "                  it was if writing fails)\n"
          "  --record        keep a copy of each saved game whose bytes are new in the\n"
-         "                  campaign journal, a snapshot folder a copy (the save\n"
+         "                  campaign journal, one snapshot folder for each (the save\n"
          "                  folder itself is only read)\n"
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"

@@ -122,11 +122,14 @@ TEST(Options, CompareTakesTwoSavedGames) {
     const char* error;
   } cases[] = {
       {"--compare", "--compare needs two saved games (slot numbers or files)"},
-      {"--compare 7", "--compare needs two saved games (slot numbers or files)"},
+      {"--compare 7", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare 7 8 9", "unknown argument '9'"},
-      {"--compare 7 --format json", "unknown argument 'json'"},
-      {"--compare 7 -o", "--compare needs two saved games (slot numbers or files), not '-o'"},
+      {"--compare 7 --format json", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 --dir D", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 -o f", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 --output=f", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare --dir x", "--compare needs two saved games (slot numbers or files), not '--dir'"},
+      {"--compare 7 -x", "--compare needs two saved games (slot numbers or files), not '-x'"},
       {"--compare 1 201", "no slot 201 (slots are 1 to 200)"},
       {"--compare 0 1", "no slot 0 (slots are 1 to 200)"},
       {"--compare 99999999999999999999 1", "no slot 99999999999999999999 (slots are 1 to 200)"},
