@@ -25,6 +25,7 @@ import time
 
 SNAPSHOT = re.compile(r"^\d{8}T\d{6}Z_[^/\\]+$")
 TEMPORARY = re.compile(r"^\.kestrelmark-\d+\.tmp$")
+LOCK = ".kestrelmark-lock"  # the file recorders lock while they decide and write
 QUIET_TIME = 2.0
 failures = []
 
@@ -66,14 +67,15 @@ def digest(data):
 
 def check_journal(journal, versions, comments, what):
     """Every entry of the journal is a whole snapshot of a version of its
-    slot's saved game ever written (versions: slot -> digests), or a
-    temporary folder a kill left. Gives the number of snapshots."""
+    slot's saved game ever written (versions: slot -> digests), a
+    temporary folder a kill left, or the lock file. Gives the number of
+    snapshots."""
     count = 0
     if not os.path.isdir(journal):
         return 0
     for name in os.listdir(journal):
         path = os.path.join(journal, name)
-        if TEMPORARY.match(name):
+        if TEMPORARY.match(name) or (name == LOCK and os.path.isfile(path)):
             continue
         if not SNAPSHOT.match(name) or not os.path.isdir(path):
             fail("%s: %s in the journal is neither a snapshot nor a temporary folder" % (what, name))

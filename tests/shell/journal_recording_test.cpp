@@ -65,7 +65,7 @@ struct Recording {
   std::vector<std::string> snapshots() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.path() / "kestrelmark-journal"))
-      names.push_back(entry.path().filename().string());
+      if (entry.is_directory()) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -8,11 +8,17 @@
 // flushed: after a crash or a power loss it is there whole or not at all.
 // Nothing in the journal is ever changed or deleted but the temporary
 // folders of the snapshot being written. Readers take only folders named as
-// snapshots that hold a readable snapshot.json, and pass over anything else.
+// snapshots that hold a readable snapshot.json, and pass over anything else;
+// a folder named as a snapshot that is none is told of (notes).
+// Recorders hold the journal's lock file while they decide and write, so
+// that two of them never keep one save twice.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +36,7 @@ extern const char* const defaultJournalName;
 
 struct JournalEntry {
   SnapshotName name;
-  SnapshotFacts facts;
+  SnapshotFacts facts;  // file and commentFile as found in the folder
 };
 
 // A snapshot to be made; facts.recorded is set from recorded.
@@ -40,19 +46,45 @@ struct NewSnapshot {
   SnapshotFacts facts;
   std::string savedGame;               // its bytes, stored as facts.file
   std::optional<std::string> comment;  // stored as *facts.commentFile
+  // The folder it must be named after, when its recorded time is no later
+  // (a clock set back since that one was made): the journal's order is
+  // then still the order of recording.
+  std::optional<SnapshotName> after;
 };
+
+// Told, in words for a line on stderr, what is amiss in the journal and
+// passed over: a folder named as a snapshot that is none (naming it), a
+// snapshot from the future.
+using JournalNotes = std::function<void(const std::string& words)>;
 
 class Journal {
  public:
-  Journal(DurableFiles& disk, std::filesystem::path folder) : disk_(disk), folder_(std::move(folder)) {}
+  Journal(DurableFiles& disk, std::filesystem::path folder, JournalNotes notes = {})
+      : disk_(disk), folder_(std::move(folder)), notes_(std::move(notes)) {}
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Tells notes, when there are any.
+  void note(const std::string& words) const {
+    if (notes_) notes_(words);
+  }
 
-  // The snapshots of this edition and slot, in recorded order (then by
-  // number). Only folders whose stem is stem, letter case aside, are read:
-  // all of one slot's snapshots have its saved game's stem. A journal that
-  // does not exist yet has none; one that cannot be listed is a RuntimeError.
-  std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem) const;
+  // Readers work from one listing of the journal, taken when first needed
+  // and kept (with the snapshots this object adds) until this is called.
+  void listAgain() { listing_.reset(); }
+
+  // The snapshots of this edition and slot, in the journal's order (recorded
+  // time, then number). Only folders whose stem is stem, letter case aside,
+  // are read: all of one slot's snapshots have its saved game's stem. A
+  // journal that does not exist yet has none; one that cannot be listed is
+  // a RuntimeError.
+  std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem);
+  // The last of those, reading only as far back as it takes.
+  std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem);
+  // The name of the last folder of stem (letter case aside) in the journal's
+  // order, a snapshot or not; the name of the latest snapshot folder of any
+  // stem. None when there is none.
+  std::optional<SnapshotName> newestNameOf(const std::string& stem);
+  std::optional<SnapshotName> latest();
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.
@@ -61,10 +93,22 @@ class Journal {
   std::filesystem::path folderOf(const JournalEntry& entry) const;
 
   // Puts the snapshot in place whole and gives its folder's name: the
-  // recorded time and stem, numbered -2, -3, ... when a folder of that name
-  // is there already. Creates the journal when it is missing. A failure is
-  // a RuntimeError, and leaves no trace in the journal.
+  // recorded time (or snapshot.after's) and stem, numbered -2, -3, ... when
+  // a folder of that name is there already. Creates the journal (never its
+  // parents) when it is missing. A failure is a RuntimeError, and leaves no
+  // trace in the journal.
   std::string add(NewSnapshot snapshot);
+
+  // The journal's lock, held while it lives; the journal is created (never
+  // its parents) when missing. Nothing when the lock file cannot be made for
+  // want of rights (then nothing can be added either).
+  std::unique_ptr<FileLock> lock();
+  // The lock when the journal exists; nothing, and nothing created, when not.
+  std::unique_ptr<FileLock> lockIfThere();
+
+  // Proof that snapshots can be added: the journal created when missing, a
+  // temporary folder made in it and removed. A RuntimeError says why not.
+  void checkWritable();
 
   // Removes the temporary folders of snapshots that a run killed outright
   // left, once they are older than staleTemporaryAge (so none another run
@@ -73,10 +117,22 @@ class Journal {
 
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
   static bool isTemporaryName(const std::string& name);
+  // ".kestrelmark-lock": the lock file recorders hold while they decide and write.
+  static const char* const lockFileName;
 
  private:
+  // The snapshot names of each case-folded stem, in the journal's order.
+  using Listing = std::map<std::string, std::vector<SnapshotName>>;
+  Listing& listing();
+  // The entry of a folder, or nothing (told to notes_) when it is none.
+  std::optional<JournalEntry> readEntry(const SnapshotName& name);
+  void passOver(const SnapshotName& name, const std::string& why);
+  void makeJournalFolder();
+
   DurableFiles& disk_;
   std::filesystem::path folder_;
+  JournalNotes notes_;
+  std::optional<Listing> listing_;
 };
 
 }  // namespace km

@@ -40,14 +40,33 @@ std::vector<std::string> DurableFiles::fileNames(const fs::path& dir) {
   return names;
 }
 
-bool DurableFiles::makeFolder(const fs::path& dir) {
+WholeFile DurableFiles::readUpTo(const fs::path& path, long long maxBytes) {
+  WholeFile file = readWhole(path);
+  if (static_cast<long long>(file.bytes.size()) > maxBytes)
+    raiseError(errDiskFull, atOpenSavedGame, utf8OfPath(path.filename()) + ": too large to read whole");
+  return file;
+}
+
+bool DurableFiles::makeFolder(const fs::path& path) {
+  const fs::path dir = path.has_filename() ? path : path.parent_path();  // "journal/" is "journal"
   std::error_code error;
-  bool made = fs::create_directories(dir, error);
+  if (fs::is_directory(dir, error)) return false;
+  // The folder's own parent must be there: a mistyped path makes no
+  // folders anywhere.
+  fs::path parent = dir.parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::is_directory(parent, error)) {
+    const bool drive = parent == parent.root_path() && parent.has_root_name();
+    raiseError(errPathNotFound, atCreateReport, utf8OfPath(parent) + (drive ? ": no such drive" : ": no such folder"));
+  }
+  bool made = fs::create_directory(dir, error);
   if (error)
     raiseError(errPathAccess, atCreateReport,
                utf8OfPath(dir.filename()) + ": cannot create the folder: " + error.message());
   return made;
 }
+
+std::unique_ptr<FileLock> DurableFiles::lockFile(const fs::path&) { return nullptr; }
 
 void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {
   std::error_code error;

@@ -39,6 +39,12 @@ struct WholeFile {
 // file's place is refused rather than held in memory.
 inline constexpr long long maxWholeFileBytes = 64LL << 20;
 
+// A lock held on a file while this object lives.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class DurableFiles {
  public:
   virtual ~DurableFiles() = default;
@@ -47,6 +53,10 @@ class DurableFiles {
   // regular file) gives exists false; a file of more than maxWholeFileBytes,
   // and any other failure, is a RuntimeError naming the file.
   virtual WholeFile readWhole(const std::filesystem::path& path) = 0;
+  // The same for a file that should hold at most maxBytes: a longer one is
+  // the RuntimeError of one too large, and is not read. The default reads
+  // it whole first, for stand-ins; the native services look before reading.
+  virtual WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes);
   // The names (UTF-8) of the folders directly inside dir, in no set order;
   // none when dir does not exist. A dir that cannot be listed is a
   // RuntimeError. The defaults of this, fileNames and makeFolder are
@@ -56,8 +66,10 @@ class DurableFiles {
   // counts as what it leads to), in no set order; none when dir does not
   // exist. A dir that cannot be listed is a RuntimeError.
   virtual std::vector<std::string> fileNames(const std::filesystem::path& dir);
-  // Creates dir when it is missing, and its missing parents; true when it
-  // made dir. A failure is a RuntimeError naming it.
+  // Creates dir when it is missing, never its parents: a missing parent is
+  // a RuntimeError naming it ("...: no such folder", or "no such drive" for
+  // a Windows drive that is not there); true when it made dir. Any other
+  // failure is a RuntimeError naming dir.
   virtual bool makeFolder(const std::filesystem::path& dir);
   // Creates the new file path (an existing one is an error) holding bytes,
   // flushed to the disk before it returns.
@@ -70,6 +82,13 @@ class DurableFiles {
   // Any other failure is a RuntimeError.
   virtual bool renameFolderNoReplace(const std::filesystem::path& from,
                                      const std::filesystem::path& to) = 0;
+  // Takes the lock of the file at path (created when missing, and left
+  // there), waiting for another process that holds it; the lock is held
+  // until the object goes. Nothing when the file cannot be created or
+  // opened for want of rights (a read-only folder: nothing can be written
+  // there either); any other failure is a RuntimeError. The default holds
+  // no lock, for stand-ins; the native services lock (flock, LockFileEx).
+  virtual std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path);
   // Removes the files directly inside dir, then dir itself: only for a
   // folder this program made. Does what it can and never throws.
   virtual void removeOwnFolder(const std::filesystem::path& dir) noexcept;

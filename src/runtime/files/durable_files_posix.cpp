@@ -1,7 +1,8 @@
 // The durable file services on POSIX systems: stat for the stamps, fsync
-// for files and folders, renameat2 without replacing.
+// for files and folders, renameat2 without replacing, flock for the lock.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,9 +49,20 @@ class Descriptor {
   int fd_;
 };
 
+// A lock taken with flock, let go when its descriptor is closed.
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+
+ private:
+  Descriptor fd_;
+};
+
 class PosixDurableFiles : public DurableFiles {
  public:
-  WholeFile readWhole(const std::filesystem::path& path) override {
+  WholeFile readWhole(const std::filesystem::path& path) override { return readUpTo(path, maxWholeFileBytes); }
+
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -59,7 +71,7 @@ class PosixDurableFiles : public DurableFiles {
     }
     if (!S_ISREG(info.st_mode)) return file;
     file.before = stampOf(info);
-    if (file.before.size > maxWholeFileBytes) raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
+    if (file.before.size > maxBytes) raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
     // Non-blocking: a named pipe put in the file's place since must not hang us.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
@@ -75,7 +87,7 @@ class PosixDurableFiles : public DurableFiles {
       if (got < 0) raiseOsError(errno, atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += static_cast<size_t>(got);
-      if (done > static_cast<size_t>(maxWholeFileBytes))
+      if (done > static_cast<size_t>(maxBytes))
         raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
     }
     file.bytes.resize(done);
@@ -107,6 +119,21 @@ class PosixDurableFiles : public DurableFiles {
     // as safe as they make them.
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
       raiseOsError(errno, atWriteReport, "cannot flush the folder to the disk", dir);
+  }
+
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      int error = errno;
+      if (error != EACCES && error != EROFS && error != EPERM)
+        raiseOsError(error, atCreateReport, "cannot open the lock", path);
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a lock needs no write right
+      if (fd < 0) return nullptr;
+    }
+    auto lock = std::make_unique<PosixFileLock>(fd);
+    while (::flock(fd, LOCK_EX) != 0)
+      if (errno != EINTR) raiseOsError(errno, atCreateReport, "cannot lock", path);
+    return lock;
   }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {

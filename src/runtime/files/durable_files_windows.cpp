@@ -1,7 +1,8 @@
 // The durable file services on Windows: the stamps from the file's
-// attributes, FlushFileBuffers for files, and a write-through rename that
-// never replaces. A folder's own entries cannot be flushed on Windows; NTFS
-// keeps its folders in its journal, and the rename is written through.
+// attributes, FlushFileBuffers for files, a write-through rename that
+// never replaces, and LockFileEx for the lock. A folder's own entries
+// cannot be flushed on Windows; NTFS keeps its folders in its journal, and
+// the rename is written through.
 #include <windows.h>
 
 #include <algorithm>
@@ -39,12 +40,23 @@ Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
   return Found::file;
 }
 
+// A lock taken with LockFileEx, let go when its handle is closed.
+class WinFileLock : public FileLock {
+ public:
+  explicit WinFileLock(HANDLE handle) : handle_(handle) {}
+
+ private:
+  Handle handle_;
+};
+
 class WinDurableFiles : public DurableFiles {
  public:
-  WholeFile readWhole(const std::filesystem::path& path) override {
+  WholeFile readWhole(const std::filesystem::path& path) override { return readUpTo(path, maxWholeFileBytes); }
+
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
-    if (file.before.size > maxWholeFileBytes)
+    if (file.before.size > maxBytes)
       raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
     Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -64,7 +76,7 @@ class WinDurableFiles : public DurableFiles {
         raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += got;
-      if (done > static_cast<std::size_t>(maxWholeFileBytes))
+      if (done > static_cast<std::size_t>(maxBytes))
         raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
     }
     file.bytes.resize(done);
@@ -92,6 +104,24 @@ class WinDurableFiles : public DurableFiles {
   }
 
   void flushFolder(const std::filesystem::path&) override {}
+
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
+        raiseWindowsError(error, atCreateReport, "cannot open the lock", path);
+      handle = CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);  // a lock needs no write right
+      if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    }
+    auto lock = std::make_unique<WinFileLock>(handle);
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+      raiseWindowsError(GetLastError(), atCreateReport, "cannot lock", path);
+    return lock;
+  }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;

@@ -136,14 +136,20 @@ TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
   EXPECT_EQ(journal.add(snapshotAt(christmas + std::chrono::milliseconds(999), "third")),
             "20261225T103107Z_SAVE007-3");
   EXPECT_EQ(journal.add(snapshotAt(christmas - std::chrono::seconds(61), "earlier")), "20261225T103006Z_SAVE007");
+  // Named after a given folder when the clock is no later than its time.
+  NewSnapshot after = snapshotAt(christmas - std::chrono::seconds(3600), "after");
+  after.after = parseSnapshotName("20261225T103107Z_SAVE007-3");
+  EXPECT_EQ(journal.add(after), "20261225T103107Z_SAVE007-4");
 
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "save007");
-  ASSERT_EQ(entries.size(), 4u);
+  ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(journal.savedGameOf(entries[0]), "earlier");
   EXPECT_EQ(journal.savedGameOf(entries[1]), "first" + binary);
   EXPECT_EQ(entries[1].facts.recorded, "2026-12-25T10:31:07Z");
   EXPECT_EQ(journal.savedGameOf(entries[3]), "third");
   EXPECT_EQ(journal.commentOf(entries[3]), std::string("Winter line\0", 12));
+  EXPECT_EQ(journal.savedGameOf(entries[4]), "after");
+  EXPECT_EQ(entries[4].facts.recorded, "2026-12-25T09:31:07Z");  // the clock's time, as it was
   // Byte for byte, under the save folder's names.
   EXPECT_EQ(fileText(folder.path() / "journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
   EXPECT_TRUE(journal.snapshotsOf("savefile", 8, "SAVE008").empty());
