@@ -31,7 +31,8 @@ SavedGame savedGameOf(const std::string& name, std::string bytes) {
 
 int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   const int slot = options.historySlot;
-  Journal journal(disk, journalFolder(options));
+  Journal journal(disk, journalFolder(options),
+                  [&](const std::string& words) { err << prefix << shownText(words) << "\n"; });
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   std::string savedName = savedGameFileName(options.edition, slot);
   int status = 0;

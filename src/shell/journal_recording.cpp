@@ -193,9 +193,12 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
     }
     for (int slot : slots) {
       if (tally && watch.pending()) break;
-      SlotOutcome outcome;
-      if (pass) outcome = pass->record(slot, place.now());
-      else outcome = {SlotOutcome::Kind::failed, {}, {}, problem};
+      SlotOutcome outcome{SlotOutcome::Kind::failed, {}, {}, problem};
+      try {
+        if (pass) outcome = pass->record(slot, place.now());
+      } catch (const RuntimeError& error) {
+        outcome.problem = error.what();  // the journal could not be made again
+      }
       if (tally && outcome.kind == SlotOutcome::Kind::unchanged) ++tally->unchanged;
       if (tally && outcome.kind == SlotOutcome::Kind::failed) ++tally->failed;
       settle(slot, outcome, timing.now());

@@ -96,19 +96,34 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
                   std::to_string(savedGameBytesNeeded) + "); not recorded");
 
   const std::string stem = pathFromUtf8(saved->name).stem().string();
+  auto keptAlready = [&] {
+    return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
+  };
+  auto cannotRecord = [&](const RuntimeError& error) {
+    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
+                  error.what());
+  };
   try {
     noteClock(now);
-    if (holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes))
-      return {SlotOutcome::Kind::unchanged, {}, {}, {}};
-    if (!locked_) {
-      // The journal was not there when the pass began: made and locked now,
-      // and looked at again, for another recorder may have begun it.
+    if (keptAlready()) return {SlotOutcome::Kind::unchanged, {}, {}, {}};
+  } catch (const RuntimeError& error) {
+    return cannotRecord(error);
+  }
+  bool lockedNow = false;
+  if (!locked_) {
+    // The journal was not there when the pass began: made and locked now,
+    // and looked at again, for another recorder may have begun it.
+    try {
       lock_ = journal_.lock();
-      locked_ = true;
-      journal_.listAgain();
-      if (holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes))
-        return {SlotOutcome::Kind::unchanged, {}, {}, {}};
+    } catch (const RuntimeError& error) {
+      raiseError(error.code, error.counter,
+                 shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what());
     }
+    locked_ = lockedNow = true;
+    journal_.listAgain();
+  }
+  try {
+    if (lockedNow && keptAlready()) return {SlotOutcome::Kind::unchanged, {}, {}, {}};
     NewSnapshot snapshot;
     snapshot.recorded = now;
     snapshot.stem = stem;
@@ -130,8 +145,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     outcome.snapshot = journal_.add(std::move(snapshot));
     return outcome;
   } catch (const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
-                  error.what());
+    return cannotRecord(error);
   }
 }
 

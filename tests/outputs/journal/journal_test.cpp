@@ -190,5 +190,53 @@ TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
   }
 }
 
+// Another program's snapshot.json without "file" and "comment_file": the
+// files the folder's name tells, in any letter case.
+TEST(JournalOnDisk, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;   // in the folder besides snapshot.json
+    std::string keys;                 // the names' keys in snapshot.json
+    std::optional<std::string> file;  // the saved game read; none: passed over
+    std::optional<std::string> comment;
+  };
+  const Case cases[] = {
+      {"no keys", {"save007.dat", "Save007.Cmt"}, "", "save007.dat", "Save007.Cmt"},
+      {"no keys, no comment file", {"SAVE007.DAT"}, "", "SAVE007.DAT", std::nullopt},
+      {"comment file null", {"SAVE007.DAT", "SAVE007.CMT"}, ",\"comment_file\":null", "SAVE007.DAT", std::nullopt},
+      {"file named", {"GAME.DAT", "SAVE007.CMT"}, ",\"file\":\"GAME.DAT\"", "GAME.DAT", "SAVE007.CMT"},
+      {"no keys, no saved game", {"SAVE007.CMT"}, "", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+    std::vector<std::string> notes;
+    Journal journal(*disk, folder.path(), [&](const std::string& words) { notes.push_back(words); });
+    const fs::path snapshot = folder.path() / "20261225T103107Z_SAVE007";
+    fs::create_directories(snapshot);
+    for (const std::string& name : c.files) std::ofstream(snapshot / name) << "bytes of " << name;
+    std::ofstream(snapshot / "snapshot.json")
+        << "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Ortona\",\"recorded\":\"2026-12-25T10:31:07Z\","
+           "\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301"
+        << c.keys << "}";
+    std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
+    if (!c.file) {
+      EXPECT_TRUE(entries.empty()) << c.what;
+      EXPECT_EQ(notes, std::vector<std::string>{"20261225T103107Z_SAVE007 in the journal is passed over: "
+                                                "snapshot.json names no saved game, and there is no SAVE007.DAT"})
+          << c.what;
+      continue;
+    }
+    ASSERT_EQ(entries.size(), 1u) << c.what;
+    EXPECT_TRUE(notes.empty()) << c.what;
+    EXPECT_EQ(entries[0].facts.file, *c.file) << c.what;
+    EXPECT_EQ(journal.savedGameOf(entries[0]), "bytes of " + *c.file) << c.what;
+    EXPECT_EQ(entries[0].facts.commentFile, c.comment) << c.what;
+    if (c.comment) {
+      EXPECT_EQ(journal.commentOf(entries[0]), "bytes of " + *c.comment) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace km::test
