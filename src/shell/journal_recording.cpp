@@ -97,7 +97,6 @@ std::string localTimePrefix(const RecordingPlace& place) { return localTimeText(
 int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out, std::ostream& err) {
   OnceNotes notes(err);
   Journal journal(place.disk, place.journal, std::ref(notes));
-  journal.removeStaleTemporaries();
   Tally tally;
   try {
     tally = recordAll(place, journal, ends, out, err);
@@ -137,7 +136,6 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
         << error.what() << "\n";
     return 1;
   }
-  journal.removeStaleTemporaries();
   auto timePrefix = [&] { return localTimePrefix(place); };
   const std::map<std::string, int> slotOfName = slotsByFileName(place.edition);
   std::map<int, Steady::time_point> due;  // slot: when its files will have been quiet long enough

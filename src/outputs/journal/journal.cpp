@@ -61,10 +61,13 @@ class TemporaryFolder {
 Journal::Listing& Journal::listing() {
   if (listing_) return *listing_;
   Listing listing;
-  for (const std::string& folderName : disk_.subfolders(folder_))
+  for (std::string& folderName : disk_.subfolders(folder_)) {
     if (std::optional<SnapshotName> name = parseSnapshotName(folderName))
-      listing[foldCase(name->stem)].push_back(std::move(*name));
-  for (auto& [stem, names] : listing) std::sort(names.begin(), names.end());
+      listing.byStem[foldCase(name->stem)].push_back(std::move(*name));
+    else if (isTemporaryName(folderName))
+      listing.temporaries.push_back(std::move(folderName));
+  }
+  for (auto& [stem, names] : listing.byStem) std::sort(names.begin(), names.end());
   return listing_.emplace(std::move(listing));
 }
 
@@ -115,8 +118,8 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) {
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) {
   std::vector<JournalEntry> entries;
-  auto found = listing().find(foldCase(stem));
-  if (found == listing().end()) return entries;
+  auto found = listing().byStem.find(foldCase(stem));
+  if (found == listing().byStem.end()) return entries;
   for (const SnapshotName& name : found->second) {
     std::optional<JournalEntry> entry = readEntry(name);
     if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
@@ -125,8 +128,8 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int s
 }
 
 std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int slot, const std::string& stem) {
-  auto found = listing().find(foldCase(stem));
-  if (found == listing().end()) return std::nullopt;
+  auto found = listing().byStem.find(foldCase(stem));
+  if (found == listing().byStem.end()) return std::nullopt;
   const std::vector<SnapshotName>& names = found->second;
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     std::optional<JournalEntry> entry = readEntry(*name);
@@ -136,14 +139,14 @@ std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int sl
 }
 
 std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) {
-  auto found = listing().find(foldCase(stem));
-  if (found == listing().end()) return std::nullopt;
+  auto found = listing().byStem.find(foldCase(stem));
+  if (found == listing().byStem.end()) return std::nullopt;
   return found->second.back();
 }
 
 std::optional<SnapshotName> Journal::latest() {
   std::optional<SnapshotName> latest;
-  for (const auto& [stem, names] : listing())
+  for (const auto& [stem, names] : listing().byStem)
     if (!latest || *latest < names.back()) latest = names.back();
   return latest;
 }
@@ -209,7 +212,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   temporary.placed();
   disk_.flushFolder(folder_);
   if (listing_) {
-    std::vector<SnapshotName>& ofStem = (*listing_)[foldCase(name.stem)];
+    std::vector<SnapshotName>& ofStem = listing_->byStem[foldCase(name.stem)];
     ofStem.insert(std::upper_bound(ofStem.begin(), ofStem.end(), name), name);
   }
   return name.folderName();
@@ -223,6 +226,8 @@ bool Journal::isTemporaryName(const std::string& name) {
   return true;
 }
 
-void Journal::removeStaleTemporaries() { disk_.removeStaleFolders(folder_, isTemporaryName, staleTemporaryAge); }
+void Journal::removeStaleTemporaries() {
+  for (const std::string& name : listing().temporaries) disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
+}
 
 }  // namespace km

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,7 +112,7 @@ class Journal {
 
   // Removes the temporary folders of snapshots that a run killed outright
   // left, once they are older than staleTemporaryAge (so none another run
-  // is writing); nothing else is touched.
+  // is writing), as the listing names them; nothing else is touched.
   void removeStaleTemporaries();
 
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
@@ -121,8 +121,11 @@ class Journal {
   static const char* const lockFileName;
 
  private:
-  // The snapshot names of each case-folded stem, in the journal's order.
-  using Listing = std::map<std::string, std::vector<SnapshotName>>;
+  struct Listing {
+    // The snapshot names of each case-folded stem, in the journal's order.
+    std::unordered_map<std::string, std::vector<SnapshotName>> byStem;
+    std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
+  };
   Listing& listing();
   // The entry of a folder, or nothing (told to notes_) when it is none.
   std::optional<JournalEntry> readEntry(const SnapshotName& name);

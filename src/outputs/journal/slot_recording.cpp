@@ -39,6 +39,7 @@ RecordingPass::RecordingPass(DurableFiles& disk, std::filesystem::path folder, E
   lock_ = journal_.lockIfThere();
   locked_ = lock_ != nullptr;
   journal_.listAgain();
+  journal_.removeStaleTemporaries();
 }
 
 RecordingPass::~RecordingPass() = default;

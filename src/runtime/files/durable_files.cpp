@@ -78,18 +78,11 @@ void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {
   fs::remove(dir, ignored);
 }
 
-void DurableFiles::removeStaleFolders(const fs::path& dir,
-                                      const std::function<bool(const std::string&)>& isOwnTemporary,
-                                      std::chrono::seconds age) noexcept {
+void DurableFiles::removeIfStale(const fs::path& dir, std::chrono::seconds age) noexcept {
   std::error_code error;
-  const fs::file_time_type now = fs::file_time_type::clock::now();
-  for (fs::directory_iterator listing(dir, error), end; !error && listing != end; listing.increment(error)) {
-    std::error_code entryError;
-    if (!isOwnTemporary(utf8OfPath(listing->path().filename()))) continue;
-    if (!listing->is_directory(entryError) || listing->is_symlink(entryError)) continue;
-    fs::file_time_type changed = listing->last_write_time(entryError);
-    if (!entryError && now - changed > age) removeOwnFolder(listing->path());
-  }
+  if (!fs::is_directory(fs::symlink_status(dir, error))) return;
+  fs::file_time_type changed = fs::last_write_time(dir, error);
+  if (!error && fs::file_time_type::clock::now() - changed > age) removeOwnFolder(dir);
 }
 
 }  // namespace km

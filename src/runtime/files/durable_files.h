@@ -92,13 +92,10 @@ class DurableFiles {
   // Removes the files directly inside dir, then dir itself: only for a
   // folder this program made. Does what it can and never throws.
   virtual void removeOwnFolder(const std::filesystem::path& dir) noexcept;
-  // Removes (as removeOwnFolder) each folder directly inside dir whose name
-  // isOwnTemporary takes and that was last changed more than age ago: left
-  // by a run of this program that was killed outright. Anything that cannot
-  // be looked at or removed is left.
-  virtual void removeStaleFolders(const std::filesystem::path& dir,
-                                  const std::function<bool(const std::string&)>& isOwnTemporary,
-                                  std::chrono::seconds age) noexcept;
+  // Removes dir (as removeOwnFolder) when it is a folder, not a link, last
+  // changed more than age ago: one a run of this program that was killed
+  // outright left. Anything that cannot be looked at or removed is left.
+  virtual void removeIfStale(const std::filesystem::path& dir, std::chrono::seconds age) noexcept;
 };
 
 std::unique_ptr<DurableFiles> makeNativeDurableFiles();

@@ -1,5 +1,6 @@
 // The durable file services on POSIX systems: stat for the stamps, fsync
 // for files and folders, renameat2 without replacing, flock for the lock.
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -95,6 +96,30 @@ class PosixDurableFiles : public DurableFiles {
     if (::stat(path.c_str(), &info) == 0) file.after = stampOf(info);
     else file.after = FileStamp{-1, -1};  // gone meanwhile
     return file;
+  }
+
+  // readdir's own entry types, without a path object or a look-up for
+  // each entry: a journal holds thousands of folders.
+  std::vector<std::string> subfolders(const std::filesystem::path& dir) override {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) {
+      if (errno == ENOENT) return names;
+      raiseError(errorCodeFor(errno), atOpenSavedGame,
+                 dir.string() + ": cannot list: " + std::strerror(errno));
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      bool folder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN) {  // a file system that does not tell: asked, a link not followed
+        struct stat info {};
+        folder = ::fstatat(::dirfd(listing), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+      }
+      if (folder) names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return names;
   }
 
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
