@@ -6,6 +6,8 @@
 # (mingw-w64), its unit tests and real-console tests under Wine.
 #   ./test.sh            everything (a few minutes)
 #   ./test.sh --quick    the normal build and its tests only
+# What the stages need and is missing (tools/packages.txt) is installed
+# first, saying so; KESTREL_NO_INSTALL=1 only says what is missing.
 # Build folders: build (Release), build-asan (Debug, sanitizers), build-fuzz
 # (clang, libFuzzer, sanitizers), build-windows (mingw-w64, with its own
 # Wine prefix). KESTREL_FUZZ_SECONDS sets the time per
@@ -25,9 +27,21 @@ done
 
 section() { printf '\n==== %s ====\n' "$*"; }
 
-# Tests counted over every stage, for the closing line.
+. tools/packages.sh
+needs=(run quick)
+[ "$quick" = 1 ] || needs+=(all)
+if ! packages_ensure "what the build and its tests need" "${needs[@]}"; then
+  section "summary"
+  echo "setup: FAILED (the packages above are missing)"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+# Tests counted over every stage, for the closing line; a test that did not
+# run (skipped for want of a tool) counts as skipped, not passed.
 tests_passed=0
 tests_failed=0
+tests_skipped=0
 count_log=$(mktemp)
 trap 'rm -f "$count_log"' EXIT
 
@@ -41,8 +55,11 @@ run_ctest() {
     local failed total
     failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-    tests_passed=$((tests_passed + total - failed))
+    local skipped
+    skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$count_log")
+    tests_passed=$((tests_passed + total - failed - skipped))
     tests_failed=$((tests_failed + failed))
+    tests_skipped=$((tests_skipped + skipped))
   elif [ "$status" != 0 ]; then
     tests_failed=$((tests_failed + 1))
   fi
@@ -106,23 +123,28 @@ stages=(normal)
 [ "$quick" = 1 ] || stages+=(sanitizer fuzz windows)
 passed=0
 failed=0
+skipped=0
 summary=()
 for stage in "${stages[@]}"; do
   started=$SECONDS
-  if "${stage}_pass"; then
-    passed=$((passed + 1))
-    result=passed
-  else
-    failed=$((failed + 1))
-    result=FAILED
-  fi
+  "${stage}_pass"
+  case $? in
+    0) passed=$((passed + 1)); result=passed ;;
+    77) skipped=$((skipped + 1)); result=skipped ;;
+    *) failed=$((failed + 1)); result=FAILED ;;
+  esac
   summary+=("$stage: $result ($((SECONDS - started)) s)")
 done
 
 section "summary"
 printf '%s\n' "${summary[@]}"
-echo "stages that passed: $passed of ${#stages[@]}"
+if [ "$skipped" = 0 ]; then
+  echo "stages that passed: $passed of ${#stages[@]}"
+else
+  echo "stages that passed: $passed of ${#stages[@]}, skipped: $skipped"
+fi
 # A stage that failed before running its tests (a build error) counts as a failed test.
 [ "$failed" -gt 0 ] && [ "$tests_failed" = 0 ] && tests_failed=$failed
+[ "$tests_skipped" = 0 ] || echo "$tests_skipped skipped (each says why above)"
 echo "$tests_passed passed, $tests_failed failed"
 [ "$failed" = 0 ]

@@ -23,6 +23,7 @@
 #include "shell/document_output.h"
 #include "shell/history_command.h"
 #include "shell/journal_recording.h"
+#include "shell/journal_verify.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -118,7 +119,8 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
   switch (options.command) {
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
-        return km::runBatchReport(*files, options, out, streams.err());
+        km::BatchReportEnd end = km::reportSlots(*files, options, out, streams.err());
+        return km::DocumentEnd(end.status, end.slotsReported == 0);
       });
     case km::Options::Command::compare:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
@@ -131,6 +133,12 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
     case km::Options::Command::record:
     case km::Options::Command::watch:
       return runJournalRecording(options, streams);
+    case km::Options::Command::verify: {
+      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return km::checkedStandardOutput(
+          streams.out(), streams.err(),
+          km::runVerify(*files, *disk, km::journalFolder(options), streams.out(), streams.err()));
+    }
     case km::Options::Command::history:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();

@@ -1,6 +1,9 @@
 // The bundled demo saves: a handful of invented games, each a titled slot
 // with both sides populated (units in lettered formations, a leader for
-// every unit), to try the program on without the game's own folder.
+// every unit), to try the program on without the game's own folder; and
+// two campaigns in a journal beside them, for the comparison and the
+// history: slot 7's battle over five turns (and a sixth saved in slot 8),
+// and a campaign saved battle by battle in slots 3, 4 and 5.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text/clock_text.h"
 #include "support/saved_game_writer.h"
 
 namespace km::demo {
@@ -51,12 +55,28 @@ std::vector<DemoGame> demoGames();
 test::SavedGameWriter savedGameOf(const DemoGame& game);
 
 // The set's SAVEnnn.CMT and SAVEnnn.DAT files by name, each with its bytes,
-// or with nothing for the .DAT of a slot without a saved game.
+// or with nothing for the .DAT of a slot without a saved game: the games
+// above, and the campaigns' saves in slots 4, 5 and 8.
 std::map<std::string, std::optional<std::string>> demoSaveFiles();
 
+// A snapshot of the demo journal: what a slot held when it was recorded.
+struct DemoSnapshot {
+  int slot;
+  WallClock::time_point recorded;
+  std::string title;  // code page 437
+  std::string savedGame;
+};
+
+// The demo journal's snapshots, in the journal's order: slots 3, 4 and 5,
+// then slot 7 five times, a few days apart. The last of each slot holds
+// that slot's saved game in the set.
+std::vector<DemoSnapshot> demoJournal();
+
 // Writes the set into folder (created when missing), replacing earlier
-// files; a slot without a saved game has its .DAT removed. Throws
-// std::runtime_error on a failed write.
+// files; a slot without a saved game has its .DAT removed. The journal
+// (kestrelmark-journal in folder) is written anew, through the program's
+// own journal. Throws std::runtime_error (or the journal's RuntimeError)
+// on a failed write.
 void writeDemoSaves(const std::filesystem::path& folder);
 
 }  // namespace km::demo

@@ -57,7 +57,7 @@ std::string unitsCsv(const SlotData& data) {
   for (int side = 1; side <= 2; ++side)
     for (const ListedUnit& unit : data.sides[side - 1].units) {
       const UnitRecord& f = unit.fields;
-      csv.field(side).field(unit.index).field(unitIdText(f)).field(cp437TextUtf8(unit.name));
+      csv.field(side).field(unit.index).field(unitIdText(f)).text(cp437TextUtf8(unit.name));
       csv.field(f.experience).field(f.morale).field(f.damage).field(f.status);
       csv.field(statusText(f.status)).endRow();
     }
@@ -69,7 +69,7 @@ std::string leadersCsv(const SlotData& data) {
   for (int side = 1; side <= 2; ++side)
     for (const ListedLeader& leader : data.sides[side - 1].leaders) {
       const LeaderRecord& f = leader.fields;
-      csv.field(side).field(leader.index).field(cp437TextUtf8(leader.name)).field(f.rank);
+      csv.field(side).field(leader.index).text(cp437TextUtf8(leader.name)).field(f.rank);
       csv.field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
       csv.field(f.ral).field(f.kills).endRow();
     }

@@ -1,6 +1,7 @@
 // --report SLOTS: writes the two report files of each chosen slot, the very
 // files Enter writes, with no screen and no keyboard, and says on stdout
-// which files were written; or the same entries as data (--format csv, json).
+// which files were written; or the same entries as data (--format csv, json,
+// html), each by the writer the table of formats gives (command_formats.h).
 #pragma once
 
 #include <ostream>
@@ -39,5 +40,13 @@ namespace km {
 // read), 2 when a slot is not one of the edition's (nothing is touched).
 int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
                    std::ostream& err);
+
+// runBatchReport's status, and how many slots it reported (written, or put
+// in the document), so that a document of none is known.
+struct BatchReportEnd {
+  int status;
+  int slotsReported;
+};
+BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace km

@@ -4,9 +4,6 @@
 #include <algorithm>
 
 #include "outputs/compare/comparison.h"
-#include "outputs/compare/comparison_json.h"
-#include "outputs/compare/comparison_text.h"
-#include "outputs/pages/html_page.h"
 #include "savedgame/listed_entries.h"
 #include "shell/report_run.h"
 #include "runtime/files/path_text.h"
@@ -15,6 +12,7 @@
 #include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
+#include "shell/command_formats.h"
 
 namespace km {
 
@@ -143,16 +141,8 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   if (!games[0] || !games[1]) return 1;
 
   GameComparison comparison = compareGames(*games[0], *games[1]);
-  if (options.format == Options::Format::json) {
-    writeComparisonJson(out, options.edition.optionName, *games[0], *games[1], comparison);
-  } else if (options.format == Options::Format::html) {
-    HtmlPageWriter page(out, PageKind::comparison);
-    writeComparisonJson(page.data(), options.edition.optionName, *games[0], *games[1], comparison);
-    page.finish();
-  } else {
-    writeComparisonText(out, options.edition.editionLabel, *games[0], *games[1], comparison,
-                        utf8);
-  }
+  writerOf<ComparisonWriter>(Options::Command::compare, options.format)(
+      out, {options.edition, *games[0], *games[1], comparison, utf8});
   return 0;
 }
 

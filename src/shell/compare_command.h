@@ -1,7 +1,8 @@
 // --compare A B: two saved games of a campaign compared entry by entry, as
-// text for reading after a battle or as one JSON document. A and B are each
-// a slot of the edition (a word of digits only) or the path of a saved-game
-// file (anything else, relative to the current folder); A is the earlier.
+// text for reading after a battle, as one JSON document or as a web page.
+// A and B are each a slot of the edition (a word of digits only) or the path
+// of a saved-game file (anything else, relative to the current folder); A is
+// the earlier.
 #pragma once
 
 #include <optional>
@@ -19,9 +20,9 @@ std::optional<long long> comparedSlotNumber(const std::string& argument);
 
 // Reads both saved games of options.compared (the slots from the catalogue
 // of options.folder, built as the start-up builds it but deleting nothing),
-// then writes their comparison on out: text (utf8 as --list shows titles)
-// or, with options.format json, the JSON document. Writes nothing else,
-// anywhere.
+// then writes their comparison on out in options.format, by the writer the
+// table of formats gives (command_formats.h): text shows names as --list
+// shows titles (utf8). Writes nothing else, anywhere.
 //
 // Returns 0 when both were read; 1, with nothing on out and a line on err
 // for each that failed, when either is an empty slot, a missing, empty or

@@ -1,6 +1,7 @@
 // The document's way out.
 #include "shell/document_output.h"
 
+#include <functional>
 #include <streambuf>
 #include <string>
 
@@ -12,12 +13,12 @@ namespace km {
 
 namespace {
 
-// A stream buffer that hands what it is given to a temporary file in large
-// pieces and keeps the first write error for the end (a stream cannot
-// carry it).
-class TemporaryFileBuffer : public std::streambuf {
+// A stream buffer that hands what it is given to a file in large pieces
+// and keeps the first write error for the end (a stream cannot carry it).
+class WritingBuffer : public std::streambuf {
  public:
-  explicit TemporaryFileBuffer(TemporaryFile& file) : file_(file) { pending_.reserve(bufferSize); }
+  using Write = std::function<void(const std::string& bytes)>;
+  explicit WritingBuffer(Write write) : write_(std::move(write)) { pending_.reserve(bufferSize); }
 
   bool anyWritten() const { return anyWritten_; }
   // The write error that stopped it, if one did.
@@ -39,7 +40,7 @@ class TemporaryFileBuffer : public std::streambuf {
   int sync() override {
     if (error_) return -1;
     try {
-      if (!pending_.empty()) file_.write(pending_);
+      if (!pending_.empty()) write_(pending_);
     } catch (const RuntimeError& error) {
       error_ = error;
     }
@@ -50,20 +51,39 @@ class TemporaryFileBuffer : public std::streambuf {
  private:
   static constexpr size_t bufferSize = 64 * 1024;
 
-  TemporaryFile& file_;
+  Write write_;
   std::string pending_;
   bool anyWritten_ = false;
   std::optional<RuntimeError> error_;
 };
 
 // The failure's line, naming the file as it was typed (the file services
-// name only the file itself): "kestrelmark: out/slots.json: cannot create: ...".
-int failed(std::ostream& err, const RuntimeError& error, const std::filesystem::path& output) {
+// name only the file itself, or a link's target): "kestrelmark:
+// out/slots.json: cannot create: ...".
+int failed(std::ostream& err, const RuntimeError& error, const std::filesystem::path& output,
+           const std::filesystem::path& written) {
   std::string detail = error.what();
-  std::string name = utf8OfPath(output.filename()) + ": ";
-  if (detail.starts_with(name)) detail.replace(0, name.size(), shownText(utf8OfPath(output)) + ": ");
+  for (const std::filesystem::path& named : {output, written}) {
+    std::string name = utf8OfPath(named.filename()) + ": ";
+    if (!detail.starts_with(name)) continue;
+    detail.replace(0, name.size(), shownText(utf8OfPath(output)) + ": ");
+    break;
+  }
   err << "kestrelmark: " << detail << "\n";
   return 1;
+}
+
+// The document written straight into a device or named pipe, as the
+// shell's > writes it: there is no old file to keep.
+int writeStream(FileSystem& files, const std::filesystem::path& device, const DocumentWriter& write,
+                const std::filesystem::path& output, std::ostream& err) {
+  std::unique_ptr<OutputFile> file = files.openStream(device);
+  WritingBuffer buffer([&](const std::string& bytes) { file->write(bytes); });
+  std::ostream out(&buffer);
+  int status = write(out).status;
+  out.flush();
+  if (buffer.error()) return failed(err, *buffer.error(), output, device);
+  return status;
 }
 
 }  // namespace
@@ -77,22 +97,26 @@ int checkedStandardOutput(std::ostream& out, std::ostream& err, int status) {
 
 int writeDocument(FileSystem& files, const std::optional<std::filesystem::path>& output,
                   std::ostream& standardOutput, std::ostream& err, const DocumentWriter& write) {
-  if (!output) return checkedStandardOutput(standardOutput, err, write(standardOutput));
-  // Temporaries a killed run left beside the file go, once surely stale.
-  std::filesystem::path folder = output->parent_path().empty() ? "." : output->parent_path();
-  files.removeStaleTemporaryFiles(folder, staleTemporaryAge);
+  if (!output) return checkedStandardOutput(standardOutput, err, write(standardOutput).status);
+  OutputPlace place{OutputPlace::Kind::file, *output};
   try {
-    TemporaryFile file(files, *output);  // deleted on the way out unless put in place
-    TemporaryFileBuffer buffer(file);
+    place = files.outputPlace(*output);
+    if (place.kind == OutputPlace::Kind::stream) return writeStream(files, place.path, write, *output, err);
+    // Temporaries a killed run left beside the file go, once surely stale.
+    std::filesystem::path folder = place.path.parent_path().empty() ? "." : place.path.parent_path();
+    files.removeStaleTemporaryFiles(folder, staleTemporaryAge);
+    TemporaryFile file(files, place.path);  // deleted on the way out unless put in place
+    WritingBuffer buffer([&](const std::string& bytes) { file.write(bytes); });
     std::ostream out(&buffer);
-    int status = write(out);
+    DocumentEnd end = write(out);
     out.flush();
-    if (buffer.error()) return failed(err, *buffer.error(), *output);
-    if (status != 0 && !buffer.anyWritten()) return status;
+    if (buffer.error()) return failed(err, *buffer.error(), *output, place.path);
+    // A failed command that gave nothing to show leaves the old file.
+    if (end.status != 0 && (!buffer.anyWritten() || end.reportsNothing)) return end.status;
     file.putInPlace();
-    return status;
+    return end.status;
   } catch (const RuntimeError& error) {
-    return failed(err, error, *output);
+    return failed(err, error, *output, place.path);
   }
 }
 

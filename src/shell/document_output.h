@@ -16,9 +16,17 @@
 
 namespace km {
 
+// How a command's document ended: its exit status, and whether it reports
+// nothing at all (a report of slots that were all empty).
+struct DocumentEnd {
+  DocumentEnd(int status, bool reportsNothing = false) : status(status), reportsNothing(reportsNothing) {}
+  int status;
+  bool reportsNothing;
+};
+
 // The command that writes the document to the stream it is given and
-// returns its exit status (its own messages go to its own stderr).
-using DocumentWriter = std::function<int(std::ostream& out)>;
+// returns how it ended (its own messages go to its own stderr).
+using DocumentWriter = std::function<DocumentEnd(std::ostream& out)>;
 
 // Without output, runs write on standardOutput and checks it
 // (checkedStandardOutput). With output, the document goes to that file
@@ -28,9 +36,15 @@ using DocumentWriter = std::function<int(std::ostream& out)>;
 // stdout would have got. An old file of that name stays whole when the file
 // cannot be created, written or renamed (a line on err naming the file,
 // status 1), and when the command fails before writing a byte (a catalogue
-// that cannot be read: its status, as with stdout, which got nothing either).
-// A command that gives status 1 for one bad slot but writes its document
+// that cannot be read: its status, as with stdout, which got nothing either)
+// or fails with a document that reports nothing (only empty slots named). A
+// command that gives status 1 for one bad slot but writes its document
 // still has the document put in place.
+//
+// A symbolic link there is followed: its final target is replaced (the
+// temporary file made beside it) and the link stays. A character device or
+// a named pipe (/dev/null, NUL, CON) is written into directly, as the
+// shell's > does; a folder, a link loop or a socket there is an error.
 int writeDocument(FileSystem& files, const std::optional<std::filesystem::path>& output,
                   std::ostream& standardOutput, std::ostream& err, const DocumentWriter& write);
 

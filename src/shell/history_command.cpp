@@ -1,16 +1,18 @@
-// The history command: the journal's snapshots of a slot read, threaded and
-// written out.
+// The history command: the journal's snapshots of the slots read, threaded
+// and written out.
 #include "shell/history_command.h"
 
+#include <map>
+#include <optional>
+
 #include "outputs/history/campaign_history.h"
-#include "outputs/history/history_data.h"
 #include "outputs/history/history_text.h"
 #include "outputs/journal/journal.h"
-#include "outputs/pages/html_page.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "shell/command_formats.h"
 
 namespace km {
 
@@ -30,20 +32,26 @@ SavedGame savedGameOf(const std::string& name, std::string bytes) {
 }  // namespace
 
 int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
-  const int slot = options.historySlot;
+  const std::vector<int> slots = namedSlots(options);
+  // A history of one slot names it once; one of several, in each snapshot.
+  const std::optional<int> oneSlot = slots.size() == 1 ? std::optional(slots[0]) : std::nullopt;
   Journal journal(disk, journalFolder(options),
                   [&](const std::string& words) { err << prefix << shownText(words) << "\n"; });
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
-  std::string savedName = savedGameFileName(options.edition, slot);
+  std::map<int, std::string> stemOfSlot;
+  for (int slot : slots) {
+    std::string savedName = savedGameFileName(options.edition, slot);
+    stemOfSlot[slot] = savedName.substr(0, savedName.size() - 4);
+  }
   int status = 0;
   std::vector<HistorySnapshot> snapshots;
   try {
-    for (const JournalEntry& entry :
-         journal.snapshotsOf(options.edition.optionName, slot, savedName.substr(0, savedName.size() - 4))) {
+    for (const JournalEntry& entry : journal.snapshotsOf(options.edition.optionName, stemOfSlot)) {
       const std::string name = entry.name.folderName();
       try {
         SavedGame game = savedGameOf(entry.facts.file, journal.savedGameOf(entry));
-        snapshots.push_back({name, entry.facts.recorded, entry.facts.title, readListedEntries(game)});
+        snapshots.push_back(
+            {name, entry.facts.slot, entry.facts.recorded, entry.facts.title, readListedEntries(game)});
       } catch (const RuntimeError& error) {
         err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what() << "\n";
         status = 1;
@@ -55,25 +63,13 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
   }
   if (snapshots.empty()) {
     if (status == 0)
-      err << prefix << "the journal " << shownJournal << " holds no snapshot of slot " << slot << " ("
+      err << prefix << "the journal " << shownJournal << " holds no snapshot of "
+          << (oneSlot ? "slot " : "slots ") << slotsWords(slots) << " ("
           << options.edition.optionName << "); --record or --watch makes them\n";
     return 1;
   }
   CampaignHistory history = buildHistory(std::move(snapshots));
-  switch (options.format) {
-    case Options::Format::json:
-      out << historyJson(options.edition, slot, history);
-      break;
-    case Options::Format::csv:
-      out << historyCsv(history);
-      break;
-    case Options::Format::html:
-      writeHtmlPage(out, PageKind::history, historyJson(options.edition, slot, history));
-      break;
-    default:
-      writeHistoryText(out, options.edition.editionLabel, slot, history, utf8);
-      break;
-  }
+  writerOf<HistoryWriter>(Options::Command::history, options.format)(out, {options.edition, oneSlot, history, utf8});
   return status;
 }
 

@@ -1,5 +1,5 @@
-// --history SLOT: the campaign history of one slot from the journal's
-// snapshots, as text, JSON or CSV.
+// --history SLOTS: the campaign history of one slot, or of several slots as
+// one campaign, from the journal's snapshots, as text, JSON, CSV or a page.
 #pragma once
 
 #include <ostream>
@@ -9,8 +9,10 @@
 
 namespace km {
 
-// Reads every snapshot of options.historySlot (in options.edition) from
-// journalFolder(options) and writes the history in options.format on out.
+// Reads every snapshot of the slots named (namedSlots, in options.edition)
+// from journalFolder(options), in the journal's order, and writes the
+// history in options.format on out, by the writer the table of formats
+// gives (command_formats.h).
 // A snapshot whose saved game stops the report (cut short) is left out, with
 // a line on err naming it. Returns 0; 1 when a snapshot was left out, or the
 // slot has no snapshot (nothing on out, a line on err naming the journal) or

@@ -11,6 +11,7 @@
 
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "shell/command_formats.h"
 
 namespace km {
 
@@ -92,12 +93,81 @@ std::string readSlots(const std::string& text, Options& options) {
   }
 }
 
-std::optional<Options::Format> formatNamed(const std::string& name) {
-  if (name == "text") return Options::Format::text;
-  if (name == "json") return Options::Format::json;
-  if (name == "csv") return Options::Format::csv;
-  if (name == "html") return Options::Format::html;
-  return std::nullopt;
+// "a, b or c".
+std::string sentenceList(const std::vector<std::string>& items) {
+  std::string list;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() ? " or " : ", ";
+    list += items[i];
+  }
+  return list;
+}
+
+// "a|b|c".
+std::string alternatives(const std::vector<std::string>& items) {
+  std::string list;
+  for (const std::string& item : items) {
+    if (!list.empty()) list += '|';
+    list += item;
+  }
+  return list;
+}
+
+// The commands that take --format, in the table's order.
+std::vector<Options::Command> formatCommands() {
+  std::vector<Options::Command> commands;
+  for (const CommandFormat& row : commandFormats())
+    if (commands.empty() || commands.back() != row.command) commands.push_back(row.command);
+  return commands;
+}
+
+// The names of the formats command takes, the table's order: {"json", "text"}.
+std::vector<std::string> formatNamesOf(Options::Command command) {
+  std::vector<std::string> names;
+  for (const CommandFormat& row : commandFormats())
+    if (row.command == command) names.push_back(formatName(row.format));
+  return names;
+}
+
+// The formats of command as a sentence says them, its default first:
+// "text, json or html".
+std::string formatsSaid(Options::Command command) {
+  std::vector<std::string> names{formatName(Options{}.format)};
+  for (const std::string& name : formatNamesOf(command))
+    if (name != names.front()) names.push_back(name);
+  return sentenceList(names);
+}
+
+std::string formatFits(const Options& options) {
+  if (commandFormat(options.command, options.format)) return {};
+  std::vector<Options::Command> commands = formatCommands();
+  if (std::find(commands.begin(), commands.end(), options.command) != commands.end())
+    return std::string(commandOptionName(options.command)) + " prints " + formatsSaid(options.command);
+  std::vector<std::string> names;
+  for (Options::Command command : commands) names.push_back(commandOptionName(command));
+  return "--format goes with " + sentenceList(names);
+}
+
+// --output goes with the formats that make a document: every format of
+// some commands, some of another's ("--report --format json|html").
+std::string outputFits(const Options& options) {
+  const CommandFormat* row = commandFormat(options.command, options.format);
+  if (row && row->destination == Destination::document) return {};
+  std::vector<std::string> whole, partly;
+  for (Options::Command command : formatCommands()) {
+    std::vector<std::string> documents;
+    bool all = true;
+    for (const CommandFormat& format : commandFormats()) {
+      if (format.command != command) continue;
+      if (format.destination == Destination::document) documents.push_back(formatName(format.format));
+      else all = false;
+    }
+    if (all) whole.push_back(commandOptionName(command));
+    else if (!documents.empty())
+      partly.push_back(std::string(commandOptionName(command)) + " --format " + alternatives(documents));
+  }
+  whole.insert(whole.end(), partly.begin(), partly.end());
+  return "--output goes with " + sentenceList(whole);
 }
 
 // One option: its names, how many values follow it, what to say when they
@@ -112,6 +182,8 @@ struct OptionRule {
   const char* missingValues;
   std::string (*apply)(Reading& reading, const Values& values);
   std::string (*fits)(const Options& options) = nullptr;
+  // The values it takes, said in parentheses after missingValues.
+  std::string (*valuesSaid)() = nullptr;
 };
 
 // Applied in this order, wherever they stand on the line: an option that
@@ -173,16 +245,15 @@ constexpr std::array optionRules{
                [](Reading& reading, const Values&) {
                  return chooseCommand(reading, Options::Command::watch, "--watch");
                }},
-    OptionRule{"--history", nullptr, 1, "--history needs a slot number",
+    OptionRule{"--verify", nullptr, 0, "",
+               [](Reading& reading, const Values&) {
+                 return chooseCommand(reading, Options::Command::verify, "--verify");
+               }},
+    OptionRule{"--history", nullptr, 1, "--history needs slots (e.g. 7, 3-5 or all)",
                [](Reading& reading, const Values& values) {
+                 if (values[0].empty()) return std::string("--history needs slots (e.g. 7, 3-5 or all)");
                  std::string error = chooseCommand(reading, Options::Command::history, "--history");
-                 if (!error.empty()) return error;
-                 int slotCount = slotCountOf(reading.options.edition);
-                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
-                 reading.options.historySlot = slotNumbered(values[0], slotCount);
-                 if (reading.options.historySlot == 0)
-                   return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
-                 return std::string();
+                 return error.empty() ? readSlots(values[0], reading.options) : error;
                }},
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
@@ -193,46 +264,26 @@ constexpr std::array optionRules{
                [](const Options& options) {
                  bool usesJournal = options.command == Options::Command::record ||
                                     options.command == Options::Command::watch ||
-                                    options.command == Options::Command::history;
-                 return std::string(usesJournal ? "" : "--journal goes with --record, --watch or --history");
+                                    options.command == Options::Command::history ||
+                                    options.command == Options::Command::verify;
+                 return std::string(usesJournal ? ""
+                                                : "--journal goes with --record, --watch, --history or --verify");
                }},
-    OptionRule{"--format", nullptr, 1, "--format needs a value (json, csv, html or text)",
+    OptionRule{"--format", nullptr, 1, "--format needs a value",
                [](Reading& reading, const Values& values) {
                  std::optional<Options::Format> format = formatNamed(values[0]);
-                 if (!format) return "unknown format " + inQuotes(values[0]) + " (json, csv, html or text)";
+                 if (!format) return "unknown format " + inQuotes(values[0]) + " (" + formatNameList() + ")";
                  reading.options.format = *format;
                  return std::string();
                },
-               [](const Options& options) {
-                 bool textOrJson = options.format == Options::Format::text || options.format == Options::Format::json;
-                 if (options.command == Options::Command::list)
-                   return std::string(textOrJson ? "" : "--list prints text or json");
-                 if (options.command == Options::Command::compare)
-                   return std::string(textOrJson || options.format == Options::Format::html
-                                          ? ""
-                                          : "--compare prints text, json or html");
-                 return std::string(options.command == Options::Command::report ||
-                                            options.command == Options::Command::history
-                                        ? ""
-                                        : "--format goes with --report, --list, --compare or --history");
-               }},
+               formatFits, formatNameList},
     OptionRule{"--output", "-o", 1, "--output needs a file",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--output needs a file");
                  reading.options.output = pathFromUtf8(values[0]);
                  return std::string();
                },
-               [](const Options& options) {
-                 bool printsDocument = options.command == Options::Command::list ||
-                                       options.command == Options::Command::compare ||
-                                       options.command == Options::Command::history ||
-                                       (options.command == Options::Command::report &&
-                                        (options.format == Options::Format::json ||
-                                         options.format == Options::Format::html));
-                 return std::string(printsDocument ? ""
-                                                   : "--output goes with --list, --compare, --history or --report "
-                                                     "--format json|html");
-               }},
+               outputFits},
 };
 
 // The rule the argument names ("--dir", "-o"), or null.
@@ -266,7 +317,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       values->push_back(*inlineValue);
     }
     while (values->size() < rule->valueCount) {
-      if (++i == arguments.size()) return usageError(rule->missingValues);
+      if (++i == arguments.size())
+        return usageError(rule->missingValues + (rule->valuesSaid ? " (" + rule->valuesSaid() + ")" : ""));
       values->push_back(arguments[i]);
     }
   }
@@ -283,22 +335,49 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   return {reading.options, {}};
 }
 
+std::vector<int> namedSlots(const Options& options) {
+  if (!options.allSlots) return options.slots;
+  std::vector<int> slots;
+  for (int slot = 1; slot <= slotCountOf(options.edition); ++slot) slots.push_back(slot);
+  return slots;
+}
+
 std::filesystem::path journalFolder(const Options& options) {
   return options.journal.empty() ? options.folder / "kestrelmark-journal" : options.journal;
 }
 
+// The usage lines, each a list of pieces wrapped as a line fills, the
+// formats of each command from its rows.
 std::string usageText() {
-  return "usage: kestrelmark [--edition savefile|scenario|email] [--dir DIR]\n"
-         "       kestrelmark --report SLOTS [--format json|csv|html|text] [--output FILE]\n"
-         "                   [--edition E] [--dir DIR]\n"
-         "       kestrelmark --list [--format json|text] [--output FILE] [--edition E]\n"
-         "                   [--dir DIR]\n"
-         "       kestrelmark --compare A B [--format text|json|html] [--output FILE]\n"
-         "                   [--edition E] [--dir DIR]\n"
-         "       kestrelmark --record | --watch [--journal DIR] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --history SLOT [--format text|json|csv|html] [--output FILE]\n"
-         "                   [--journal DIR] [--edition E] [--dir DIR]\n"
-         "       kestrelmark --help | --version\n";
+  auto formats = [](Options::Command command) { return "[--format " + alternatives(formatNamesOf(command)) + "]"; };
+  using Command = Options::Command;
+  const std::vector<std::vector<std::string>> lines{
+      {"[--edition savefile|scenario|email]", "[--dir DIR]"},
+      {"--report SLOTS", formats(Command::report), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
+      {"--list", formats(Command::list), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
+      {"--compare A B", formats(Command::compare), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
+      {"--record | --watch", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
+      {"--history SLOTS", formats(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
+       "[--dir DIR]"},
+      {"--verify", "[--journal DIR]", "[--dir DIR]"},
+      {"--help | --version"},
+  };
+  constexpr size_t width = 80;  // a line fits an 80-column terminal
+  const std::string continued(19, ' ');
+  std::string usage;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    std::string line = l == 0 ? "usage: kestrelmark" : "       kestrelmark";
+    for (const std::string& piece : lines[l]) {
+      if (line.size() + 1 + piece.size() > width) {
+        usage += line + "\n";
+        line = continued + piece;
+      } else {
+        line += " " + piece;
+      }
+    }
+    usage += line + "\n";
+  }
+  return usage;
 }
 
 std::string helpText(const std::string& manual) {
@@ -338,8 +417,11 @@ std::string helpText(const std::string& manual) {
          "                  folder itself is only read)\n"
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
-         "  --history SLOT  each unit and leader of the slot over the journal's\n"
-         "                  snapshots: text (the default), json, csv or html\n"
+         "  --history SLOTS each unit and leader of the slots over the journal's\n"
+         "                  snapshots, several slots as one campaign: text (the\n"
+         "                  default), json, csv or html\n"
+         "  --verify        check every snapshot of the journal against the sizes and\n"
+         "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"

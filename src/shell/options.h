@@ -12,24 +12,28 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, compare, record, watch, history, help, version };
+  enum class Command { interactive, report, list, compare, record, watch, history, verify, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
+  // --format: one of those its command takes (command_formats.h), text when none is given.
   enum class Format { text, json, csv, html };
-  Format format = Format::text;  // --format: of the reports, or of the listing (text, json)
-  bool allSlots = false;   // --report all
-  std::vector<int> slots;  // --report 1-20,42, in the order given, without repeats
+  Format format = Format::text;
+  bool allSlots = false;   // --report all, --history all
+  std::vector<int> slots;  // --report 1-20,42 or --history 3-5, in the order given, without repeats
   // --output: the file that gets the document the command would print on
   // stdout, put in place whole (writeDocument); nothing for stdout.
   std::optional<std::filesystem::path> output;
   // --journal: the campaign journal's folder; empty for the default,
   // kestrelmark-journal inside the save folder.
   std::filesystem::path journal;
-  int historySlot = 0;  // --history SLOT
   // --compare A B: each a slot number (digits only) or a saved game's path.
   std::vector<std::string> compared;
 };
+
+// The slots --report or --history names: options.slots, or every slot of
+// the edition under allSlots.
+std::vector<int> namedSlots(const Options& options);
 
 // Where the journal is: options.journal, or its default in the save folder.
 std::filesystem::path journalFolder(const Options& options);

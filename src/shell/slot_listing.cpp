@@ -1,10 +1,10 @@
 // The slot listing.
 #include "shell/slot_listing.h"
 
-#include "outputs/data_formats.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/errors/runtime_error.h"
 #include "shell/batch_catalogue.h"
+#include "shell/command_formats.h"
 
 namespace km {
 
@@ -30,14 +30,7 @@ int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::os
   if (!catalogue) return 1;
   for (const UnreadableComment& comment : catalogue->unreadableComments) err << unreadableCommentLine(comment);
   int status = catalogue->unreadableComments.empty() ? 0 : 1;
-  if (options.format != Options::Format::json) {
-    out << slotListing(*catalogue, utf8);
-    return status;
-  }
-  JsonSlotList json(out, catalogue->edition);
-  for (int slot = 1; slot <= catalogue->slotCount(); ++slot)
-    if (!catalogue->isEmpty(slot)) json.add(slotListingJson(slot, catalogue->slotTitles[slot]));
-  json.finish();
+  writerOf<ListingWriter>(Options::Command::list, options.format)(out, {*catalogue, utf8});
   return status;
 }
 

@@ -6,7 +6,13 @@ and names that are markup.
   - the tables hold exactly the entries of the document, each with its
     change mark and, for a changed field, before -> after and the signed
     difference; unchanged entries are hidden until the switch shows them;
+  - a unit knocked out or abandoned is marked as such (a word and a tint)
+    and counted in its side's summary, beside the gone ones;
   - each side's summary counts the entries and adds up the gains;
+  - the numbers sort by the value after, or by the change (who gained
+    most), as the heading says;
+  - a filter that matches nothing says so; a game compared with itself
+    says "Nothing changed";
   - a click on a heading sorts, typing in the filter narrows the rows;
   - markup in names runs nothing and shows as text; no request is made;
   - the page --compare makes of two saved games holds its JSON document;
@@ -19,8 +25,8 @@ import os
 import sys
 
 import devtools
-from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_safety,
-                         run, screenshot, table_in)
+from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_frame,
+                         page_safety, phone_fit, run, screenshot, table_in)
 
 setting = Setting(sys.argv)
 kestrelmark, work, shots = setting.kestrelmark, setting.work, setting.shots
@@ -65,7 +71,18 @@ DOCUMENT = {
          "leaders": []},
     ]}
 
-MARKS = {"gone": "\u2212 gone", "new": "+ new", "changed": "\u0394 changed", "unchanged": "= same"}
+MARKS = {"gone": "\u2212 gone", "new": "+ new", "changed": "\u0394 changed", "unchanged": "= same",
+         "knocked-out": "\u00d7 knocked out", "abandoned": "\u00d7 abandoned"}
+RANK = {"gone": 0, "knocked-out": 1, "abandoned": 2, "new": 3, "changed": 4, "unchanged": 5}
+
+
+def change_of(entry):
+    """A unit knocked out or abandoned between the games is a loss, not
+    merely changed."""
+    after, before = entry["after"], entry["before"]
+    if after and after.get("status") in (9, 10) and (not before or before["status"] != after["status"]):
+        return "knocked-out" if after["status"] == 10 else "abandoned"
+    return entry["change"]
 UNIT_FIELDS = [("index", False), ("id", False), ("experience", True), ("morale", True), ("damage", True),
                ("status_text", False)]
 LEADER_FIELDS = [("index", False), ("rank_text", False), ("inf", True), ("art", True), ("amr", True),
@@ -85,7 +102,7 @@ def cell(entry, key, numeric):
 
 
 def row(entry, fields):
-    return [MARKS[entry["change"]], entry["name"]] + [cell(entry, key, numeric) for key, numeric in fields]
+    return [MARKS[change_of(entry)], entry["name"]] + [cell(entry, key, numeric) for key, numeric in fields]
 
 
 def check_tables(page, show_unchanged, what, order=lambda entries: entries, document=DOCUMENT):
@@ -109,16 +126,19 @@ def check_summaries(page, document=DOCUMENT):
                          " [...r.cells].map((c) => c.textContent))])")
     expected = []
     for side in document["sides"]:
-        rows = []
-        for title, key, gain in (("Units", "units", "experience"), ("Leaders", "leaders", "kills")):
+        columns = []
+        for key, gain in (("units", "experience"), ("leaders", "kills")):
             entries = side[key]
             matched = [e for e in entries if e["before"] and e["after"]]
-            counts = [sum(1 for e in entries if e["before"]), sum(1 for e in entries if e["after"])]
-            counts += [sum(1 for e in entries if e["change"] == change)
-                       for change in ("unchanged", "changed", "gone", "new")]
-            rows.append([title] + [str(c) for c in counts] +
-                        [signed(sum(e["after"][gain] - e["before"][gain] for e in matched)) + " " + gain])
-        expected.append(["side-%d" % side["side"], rows])
+            count = lambda test: str(sum(1 for e in entries if test(e)))
+            losses = [count(lambda e: change_of(e) == loss) if key == "units" else "\u2014"
+                      for loss in ("knocked-out", "abandoned")]
+            columns.append([count(lambda e: e["before"]), count(lambda e: e["after"]),
+                            count(lambda e: e["change"] == "unchanged"), count(lambda e: change_of(e) == "changed")] +
+                           losses + [count(lambda e: e["change"] == "gone"), count(lambda e: e["change"] == "new"),
+                                     signed(sum(e["after"][gain] - e["before"][gain] for e in matched)) + " " + gain])
+        titles = ["Before", "After", "Unchanged", "Changed", "Knocked out", "Abandoned", "Gone", "New", "Gained"]
+        expected.append(["side-%d" % side["side"], [[t, u, l] for t, u, l in zip(titles, *columns)]])
     expect_equal("summaries", read, expected)
 
 
@@ -129,7 +149,14 @@ with devtools.Browser(setting.browser) as browser:
     expect_equal("the data element", embedded_data(page), DOCUMENT)
     expect_equal("the heading", page.evaluate("[...document.querySelectorAll('header p')].map((p) => p.textContent)"),
                  ["Before: slot 7, SAVE007.DAT: Winter line <b>at</b> Ortona", "After: backup/SAVE007.DAT",
-                  "Edition savefile"])
+                  "Savefile edition"])
+    page_frame(page, "comparison", "Comparison: slot 7 and backup/SAVE007.DAT", "Savefile edition")
+    # The lost ones (knocked out, gone) tinted, with their word.
+    expect_equal("lost rows marked", page.evaluate(
+        "[...document.querySelectorAll('#side-1 table.entries')[0].tBodies[0].rows].filter((r) => !r.hidden)"
+        ".map((r) => [r.cells[1].textContent, r.classList.contains('loss')])"),
+        [[e["name"], change_of(e) in ("knocked-out", "gone")] for e in DOCUMENT["sides"][0]["units"]
+         if e["change"] != "unchanged"])
     check_tables(page, False, "unchanged hidden")
     check_summaries(page)
     page_safety(page, "comparison")
@@ -140,16 +167,29 @@ with devtools.Browser(setting.browser) as browser:
 
     # Sorted by experience, gone ones by the experience they had: numbers as
     # numbers (9 before 10 before 100).
-    page.click(heading_button("side-1", "Units", "Exp"))
+    page.click(heading_button("side-1", "Units", "Exp (after)"))
     units = DOCUMENT["sides"][0]["units"]
     latest = lambda e: e["after"] or e["before"]
     order = sorted(range(len(units)), key=lambda i: (latest(units[i])["experience"], i))
     expect_equal("sorted by Exp", table_in(page, "side-1", "Units")["rows"],
                  [row(units[i], UNIT_FIELDS) for i in order])
+    # By the change: who gained most first (the second click), the entries
+    # one game lacks after every other; the heading says which.
+    page.click("document.getElementById('sort-by-change')")
+    expect_equal("headings when sorting by the change", table_in(page, "side-1", "Units")["headings"],
+                 ["Change", "Name", "#", "Id", "Exp (change)", "Mor (change)", "Dmg (change)", "Status"])
+    gain = lambda e: e["after"]["experience"] - e["before"]["experience"] if e["before"] and e["after"] else None
+    order = sorted(range(len(units)), key=lambda i: (gain(units[i]) is None, gain(units[i]) or 0, i))
+    expect_equal("sorted by the change of Exp", table_in(page, "side-1", "Units")["rows"],
+                 [row(units[i], UNIT_FIELDS) for i in order])
+    page.click(heading_button("side-1", "Units", "Exp (change)"))
+    order = sorted(range(len(units)), key=lambda i: (gain(units[i]) is not None, -(gain(units[i]) or 0), i))
+    expect_equal("sorted by the change of Exp, most first", table_in(page, "side-1", "Units")["rows"],
+                 [row(units[i], UNIT_FIELDS) for i in order])
+    page.click("document.getElementById('sort-by-change')")
     page.click(heading_button("side-1", "Units", "Change"))
     page.click(heading_button("side-1", "Units", "Change"))
-    rank = {"gone": 0, "new": 1, "changed": 2, "unchanged": 3}
-    order = sorted(range(len(units)), key=lambda i: (-rank[units[i]["change"]], i))
+    order = sorted(range(len(units)), key=lambda i: (-RANK[change_of(units[i])], i))
     expect_equal("sorted by Change, reversed", table_in(page, "side-1", "Units")["rows"],
                  [row(units[i], UNIT_FIELDS) for i in order])
 
@@ -157,6 +197,11 @@ with devtools.Browser(setting.browser) as browser:
     expect_equal("filtered to the hostile name", table_in(page, "side-1", "Units")["rows"],
                  [row(units[3], UNIT_FIELDS)])
     expect_equal("filtered: leaders", table_in(page, "side-1", "Leaders")["rows"], [])
+    page.type_text("document.getElementById('name-filter')", "zzz")
+    expect_equal("nothing matches", page.evaluate(
+        "[document.getElementById('filter-status').textContent,"
+        " [...document.querySelectorAll('section.side')].filter((s) => !s.hidden).length]"),
+        ["Nothing matches \u201czzz\u201d.", 0])
     page.type_text("document.getElementById('name-filter')", "")
     page.click("document.getElementById('show-unchanged')")
     # By index: a new entry by its index in the after game, among the others.
@@ -206,8 +251,35 @@ with devtools.Browser(setting.browser) as browser:
     page.close()
 
     page = browser.open(path, width=390, height=800, mobile=True)
-    expect_equal("phone width: page width", page.evaluate("document.documentElement.scrollWidth <= 390"), True)
-    screenshot(page, shots, "comparison-page-phone.png")
+    phone_fit(page, "comparison")
+    page.click("document.getElementById('show-unchanged')")
+    phone_fit(page, "comparison, unchanged shown")
+    page.evaluate("document.getElementById('show-unchanged').click()")
+    screenshot(page, shots, "comparison-page-phone.png", whole_page=True)
+    page.close()
+
+    page = browser.open(path)
+    page.send("Emulation.setEmulatedMedia", {"media": "print"})
+    expect_equal("printed: no controls", page.evaluate(
+        "getComputedStyle(document.querySelector('.controls')).display"), "none")
+    screenshot(page, shots, "comparison-page-print.png", whole_page=True)
+    page.close()
+
+    # A saved game compared with itself: "Nothing changed", no empty tables.
+    same = os.path.join(work, "same.html")
+    with open(same, "wb") as out:
+        out.write(run(kestrelmark, "--compare", "1", "1", "--format", "html", "--dir", saves))
+    page = browser.open(same)
+    expect_equal("compared with itself", page.evaluate(
+        "[[...document.querySelectorAll('.nothing-changed')].filter((p) => !p.hidden && !p.closest('[hidden]'))"
+        ".map((p) => p.textContent), [...document.querySelectorAll('table.entries')].filter((t) =>"
+        " !t.closest('[hidden]')).length]"), [["Nothing changed", "Nothing changed", "Nothing changed"], 0])
+    page.click("document.getElementById('show-unchanged')")
+    # The unchanged entries shown, the page's own line stays above them.
+    expect_equal("compared with itself, unchanged shown", page.evaluate(
+        "[[...document.querySelectorAll('.nothing-changed')].filter((p) => !p.hidden && !p.closest('[hidden]')).length,"
+        " [...document.querySelectorAll('table.entries')].filter((t) => !t.closest('[hidden]')).length]"), [1, 4])
+    page_safety(page, "compared with itself")
     page.close()
 
 finish()

@@ -3,12 +3,19 @@ history's JSON: four snapshots; on side 1 a unit through all of them, one
 knocked out in the third and gone in the fourth, one (named as markup) gone
 after the second, one new from the third, a leader promoted with kills and
 one gone after the first; side 2 a unit and no leader.
-  - the table of histories holds exactly the document's entries: first and
-    last values, change, where each ended;
+  - the service records hold exactly the document's entries: name and id,
+    first and last values, change, battles, how each ended; a sparkline each;
+  - entries are picked by their names in the tables, the entry list (which
+    shows name and id and follows the filter) or a click on a line; picked
+    lines get colours of their own and their names at the end, and the
+    record of the last one picked shows under its chart;
   - each chart has a line per history with a point per snapshot it is in,
     a mark where it ended, and the snapshots named along its axis;
-  - picking an entry (from the list, or by a click on its line) shows its
-    whole record per snapshot and brings its line forward;
+  - a long campaign (100 snapshots): axis labels apart, a grid line only at
+    each, values labelled only where they change, the snapshot list folded;
+  - the slot of each snapshot, where a history spans several, in the list
+    and on the axis; long titles wrap; printed: no controls, dark lines;
+  - at 390 px the key columns are on the screen;
   - the filter narrows the tables and the charts; headings sort;
   - markup in names and titles runs nothing and shows as text; no request;
   - the page --history makes of a journal the program recorded holds its
@@ -22,8 +29,8 @@ import os
 import sys
 
 import devtools
-from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_safety,
-                         run, screenshot, table_in)
+from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_frame,
+                         page_safety, phone_fit, run, screenshot, table_in)
 
 setting = Setting(sys.argv)
 kestrelmark, work, shots = setting.kestrelmark, setting.work, setting.shots
@@ -95,12 +102,19 @@ def course(entry, is_unit):
     return present, ending
 
 
+def entry_name(entry, is_unit):
+    """A unit by name and id, a leader by name and rank, as last seen."""
+    present, _ = course(entry, is_unit)
+    last = entry["timeline"][present[-1]]
+    return entry["name"] + " " + (last["id"] if is_unit else last["rank_text"])
+
+
 def overview_row(entry, is_unit, key):
     present, ending = course(entry, is_unit)
     first, last = entry["timeline"][present[0]], entry["timeline"][present[-1]]
     change = last[key] - first[key]
-    return [entry["name"], last["id"] if is_unit else last["rank_text"], snapshot_name(present[0]), str(first[key]),
-            str(last[key]), "+%d" % change if change > 0 else str(change), ending[1] if ending else ""]
+    return [entry_name(entry, is_unit), "", str(first[key]), str(last[key]), "+%d" % change if change > 0 else str(change),
+            str(len(present)), ending[1] if ending else "still there"]
 
 
 UNIT_FIELDS = ["index", "id", "experience", "morale", "damage", "status_text"]
@@ -117,7 +131,7 @@ def check_overview(page, text=""):
         section = "side-%d" % side["side"]
         for caption, kind, is_unit, key in (("Units", "units", True, "experience"),
                                              ("Leaders", "leaders", False, "kills")):
-            rows = [overview_row(e, is_unit, key) for e in side[kind] if text in e["name"].lower()]
+            rows = [overview_row(e, is_unit, key) for e in side[kind] if text in entry_name(e, is_unit).lower()]
             expect_equal("%s %s (filter '%s')" % (section, kind, text), table_in(page, section, caption)["rows"], rows)
 
 
@@ -129,16 +143,20 @@ READ_CHARTS = """[...document.querySelectorAll('section.side')].map((s) => [s.id
       .sort((a, b) => a.dataset.entry - b.dataset.entry).map((g) => ({
       name: g.querySelector('title').textContent,
       points: g.querySelector('polyline').getAttribute('points').split(' ').filter(Boolean).map((p) => p.split(',').map(Number)),
-      mark: g.querySelector('.end-mark') ? [g.querySelector('.end-mark').textContent,
-                                            Number(g.querySelector('.end-mark').getAttribute('x'))] : null,
+      mark: (([m]) => m ? [m.textContent, Number(m.getAttribute('x'))] : null)(
+        [...c.querySelectorAll('.end-mark')].filter((m) => m.dataset.entry === g.dataset.entry)),
       picked: g.querySelector('polyline').classList.contains('picked'),
+      colour: [...g.querySelector('polyline').classList].find((k) => k.startsWith('colour-')) || null,
     })),
     axis: [...c.querySelectorAll('.snapshot-label text:first-of-type')].map((t) => Number(t.getAttribute('x'))),
+    names: [...c.querySelectorAll('.line-name')].map((t) => t.textContent),
+    marksOnTop: [...c.querySelectorAll('.end-marks')].every((m) => !m.nextElementSibling || m.nextElementSibling.classList.contains('picked-values')),
   }))])"""
 
 
-def check_charts(page, text="", picked=None):
-    """picked: (side, kind, index) of the entry whose line is picked."""
+def check_charts(page, text="", picked=()):
+    """picked: (side, kind, index) of the entries whose lines are picked, in
+    the order picked."""
     charts = dict((side_id, charts) for side_id, charts in page.evaluate(READ_CHARTS))
     for side in DOCUMENT["sides"]:
         section = "side-%d" % side["side"]
@@ -149,43 +167,130 @@ def check_charts(page, text="", picked=None):
             continue
         for chart, (kind, is_unit, key) in zip(charts[section], kinds):
             what = "%s %s chart" % (section, kind)
-            # Titles of more than 18 characters are cut on the axis, whole
-            # in the label's title (shown on hover).
+            # The snapshots labelled (all of them when they fit, the first
+            # and the last always) by number and day. Titles of more than 14 characters are
+            # cut on the axis, whole in the label's title (shown on hover).
+            at = [int(label[0].split(" ")[0][1:]) - 1 for label in chart["labels"]] if chart["labels"] else []
+            if not at or at[0] != 0 or at[-1] != len(SNAPSHOTS) - 1:
+                fail(what + ": the first and last snapshots not labelled: %s" % at)
+                continue
+            if len(SNAPSHOTS) <= 6 and at != list(range(len(SNAPSHOTS))):
+                fail(what + ": not every snapshot labelled: %s" % at)
+
+            def axis_title(s):
+                title = ("slot %d, " % s["slot"] if "slot" in s else "") + s["title"]
+                return title if len(title) <= 14 else title[:13] + "\u2026"
             expect_equal(what + ": axis labels", chart["labels"],
-                         [[snapshot_name(i), s["title"] if len(s["title"]) <= 18 else s["title"][:17] + "\u2026"]
-                          for i, s in enumerate(SNAPSHOTS)])
+                         [["#%d %s" % (i + 1, SNAPSHOTS[i]["recorded"][:10]), axis_title(SNAPSHOTS[i])] for i in at])
             expect_equal(what + ": axis label titles", chart["titles"],
-                         ["%s UTC, %s: %s" % (snapshot_name(i), s["snapshot"], s["title"]) for i, s in enumerate(SNAPSHOTS)])
-            axis = chart["axis"]
-            shown = [(n, e) for n, e in enumerate(side[kind]) if text in e["name"].lower()]
-            expect_equal(what + ": lines", [s["name"] for s in chart["series"]], [e["name"] for _, e in shown])
+                         ["%s UTC, %s%s: %s" % (snapshot_name(i), "slot %d, " % SNAPSHOTS[i]["slot"] if "slot" in SNAPSHOTS[i] else "",
+                                                SNAPSHOTS[i]["snapshot"], SNAPSHOTS[i]["title"]) for i in at])
+            x0, x1 = chart["axis"][0], chart["axis"][-1]
+            last = max(1, len(SNAPSHOTS) - 1)
+            axis = [x0 + i * (x1 - x0) / last for i in range(len(SNAPSHOTS))]
+            shown = [(n, e) for n, e in enumerate(side[kind]) if text in entry_name(e, is_unit).lower()]
+            expect_equal(what + ": lines", [s["name"] for s in chart["series"]], [entry_name(e, is_unit) for _, e in shown])
+            expect_equal(what + ": end marks above the lines", chart["marksOnTop"], True)
+            mine = [p[2] for p in picked if p[:2] == (side["side"], kind)]
+            expect_equal(what + ": names at the picked lines' ends", sorted(chart["names"]),
+                         sorted(entry_name(side[kind][n], is_unit) for n in mine))
             for (n, entry), series in zip(shown, chart["series"]):
                 present, ending = course(entry, is_unit)
                 xs = [x for x, _ in series["points"]]
-                expect_equal(what + ": points of " + entry["name"], xs, [axis[i] for i in present])
+                if len(xs) != len(present) or any(abs(x - axis[i]) > 0.01 for x, i in zip(xs, present)):
+                    fail("%s: points of %s at %s, expected at %s" % (what, entry["name"], xs[:8], [axis[i] for i in present][:8]))
                 # Higher values higher up: y falls as the value rises.
                 values = [entry["timeline"][i][key] for i in present]
                 ys = [y for _, y in series["points"]]
                 for a in range(len(values) - 1):
                     if (values[a + 1] - values[a]) * (ys[a + 1] - ys[a]) > 0 or (values[a] == values[a + 1]) != (ys[a] == ys[a + 1]):
                         fail("%s: the line of %s does not follow its values %s: %s" % (what, entry["name"], values, ys))
-                expected_mark = [ending[1][0], axis[ending[0]]] if ending else None
-                expect_equal(what + ": end mark of " + entry["name"], series["mark"], expected_mark)
-                expect_equal(what + ": picked " + entry["name"], series["picked"], picked == (side["side"], kind, n))
+                expected_mark = [ending[1][0], round(axis[ending[0]], 2)] if ending else None
+                mark = [series["mark"][0], round(series["mark"][1], 2)] if series["mark"] else None
+                expect_equal(what + ": end mark of " + entry["name"], mark, expected_mark)
+                expect_equal(what + ": picked " + entry["name"], [series["picked"], series["colour"]],
+                             [n in mine, "colour-%d" % mine.index(n) if n in mine else None])
 
 
 def check_record(page, side, kind, n):
     entry = DOCUMENT["sides"][side - 1][kind][n]
     fields = UNIT_FIELDS if kind == "units" else LEADER_FIELDS
-    rows = page.evaluate("[...document.querySelectorAll('#side-%d-record table tbody tr')].map((r) =>"
-                         " [...r.cells].map((c) => c.textContent))" % side)
+    rows = page.evaluate("[...document.querySelectorAll('#side-%d-%s-record table tbody tr')].map((r) =>"
+                         " [...r.cells].map((c) => c.textContent))" % (side, kind))
     expect_equal("record of " + entry["name"], rows, record_rows(entry, fields))
-    caption = page.evaluate("document.querySelector('#side-%d-record caption').textContent" % side)
-    expect_equal("record caption", caption,
-                 entry["name"] + (" (unit)" if kind == "units" else " (leader)") + ": its record in each snapshot")
+    caption = page.evaluate("document.querySelector('#side-%d-%s-record caption').textContent" % (side, kind))
+    expect_equal("record caption", caption, entry_name(entry, kind == "units") +
+                 (" (unit)" if kind == "units" else " (leader)") + ": its record in each snapshot")
+    # Under the chart it was picked in.
+    expect_equal("record under its chart", page.evaluate(
+        "document.getElementById('side-%d-%s-record').previousElementSibling.matches('figure.chart')" % (side, kind)), True)
 
 
 path = setting.page_of("history", DOCUMENT, "history.html")
+
+
+def campaign(count, slots=None):
+    """A campaign of count snapshots: on side 1 a unit gaining steadily, one
+    knocked out two thirds in, one abandoned, one gone halfway, one new
+    from a third on, and a line of eight others; two leaders with kills;
+    side 2 a unit and a leader."""
+    snapshots = [{"snapshot": "2026%04dT190000Z_SAVE003" % (i + 1), "recorded": "2026-%02d-%02dT19:%02d:00Z" % (
+        1 + i // 28 % 12, 1 + i % 28, i % 60), "title": "Battle %d" % (i + 1)} for i in range(count)]
+    if slots:
+        for snapshot, slot in zip(snapshots, slots):
+            snapshot["slot"] = slot
+    ko, half, third = count * 2 // 3, count // 2, count // 3
+
+    def line(index, unit_id, values, status_at=None, status=10):
+        return [None if v is None else unit(index, unit_id, v, status=status if status_at is not None and i >= status_at else 1,
+                                           status_text=("-KO-" if status == 10 else "-AB-") if status_at is not None and i >= status_at else "----")
+                for i, v in enumerate(values)]
+    units = [
+        {"name": "Sherman V", "timeline": line(1, "B0", [40 + i * 60 // count for i in range(count)])},
+        {"name": "Sherman V", "timeline": line(2, "B1", [50 + min(i, ko) * 30 // count for i in range(count)], ko)},
+        {"name": "Carrier", "timeline": line(3, "C0", [20] * count, count - 2, 9)},
+        {"name": "Br\u00fcckner's M10", "timeline": line(4, "D0", [30 + i // 4 if i <= half else None for i in range(count)])},
+        {"name": "Firefly", "timeline": line(5, "B2", [None if i < third else 10 + (i - third) for i in range(count)])},
+    ] + [{"name": "Rifle plt %d" % k, "timeline": line(6 + k, "E%d" % k, [k * 8 + i * k // count for i in range(count)])}
+         for k in range(8)]
+    leaders = [
+        {"name": "Hale", "timeline": [leader(1, 6, "CPT", i // 3) for i in range(count)]},
+        {"name": "Okafor", "timeline": [leader(2, 4, "2LT", 2 + i // 10) for i in range(count)]},
+    ]
+    return {"edition": "savefile", "slot": 3, "snapshots": snapshots, "sides": [
+        {"side": 1, "units": units, "leaders": leaders},
+        {"side": 2, "units": [{"name": "Panther", "timeline": line(1, "A0", [70] * count)}],
+         "leaders": [{"name": "Vogel", "timeline": [leader(1, 7, "MAJ", 5) for _ in range(count)]}]}]}
+
+
+def check_long_campaign(page, what, document):
+    """No two axis labels meet, a vertical grid line only at each label, and
+    the snapshot list folded past a screenful."""
+    boxes = page.evaluate("[...document.querySelector('svg.chart').querySelectorAll('.snapshot-label')].map((g) =>"
+                          " (([a, b]) => [Math.min(a.left, b.left), Math.max(a.right, b.right)])("
+                          "[...g.querySelectorAll('text')].map((t) => t.getBoundingClientRect())))")
+    for a, b in zip(boxes, boxes[1:]):
+        if a[1] > b[0]:
+            fail("%s: axis labels meet: %s and %s" % (what, a, b))
+    verticals = page.evaluate("[...document.querySelector('svg.chart').querySelectorAll('line.grid')]"
+                              ".filter((l) => l.getAttribute('x1') === l.getAttribute('x2')).length")
+    expect_equal(what + ": vertical grid lines", verticals, len(boxes))
+    if len(document["snapshots"]) > 12 and len(boxes) > 20:
+        fail("%s: %d axis labels" % (what, len(boxes)))
+    expect_equal(what + ": the snapshot list folded", page.evaluate("document.querySelector('details.snapshots').open"),
+                 len(document["snapshots"]) <= 12)
+
+
+def check_value_labels(page, what, document):
+    """The picked lines' values labelled only where they change."""
+    labels = page.evaluate("[...document.querySelector('#side-1 svg.chart').querySelectorAll('text.picked-value')]"
+                           ".map((t) => t.textContent)")
+    changes = 0
+    for n in (0, 1):
+        values = [r["experience"] for r in document["sides"][0]["units"][n]["timeline"] if r]
+        changes += sum(1 for i, v in enumerate(values) if i == 0 or v != values[i - 1])
+    if not 0 < len(labels) <= changes:
+        fail("%s: %d value labels for lines with %d changes" % (what, len(labels), changes))
 
 with devtools.Browser(setting.browser) as browser:
     page = browser.open(path)
@@ -195,27 +300,56 @@ with devtools.Browser(setting.browser) as browser:
     check_overview(page)
     check_charts(page)
     page_safety(page, "history")
+    page_frame(page, "history", "Campaign history of slot 7", "Savefile edition, 4 snapshots from the journal")
+    expect_equal("the entry list: name and id", page.evaluate(
+        "[...document.querySelectorAll('#side-1-pick option')].map((o) => o.textContent)"),
+        ["(none)"] + [entry_name(e, True) for e in DOCUMENT["sides"][0]["units"]] +
+        [entry_name(e, False) for e in DOCUMENT["sides"][0]["leaders"]])
+    expect_equal("a sparkline a row", page.evaluate(
+        "[...document.querySelectorAll('#side-1 table.service')].map((t) => t.querySelectorAll('tbody svg.spark').length)"),
+        [4, 2])
 
-    # Picked from the list: the hostile unit; then by a click on a line.
+    # Picked from the list: the hostile unit; then by its name in the table
+    # another; then a leader by a click on its line.
     page.evaluate("(() => { const s = document.getElementById('side-1-pick'); s.value = 'u2';"
                   " s.dispatchEvent(new Event('change')); })()")
     check_record(page, 1, "units", 2)
-    check_charts(page, picked=(1, "units", 2))
-    screenshot(page, shots, "history-page.png", whole_page=True)
+    check_charts(page, picked=[(1, "units", 2)])
+    page.click("document.querySelectorAll('#side-1 table.service')[0].querySelectorAll('button.pick')[1]")
+    check_record(page, 1, "units", 1)
+    check_charts(page, picked=[(1, "units", 2), (1, "units", 1)])
+    expect_equal("picked names pressed", page.evaluate(
+        "[...document.querySelectorAll('#side-1 button.pick')].map((b) => b.getAttribute('aria-pressed'))"),
+        ["false", "true", "true", "false", "false", "false"])
     page.click_on_line("document.querySelectorAll('#side-1 svg.chart')[1].querySelector('.series-group polyline')")
     check_record(page, 1, "leaders", 0)
-    check_charts(page, picked=(1, "leaders", 0))
-    expect_equal("the list follows the click", page.evaluate("document.getElementById('side-1-pick').value"), "l0")
+    check_charts(page, picked=[(1, "units", 2), (1, "units", 1), (1, "leaders", 0)])
+    # A second click on the name puts the entry down again.
+    page.click("document.querySelectorAll('#side-1 table.service')[0].querySelectorAll('button.pick')[1]")
+    check_charts(page, picked=[(1, "units", 2), (1, "leaders", 0)])
+    check_record(page, 1, "units", 2)
 
     page.type_text("document.getElementById('name-filter')", "t")
     check_overview(page, "t")
-    check_charts(page, "t", picked=(1, "leaders", 0))
+    check_charts(page, "t", picked=[(1, "units", 2), (1, "leaders", 0)])
+    expect_equal("the entry list follows the filter", page.evaluate(
+        "[...document.querySelectorAll('#side-1-pick option')].filter((o) => !o.hidden).map((o) => o.textContent)"),
+        ["(none)"] + [entry_name(e, k == "units") for k in ("units", "leaders") for e in DOCUMENT["sides"][0][k]
+                      if "t" in entry_name(e, k == "units").lower()])
+    page.type_text("document.getElementById('name-filter')", "zzz")
+    expect_equal("nothing matches", page.evaluate(
+        "[document.getElementById('filter-status').textContent,"
+        " [...document.querySelectorAll('section.side')].filter((s) => !s.hidden).length]"),
+        ["Nothing matches \u201czzz\u201d.", 0])
     page.type_text("document.getElementById('name-filter')", "")
     page.click(heading_button("side-1", "Units", "Change"))
     units = DOCUMENT["sides"][0]["units"]
-    order = sorted(range(len(units)), key=lambda n: (int(overview_row(units[n], True, "experience")[5]), n))
+    order = sorted(range(len(units)), key=lambda n: (int(overview_row(units[n], True, "experience")[4]), n))
     expect_equal("units sorted by change", table_in(page, "side-1", "Units")["rows"],
                  [overview_row(units[n], True, "experience") for n in order])
+    page.click(heading_button("side-1", "Units", "Ended"))
+    expect_equal("units sorted by how they ended", [r[6] for r in table_in(page, "side-1", "Units")["rows"]],
+                 ["\u00d7 knocked out in #3", "\u25cb gone after #2", "still there", "still there"])
     page_safety(page, "history, after picking, filtering and sorting")
     page.close()
 
@@ -252,8 +386,58 @@ with devtools.Browser(setting.browser) as browser:
     page.close()
 
     page = browser.open(path, width=390, height=800, mobile=True)
-    expect_equal("phone width: page width", page.evaluate("document.documentElement.scrollWidth <= 390"), True)
-    screenshot(page, shots, "history-page-phone.png")
+    phone_fit(page, "history")
+    page.close()
+
+    # Histories of 6 and of 100 snapshots, as a campaign grows: at a
+    # desktop's width, a phone's and printed.
+    for count in (6, 100):
+        document = campaign(count)
+        checking(document)
+        name = "history-%d" % count
+        page_path = setting.page_of("history", document, name + ".html")
+        page = browser.open(page_path)
+        check_overview(page)
+        check_charts(page)
+        page_safety(page, name)
+        page_frame(page, name, "Campaign history of slot 3", "Savefile edition, %d snapshots from the journal" % count)
+        check_long_campaign(page, name, document)
+        page.click("document.querySelectorAll('#side-1 table.service')[0].querySelectorAll('button.pick')[0]")
+        page.click("document.querySelectorAll('#side-1 table.service')[0].querySelectorAll('button.pick')[1]")
+        page.click("document.querySelectorAll('#side-1 table.service')[1].querySelectorAll('button.pick')[0]")
+        check_value_labels(page, name, document)
+        screenshot(page, shots, name + "-page.png", whole_page=True)
+        page.send("Emulation.setEmulatedMedia", {"media": "print"})
+        expect_equal(name + " printed: no controls, the service records shown", page.evaluate(
+            "[...document.querySelectorAll('.controls, .picker, .detail .note')].every((e) =>"
+            " getComputedStyle(e).display === 'none') && getComputedStyle(document.querySelector('table.service')).display"),
+            "table")
+        screenshot(page, shots, name + "-page-print.png", whole_page=True)
+        page.close()
+        page = browser.open(page_path, width=390, height=800, mobile=True)
+        phone_fit(page, name)
+        page.click("document.querySelectorAll('#side-1 table.service')[0].querySelectorAll('button.pick')[0]")
+        screenshot(page, shots, name + "-page-phone.png", whole_page=True)
+        page.close()
+
+    # A history over several slots names each snapshot's slot; a title of
+    # 5,000 characters wraps.
+    document = campaign(6, slots=[3, 3, 5, 5, 5, 7])
+    document["snapshots"][1]["title"] = "Long" * 1250
+    checking(document)
+    page = browser.open(setting.page_of("history", document, "slots.html"))
+    expect_equal("slots: the heading", page.evaluate("document.querySelector('h1').textContent"),
+                 "Campaign history of slots 3, 5, 7")
+    expect_equal("slots: the list", page.evaluate(
+        "[...document.querySelectorAll('ol.snapshots li')].map((l) => l.textContent.split(',').slice(1, 2)[0])"),
+        [" slot 3", " slot 3", " slot 5", " slot 5", " slot 5", " slot 7"])
+    expect_equal("slots: the axis", page.evaluate(
+        "[...document.querySelector('svg.chart').querySelectorAll('.title-label')].map((t) => t.textContent.split(',')[0])"),
+        ["slot %d" % n for n in (3, 3, 5, 5, 5, 7)])
+    page.evaluate("(() => { const s = document.getElementById('side-1-pick'); s.value = 'u0';"
+                  " s.dispatchEvent(new Event('change')); })()")
+    expect_equal("a long title wraps", page.evaluate("document.documentElement.scrollWidth"), 1200)
+    page_safety(page, "slots")
     page.close()
 
 finish()

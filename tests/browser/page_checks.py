@@ -36,6 +36,7 @@ class Setting:
 
 
 def fail(message):
+    message = str(message)
     failures.append(message)
     print("FAIL: " + message, flush=True)
 
@@ -123,3 +124,52 @@ def screenshot(page, folder, name, whole_page=False):
     path = os.path.join(folder, name)
     page.screenshot(path, whole_page)
     print("screenshot: " + path)
+
+
+def page_frame(page, what, title, edition_line):
+    """What every page has: the title naming what it shows, the edition as
+    the screens name it, the policy with base-uri 'none', a skip link to
+    the first table, sort marks hidden from screen readers and the polite
+    line that says what the filter shows."""
+    expect_equal(what + ": the title", page.evaluate("document.title"), title)
+    lines = page.evaluate("[...document.querySelectorAll('header p')].map((p) => p.textContent)")
+    if edition_line not in lines:
+        fail("%s: no heading line %r in %r" % (what, edition_line, lines))
+    policy = page.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
+    for part in ("default-src 'none'", "base-uri 'none'", "form-action 'none'", "img-src 'none'"):
+        if part not in policy:
+            fail("%s: the policy lacks %s: %s" % (what, part, policy))
+    expect_equal(what + ": the skip link", page.evaluate(
+        "(() => { const a = document.querySelector('a.skip'); const t = document.getElementById('first-table');"
+        " return [a.getAttribute('href'), !!t, t === document.querySelector('main table'),"
+        " [...document.querySelectorAll('a, button, input, select')][0] === a]; })()"),
+        ["#first-table", True, True, True])
+    expect_equal(what + ": sort marks hidden from screen readers", page.evaluate(
+        "[...document.querySelectorAll('th .mark')].every((m) => m.getAttribute('aria-hidden') === 'true')"
+        " && document.querySelectorAll('th .mark').length > 0"), True)
+    expect_equal(what + ": the live region", page.evaluate(
+        "(() => { const s = document.getElementById('filter-status');"
+        " return [s.getAttribute('role'), s.getAttribute('aria-live')]; })()"), ["status", "polite"])
+
+
+# The key columns' cells (marked 'key') that are shown, and any that reach
+# past the window's right edge or start before its left.
+KEY_CELLS_OFF_SCREEN = """(() => { const off = []; let seen = 0;
+  for (const td of document.querySelectorAll('td.key')) {
+    if (td.closest('[hidden]') || td.getClientRects().length === 0) continue;
+    seen += 1; const r = td.getBoundingClientRect();
+    if (r.right > window.innerWidth + 0.5 || r.left < -0.5) off.push(td.dataset.label + ': ' + td.textContent + ' at ' + Math.round(r.left) + '-' + Math.round(r.right));
+  }
+  return [seen, off.slice(0, 5)]; })()"""
+
+
+def phone_fit(page, what):
+    """At 390 px: the page no wider than the window, and every key column
+    (the name, status, kills, change, gained, ended) on the screen without
+    scrolling."""
+    expect_equal(what + ": page width at 390 px", page.evaluate("document.documentElement.scrollWidth"), 390)
+    seen, off = page.evaluate(KEY_CELLS_OFF_SCREEN)
+    if seen == 0:
+        fail(what + ": no key column seen at 390 px")
+    if off:
+        fail("%s: key cells off the screen at 390 px (of %d): %s" % (what, seen, off))

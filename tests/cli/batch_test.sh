@@ -15,7 +15,10 @@ expect_status "make_demo_saves" 0
 listing='1	Kharkov counterstroke, March 1943
 2	Hedgerows before Saint-Lô
 3	Desert patrol south of Gazala
+4	Gazala: the Cauldron
+5	Gazala: Knightsbridge
 7	Winter line at Ortona
+8	Winter line at Ortona, day 2
 12	Rhine crossing (save lost)
 25	Forest road ambush, Suomussalmi
 '
@@ -40,20 +43,23 @@ expect_status "--report all" 0
 expect_equal "--report all" "$OUT" 'frc_v1.txt & ros_v1.txt generated
 frc_v2.txt & ros_v2.txt generated
 frc_v3.txt & ros_v3.txt generated
+frc_v4.txt & ros_v4.txt generated
+frc_v5.txt & ros_v5.txt generated
 frc_v7.txt & ros_v7.txt generated
+frc_v8.txt & ros_v8.txt generated
 frc_v25.txt & ros_v25.txt generated
 '
 expect_equal "--report all: stderr" "$ERR" ""
-for n in 1 2 3 7 25; do
+for n in 1 2 3 4 5 7 8 25; do
   [ -s "$demo/frc_v$n.txt" ] && [ -s "$demo/ros_v$n.txt" ] || fail "report files of slot $n"
 done
 
-run "$kestrelmark" --report 12,1,5 --dir "$demo"
-expect_status "--report 12,1,5" 1
-expect_equal "--report 12,1,5" "$OUT" 'frc_v1.txt & ros_v1.txt generated
+run "$kestrelmark" --report 12,1,6 --dir "$demo"
+expect_status "--report 12,1,6" 1
+expect_equal "--report 12,1,6" "$OUT" 'frc_v1.txt & ros_v1.txt generated
 '
-expect_contains "--report 12,1,5" "$ERR" "slot 12 is empty"
-expect_contains "--report 12,1,5" "$ERR" "slot 5 is empty"
+expect_contains "--report 12,1,6" "$ERR" "slot 12 is empty"
+expect_contains "--report 12,1,6" "$ERR" "slot 6 is empty"
 
 # A saved game cut short: its files keep what was written, the batch goes on.
 head -c 27150 "$demo/SAVE003.DAT" >"$CLI_WORK/cut" && mv "$CLI_WORK/cut" "$demo/SAVE003.DAT"

@@ -89,13 +89,9 @@ grep -q '"slot":1,' "$out/doc" || fail "--output with an empty slot named: slot 
 expect_equal "no temporary files beside the output" "$(ls -A "$out")" "doc
 relative.txt"
 
-# What cannot be replaced stays as it was: a folder, a file in a folder the
-# user cannot write (tried as nobody, where root can drop its rights).
-mkdir "$out/folder"
-run "$kestrelmark" --list --dir "$demo" -o "$out/folder"
-expect_status "--output onto a folder" 1
-expect_contains "--output onto a folder" "$ERR" "kestrelmark: $out/folder: cannot put in place"
-[ -d "$out/folder" ] || fail "--output onto a folder: the folder is gone"
+# What cannot be replaced stays as it was: a file in a folder the user
+# cannot write (tried as nobody, where root can drop its rights). Folders,
+# devices, pipes and links: output_places_test.sh.
 as_user=()
 if [ "$(id -u)" = 0 ]; then
   chmod 755 "$CLI_WORK" "$demo" && chmod 644 "$demo"/*

@@ -131,10 +131,10 @@ for case in "pipe:is not a regular file" "$CLI_WORK:is a folder, not a saved gam
   fi
 done
 rm "$CLI_WORK/kept/pipe" "$CLI_WORK/kept/short.dat"
-run "$kestrelmark" --compare 12 5 --dir "$demo"
+run "$kestrelmark" --compare 12 6 --dir "$demo"
 expect_status "two empty slots" 1
 expect_equal "two empty slots" "$ERR" "kestrelmark: before: slot 12 is empty: SAVE012.DAT is missing or empty
-kestrelmark: after: slot 5 is empty: SAVE005.CMT is missing or empty
+kestrelmark: after: slot 6 is empty: SAVE006.CMT is missing or empty
 "
 
 # Root reads any file: the unreadable one is tried as nobody, where that works.

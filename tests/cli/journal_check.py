@@ -216,12 +216,14 @@ def watch(program, demo, work):
     one snapshot, after the quiet time; the same bytes again give none; the
     folder deleted ends it with status 1."""
     folder = os.path.join(work, "saves")
-    shutil.copytree(demo, folder)
+    # The demo saves without the demo's journal: every save is new.
+    shutil.copytree(demo, folder, ignore=shutil.ignore_patterns("kestrelmark-journal"))
+    saves = len([name for name in os.listdir(folder) if name.endswith(".DAT")])
     journal = os.path.join(folder, "kestrelmark-journal")
     watcher = Child(program, work, "--watch", "--dir", folder)
     watcher.wait_for(lambda: "watching" in watcher.err(), 15, "--watch never said it is watching")
     first = recorded_lines(watcher)
-    if len(first) != 5 or watcher.lines()[-1] != "5 snapshots made, 0 slots unchanged":
+    if len(first) != saves or watcher.lines()[-1] != "%d snapshots made, 0 slots unchanged" % saves:
         fail("--watch did not start as --record does: %s" % watcher.lines())
 
     battle = open(os.path.join(demo, "SAVE002.DAT"), "rb").read()
@@ -238,7 +240,8 @@ def watch(program, demo, work):
     with open(os.path.join(folder, "SAVE007.CMT"), "r+b") as comment:
         comment.write(b"Winter line, second battle\0")
     written = time.monotonic()
-    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == 6, 10, "no snapshot after the save was written"):
+    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == saves + 1, 10,
+                        "no snapshot after the save was written"):
         waited = time.monotonic() - written
         if waited < QUIET_TIME - 0.05:
             fail("the snapshot came %.2f s after the last write, before the quiet time" % waited)
@@ -255,7 +258,7 @@ def watch(program, demo, work):
     time.sleep(0.3)
     with open(os.path.join(folder, "SAVE001.DAT"), "ab") as out:
         out.write(b"!")
-    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == 7, 10, "no snapshot of the changed slot 1"):
+    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == saves + 2, 10, "no snapshot of the changed slot 1"):
         if not recorded_lines(watcher)[-1].split("  ")[1].startswith("SAVE001.DAT"):
             fail("the same bytes again made a snapshot: %s" % recorded_lines(watcher))
 

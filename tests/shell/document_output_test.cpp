@@ -102,6 +102,14 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
        1, "kestrelmark: " + utf8OfPath(output) + ": cannot write: injected failure\n"},
       {"the command fails before its document (a catalogue that cannot be read)",
        [](MemoryFileSystem&) -> DocumentWriter { return [](std::ostream&) { return 1; }; }, 1, ""},
+      {"the document reports nothing (only empty slots named)",
+       [](MemoryFileSystem&) -> DocumentWriter {
+         return [](std::ostream& out) {
+           out << "{\"slots\": []}\n";
+           return DocumentEnd(1, true);
+         };
+       },
+       1, ""},
       {"the command stops on a run-time error",
        [](MemoryFileSystem&) -> DocumentWriter {
          return [](std::ostream& out) -> int {
@@ -125,6 +133,12 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
   Written missingFolder = writeWith(files, nowhere, writing(document));
   EXPECT_EQ(missingFolder.status, 1);
   EXPECT_EQ(missingFolder.err, "kestrelmark: " + utf8OfPath(nowhere) + ": cannot create: no such folder\n");
+
+  files.makeFolder(output);
+  Written ontoFolder = writeWith(files, output, writing(document));
+  EXPECT_EQ(ontoFolder.status, 1);
+  EXPECT_EQ(ontoFolder.err, "kestrelmark: " + utf8OfPath(output) + ": cannot create: it is a directory\n");
+  EXPECT_TRUE(files.entries(output).empty());
 }
 
 // The standard output that cannot take the document: no success.

@@ -35,11 +35,11 @@ struct HistoryRun {
   std::string out, err;
 };
 
-HistoryRun history(DurableFiles& disk, const TempFolder& folder, int slot, Options::Format format) {
+HistoryRun history(DurableFiles& disk, const TempFolder& folder, std::vector<int> slots, Options::Format format) {
   Options options;
   options.command = Options::Command::history;
   options.folder = folder.path();
-  options.historySlot = slot;
+  options.slots = std::move(slots);
   options.format = format;
   std::ostringstream out, err;
   int status = runHistory(disk, options, true, out, err);
@@ -59,7 +59,7 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
   addSnapshot(journal, christmas + std::chrono::hours(24), 7, battles[2]);
   addSnapshot(journal, christmas + std::chrono::hours(30), 7, battles[2].substr(0, 20000));
 
-  HistoryRun run = history(*disk, folder, 7, Options::Format::json);
+  HistoryRun run = history(*disk, folder, {7}, Options::Format::json);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kestrelmark: snapshot 20261226T163107Z_SAVE007 left out of the history: "
@@ -73,6 +73,33 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
   EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][3]["experience"], 80);
 }
 
+// Slots 3, 4 and 5 (asked out of order) are read as one campaign in the
+// journal's order; slot 6 between them is not of it.
+TEST(HistoryCommand, SeveralSlotsInTheJournalsOrder) {
+  TempFolder folder;
+  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  Journal journal(*disk, folder.path() / "kestrelmark-journal");
+  std::vector<std::string> battles = campaignBattles();
+  addSnapshot(journal, christmas + std::chrono::hours(48), 5, battles[2]);
+  addSnapshot(journal, christmas, 3, battles[0]);
+  addSnapshot(journal, christmas + std::chrono::hours(30), 6, battles[3]);
+  addSnapshot(journal, christmas + std::chrono::hours(24), 4, battles[1]);
+
+  HistoryRun run = history(*disk, folder, {5, 3, 4}, Options::Format::json);
+  EXPECT_EQ(run.status, 0) << run.err;
+  nlohmann::json json = nlohmann::json::parse(run.out);
+  std::string snapshots;
+  for (const auto& snapshot : json["snapshots"])
+    snapshots += snapshot["snapshot"].get<std::string>() + "/" + std::to_string(snapshot["slot"].get<int>()) + " ";
+  EXPECT_EQ(snapshots, "20261225T103107Z_SAVE003/3 20261226T103107Z_SAVE004/4 20261227T103107Z_SAVE005/5 ");
+  EXPECT_EQ(json["slots"], (nlohmann::json{3, 4, 5}));
+  EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][2]["experience"], 75);  // matched across the slots
+
+  run = history(*disk, folder, {1, 2}, Options::Format::text);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(" holds no snapshot of slots 1-2 (savefile)"), std::string::npos) << run.err;
+}
+
 TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
   TempFolder folder;
   std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
@@ -80,7 +107,7 @@ TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
   // No journal yet, then one with another slot's snapshot.
   for (bool journalThere : {false, true}) {
     if (journalThere) addSnapshot(journal, christmas, 8, campaignBattles()[0]);
-    HistoryRun run = history(*disk, folder, 7, Options::Format::text);
+    HistoryRun run = history(*disk, folder, {7}, Options::Format::text);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "kestrelmark: the journal " + (folder.path() / "kestrelmark-journal").string() +
@@ -117,7 +144,7 @@ TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
     addSnapshot(journal, christmas + std::chrono::hours(1), 7, battles[1]);
     addSnapshot(journal, christmas + std::chrono::hours(2), 7, battles[2]);
     c.spoil(folder.path() / "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
-    HistoryRun run = history(*disk, folder, 7, Options::Format::json);
+    HistoryRun run = history(*disk, folder, {7}, Options::Format::json);
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_EQ(run.err.rfind("kestrelmark: 20261225T113107Z_SAVE007 in the journal is passed over: " +
                                 std::string(c.why), 0), 0u) << c.what << ": " << run.err;

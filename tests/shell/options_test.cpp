@@ -107,6 +107,13 @@ TEST(Options, SlotListsSayWhatIsWrongWithThem) {
   EXPECT_EQ(options.slots, (std::vector<int>{42, 1, 2, 3, 200}));  // in order, each once
   EXPECT_FALSE(options.allSlots);
   EXPECT_TRUE(parse("--report all").options.allSlots);
+
+  // --history takes the same slots.
+  EXPECT_EQ(parse("--history 3-5,1").options.slots, (std::vector<int>{3, 4, 5, 1}));
+  EXPECT_EQ(namedSlots(parse("--history 7").options), (std::vector<int>{7}));
+  EXPECT_EQ(namedSlots(parse("--history all --edition email").options), (std::vector<int>{1, 2}));
+  EXPECT_EQ(parse("--history 5-3").error, "'5-3' runs backwards; write 3-5");
+  EXPECT_EQ(parse("--history 201").error, "no slot 201 (slots are 1 to 200)");
 }
 
 TEST(Options, CompareTakesTwoSavedGames) {

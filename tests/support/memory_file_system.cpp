@@ -184,6 +184,17 @@ void MemoryFileSystem::checkReplaceable(const std::filesystem::path& path) {
     raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
 }
 
+// No links and no devices here: a folder is the one place that cannot
+// take a document.
+OutputPlace MemoryFileSystem::outputPlace(const std::filesystem::path& path) {
+  if (folders_.count(placeOf(path).self)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::folder));
+  return {OutputPlace::Kind::file, path};
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::openStream(const std::filesystem::path& path) {
+  raiseFailure(errFileNotFound, atCreateReport, path, "cannot open", "no device here");
+}
+
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
   note(Operation::remove, path);
   if (takeFailure(Operation::remove, placeOf(path).name)) return false;

@@ -65,6 +65,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
   void checkReplaceable(const std::filesystem::path& path) override;
+  OutputPlace outputPlace(const std::filesystem::path& path) override;
+  std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
   bool deleteFile(const std::filesystem::path& path) override;
   void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
   void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) override;

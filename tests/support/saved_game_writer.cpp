@@ -145,6 +145,19 @@ SavedGameWriter hostileNames() {
   return w;
 }
 
+SavedGameWriter formulaNames() {
+  const char* names[] = {"=1+1",  "+1+1",  "-1+1", "@SUM(1;1)", "=HYPERLINK(\"x\")", "'=1+1",
+                         "''-2",  "'Tex",  "-KO-", "=A1,\"x\"",  "Pz IV"};
+  SavedGameWriter w;
+  int index = 1;
+  for (const char* name : names) {
+    w.setUnit(1, index, {name, 1 + index % 13, 1, index, 0, 10 * index, 5 * index});
+    w.setLeader(2, index, {name, 1 + index % 10, index, index, index, index, index});
+    ++index;
+  }
+  return w;
+}
+
 SavedGameWriter awkwardNames() {
   SavedGameWriter w;
   w.setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, 65, 62});

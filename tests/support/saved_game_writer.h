@@ -76,6 +76,10 @@ SavedGameWriter awkwardNames();
 // script element's end, a comment start, entities, quotes, control bytes
 // and bytes above 127, each a unit of side 1 and a leader of side 2.
 SavedGameWriter hostileNames();
+// Names a spreadsheet would run as formulas (they begin with =, +, - or
+// @, some after a '), and names beside them that it would not, each a unit
+// of side 1 (statuses -KO- and -AB- among them) and a leader of side 2.
+SavedGameWriter formulaNames();
 // The comment-file title of the same kind (35 bytes are read).
 inline constexpr const char* hostileTitle = "</script><svg onload=alert(1)>";
 

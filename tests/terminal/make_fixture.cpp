@@ -11,6 +11,9 @@
 //   make_fixture awkward PATH
 //       a full-size saved game of names that test the data formats
 //       (awkwardNames in the test support)
+//   make_fixture formulas PATH
+//       a full-size saved game of names a spreadsheet would run as
+//       formulas (formulaNames in the test support)
 //   make_fixture hostile PATH [COMMENT_PATH]
 //       a full-size saved game of names that are markup (hostileNames),
 //       and a comment file whose title is markup too
@@ -75,6 +78,7 @@ int usage() {
       "usage: make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2   (counts 0..100)\n"
       "       make_fixture comment PATH TITLE\n"
       "       make_fixture awkward PATH\n"
+      "       make_fixture formulas PATH\n"
       "       make_fixture hostile PATH [COMMENT_PATH]\n",
       stderr);
   return 2;
@@ -121,6 +125,10 @@ int main(int argc, char** argv) {
     if (what == "comment" && argc == 4) return writeComment(argv[2], argv[3]);
     if (what == "awkward" && argc == 3) {
       km::test::awkwardNames().writeTo(argv[2]);
+      return 0;
+    }
+    if (what == "formulas" && argc == 3) {
+      km::test::formulaNames().writeTo(argv[2]);
       return 0;
     }
     if (what == "hostile" && (argc == 3 || argc == 4)) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -62,7 +65,10 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
             "1\tKharkov counterstroke, March 1943\n"
             "2\tHedgerows before Saint-L\xc3\xb4\n"
             "3\tDesert patrol south of Gazala\n"
+            "4\tGazala: the Cauldron\n"
+            "5\tGazala: Knightsbridge\n"
             "7\tWinter line at Ortona\n"
+            "8\tWinter line at Ortona, day 2\n"
             "12\tRhine crossing (save lost)\n"
             "25\tForest road ambush, Suomussalmi\n");
 
@@ -73,7 +79,10 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
             "frc_v1.txt & ros_v1.txt generated\n"
             "frc_v2.txt & ros_v2.txt generated\n"
             "frc_v3.txt & ros_v3.txt generated\n"
+            "frc_v4.txt & ros_v4.txt generated\n"
+            "frc_v5.txt & ros_v5.txt generated\n"
             "frc_v7.txt & ros_v7.txt generated\n"
+            "frc_v8.txt & ros_v8.txt generated\n"
             "frc_v25.txt & ros_v25.txt generated\n");
   EXPECT_EQ(reportErr.str(), "");
   EXPECT_TRUE(folder.has("SAVE012.CMT"));
@@ -136,10 +145,38 @@ TEST(DemoSaves, WritingAgainGivesTheSameFolder) {
   TempFolder folder;  // the tool writes the disk
   demo::writeDemoSaves(folder.path());
   auto first = folder.snapshot();
+  auto journal = std::filesystem::path(folder.path()) / "kestrelmark-journal";
+  std::vector<std::string> snapshots;
+  for (const auto& entry : std::filesystem::directory_iterator(journal)) snapshots.push_back(entry.path().filename().string());
+  std::sort(snapshots.begin(), snapshots.end());
   folder.write("SAVE012.DAT", "left from an older set");
   folder.write("SAVE001.DAT", "changed");
   demo::writeDemoSaves(folder.path());
   EXPECT_EQ(folder.snapshot(), first);
+  std::vector<std::string> again;
+  for (const auto& entry : std::filesystem::directory_iterator(journal)) again.push_back(entry.path().filename().string());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, snapshots);  // written anew, not added to
+  EXPECT_EQ(snapshots.size(), 8u);
+}
+
+// The demo journal tells its two campaigns at once: the newest snapshot of
+// each slot is the save in the folder, so the journal is up to date with it.
+TEST(DemoSaves, TheJournalEndsWithTheFolder) {
+  std::vector<demo::DemoSnapshot> journal = demo::demoJournal();
+  std::map<int, std::string> newest;
+  std::string slots;
+  for (size_t s = 0; s < journal.size(); ++s) {
+    if (s > 0) EXPECT_LT(journal[s - 1].recorded, journal[s].recorded);
+    newest[journal[s].slot] = journal[s].savedGame;
+    slots += std::to_string(journal[s].slot);
+  }
+  EXPECT_EQ(slots, "34577777");
+  auto files = demo::demoSaveFiles();
+  for (const auto& [slot, bytes] : newest) {
+    std::string name = "SAVE00" + std::to_string(slot) + ".DAT";
+    EXPECT_EQ(files[name], std::optional(bytes)) << name;
+  }
 }
 
 }  // namespace

@@ -94,10 +94,22 @@ mkdir "$out/folder"
 wine "$WIN_PROGRAM" --list --dir "$windows_dir" -o "$out/folder" > /dev/null 2> "$out/w.err" < /dev/null
 status=$?
 [ "$status" = 1 ] || fail "--output onto a folder: status $status, expected 1"
-grep -qF "cannot put in place" "$out/w.err" || fail "--output onto a folder: $(cat "$out/w.err")"
+grep -qF "cannot create: it is a directory" "$out/w.err" || fail "--output onto a folder: $(cat "$out/w.err")"
 [ -d "$out/folder" ] || fail "--output onto a folder: the folder is gone"
 [ -z "$(ls -A "$out" | grep '\.tmp$')" ] || fail "--output left a temporary file: $(ls -A "$out")"
 pass "--output: the file holds the bytes of stdout and of the Linux build; a folder in its place stays"
+
+# The devices: NUL takes the document and no file of that name appears;
+# CON shows it in the console window, as characters, not UTF-8 bytes.
+(cd "$out" && wine "$WIN_PROGRAM" --list --dir "$windows_dir" -o NUL > "$out/w.stdout" 2> "$out/w.err" < /dev/null)
+status=$?
+[ "$status" = 0 ] || fail "--output NUL: status $status: $(cat "$out/w.err")"
+[ -s "$out/w.stdout" ] && fail "--output NUL printed on stdout"
+ls -A "$out" | grep -qi '^nul' && fail "--output NUL made a file: $(ls -A "$out")"
+win_start con 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir" -o CON
+[ "$(term_wait_dead con)" = 0 ] || fail "--output CON: status $(cat "$TERM_TEST_DIR/status.con")"
+term_screen con | grep -qF "Café at Saint-Lô ═░" || fail "--output CON: the listing is not in the console window: $(term_screen con)"
+pass "--output NUL and CON: the devices take the document, status 0"
 
 if [ -w /dev/full ]; then
   for command in --help --version; do

@@ -13,10 +13,13 @@ win_need_linux_build
 base="$TERM_TEST_DIR/Kampagne Café Über 戦"
 mkdir -p "$base"
 "$WIN_LINUX_BUILD/tools/make_demo_saves" "$base/demo" >/dev/null || fail "cannot make the demo saves"
+rm -r "$base/demo/kestrelmark-journal"  # the demo's own journal: every save is recorded anew here
 cp -r "$base/demo" "$base/saves"
+saves=$(ls "$base/saves"/*.DAT | wc -l)
 wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2> "$base/err" < /dev/null
 [ $? = 0 ] || fail "--record: status not 0: $(cat "$base/err")"
-[ "$(grep -c ' recorded as ' "$base/out")" = 5 ] || fail "--record did not record the 5 demo saves: $(cat "$base/out")"
+[ "$(grep -c ' recorded as ' "$base/out")" = "$saves" ] ||
+  fail "--record did not record the $saves demo saves: $(cat "$base/out")"
 "$LINUX_PROGRAM" --record --dir "$base/demo" --journal "$base/linux" > /dev/null || fail "the Linux build's --record"
 for kept in "$base/Журнал"/*; do
   name=$(basename "$kept")
@@ -30,7 +33,7 @@ for kept in "$base/Журнал"/*; do
     fail "$name/snapshot.json differs from the Linux build's: $(cat "$kept/snapshot.json")"
 done
 wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2>&1 < /dev/null
-[ "$(cat "$base/out")" = "0 snapshots made, 5 slots unchanged" ] || fail "a second --record: $(cat "$base/out")"
+[ "$(cat "$base/out")" = "0 snapshots made, $saves slots unchanged" ] || fail "a second --record: $(cat "$base/out")"
 pass "--record in folders named in three scripts: the saves byte for byte, snapshot.json as on Linux"
 
 for check in crash interrupt; do

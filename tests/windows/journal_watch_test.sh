@@ -20,15 +20,17 @@ pass "--watch: one snapshot per save written, none for the same bytes, the end o
 s=watch-console
 dir="$base/console"
 cp -r "$base/demo" "$dir"
+rm -r "$dir/kestrelmark-journal"  # the demo's own journal: every save is recorded anew here
+saves=$(ls "$dir"/*.DAT | wc -l)
 win_start "$s" 80 25 "$WIN_PROGRAM" --watch --dir "$dir"
 term_wait_for "$s" "(Ctrl+C ends)"
 printf 'x' >> "$dir/SAVE007.DAT"
 deadline=$((SECONDS + TERM_WAIT_LIMIT))
-until [ "$(term_history "$s" | grep -c ' recorded as ')" -ge 6 ]; do
+until [ "$(term_history "$s" | grep -c ' recorded as ')" -ge $((saves + 1)) ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "no snapshot of the save written while watching in a console"
   sleep 0.05
 done
 term_send "$s" C-c
 [ "$(term_wait_dead "$s")" = 0 ] || fail "Ctrl+C in the console did not end --watch with status 0"
-term_history "$s" | grep -qF "stopped watching; 6 snapshots made" || fail "--watch did not say it stopped"
+term_history "$s" | grep -qF "stopped watching; $((saves + 1)) snapshots made" || fail "--watch did not say it stopped"
 pass "--watch in a console: a snapshot of the save written, Ctrl+C ends it with status 0"

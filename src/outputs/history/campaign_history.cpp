@@ -1,6 +1,7 @@
 // Histories threaded through the pairings of consecutive snapshots.
 #include "outputs/history/campaign_history.h"
 
+#include <algorithm>
 #include <span>
 
 #include "outputs/compare/entry_matching.h"
@@ -67,6 +68,14 @@ const ListedUnit& CampaignHistory::unit(int side, const EntryHistory& history, s
 
 const ListedLeader& CampaignHistory::leader(int side, const EntryHistory& history, std::size_t s) const {
   return snapshots[s].entries[side - 1].leaders[*history.places[s]];
+}
+
+std::vector<int> CampaignHistory::slots() const {
+  std::vector<int> slots;
+  for (const HistorySnapshot& snapshot : snapshots) slots.push_back(snapshot.slot);
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  return slots;
 }
 
 CampaignHistory buildHistory(std::vector<HistorySnapshot> snapshots) {

@@ -1,5 +1,6 @@
-// A slot's history over the campaign: its snapshots in recorded order, and
-// for each side the histories of its units and leaders. Consecutive
+// A campaign's history: the snapshots of one slot, or of several slots
+// taken as one campaign, in the journal's order, and for each side the
+// histories of its units and leaders. Consecutive
 // snapshots are paired by the comparison's matching (entry_matching.h): an
 // entry's history goes on while it is paired from one snapshot to the next,
 // and ends at the first snapshot it is gone from; an entry that comes back
@@ -19,6 +20,7 @@ namespace km {
 // One snapshot's part in the history.
 struct HistorySnapshot {
   std::string name;      // its folder's name: "20261225T103107Z_SAVE007"
+  int slot = 0;          // the slot it was recorded from
   std::string recorded;  // "2026-12-25T10:31:07Z"
   std::string title;     // UTF-8
   ListedEntries entries;
@@ -40,6 +42,9 @@ struct SideHistory {
 struct CampaignHistory {
   std::vector<HistorySnapshot> snapshots;
   std::array<SideHistory, 2> sides;  // side 1, side 2
+
+  // The slots the snapshots are of, each once, in ascending order.
+  std::vector<int> slots() const;
 
   // The record of a history in snapshot s (which it must be in).
   const ListedUnit& unit(int side, const EntryHistory& history, std::size_t s) const;

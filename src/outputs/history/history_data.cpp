@@ -1,4 +1,5 @@
-// The history's JSON through nlohmann-json, its CSV by the rules of RFC 4180.
+// The history's JSON through nlohmann-json, a history at a time, its CSV by
+// the rules of RFC 4180, a snapshot at a time.
 #include "outputs/history/history_data.h"
 
 #include "outputs/csv_text.h"
@@ -10,27 +11,43 @@ namespace km {
 
 namespace {
 
+// Each history's {"name", "timeline"} object, written one at a time.
 template <typename Record>
-Json timelines(const std::vector<EntryHistory>& histories, Record record) {
-  Json list = Json::array();
-  for (const EntryHistory& history : histories) {
+void writeTimelines(std::ostream& out, const std::vector<EntryHistory>& histories, Record record) {
+  out << '[';
+  for (size_t h = 0; h < histories.size(); ++h) {
+    const EntryHistory& history = histories[h];
     Json timeline = Json::array();
     for (size_t s = 0; s < history.places.size(); ++s)
       timeline.push_back(history.places[s] ? record.json(record.entry(history, s)) : Json(nullptr));
     // Every step of the matching pairs entries of one name: the history has one.
-    list.push_back(Json{{"name", cp437TextUtf8(record.entry(history, history.first()).name)},
-                        {"timeline", std::move(timeline)}});
+    if (h > 0) out << ',';
+    out << Json{{"name", cp437TextUtf8(record.entry(history, history.first()).name)},
+                {"timeline", std::move(timeline)}}
+               .dump();
   }
-  return list;
+  out << ']';
 }
 
 }  // namespace
 
-std::string historyJson(const Edition& edition, int slot, const CampaignHistory& history) {
-  Json snapshots = Json::array();
-  for (const HistorySnapshot& snapshot : history.snapshots)
-    snapshots.push_back(Json{{"snapshot", snapshot.name}, {"recorded", snapshot.recorded}, {"title", snapshot.title}});
-  Json sides = Json::array();
+void writeHistoryJson(std::ostream& out, const Edition& edition, std::optional<int> oneSlot,
+                      const CampaignHistory& history) {
+  out << "{\"edition\":" << Json(edition.optionName).dump();
+  if (oneSlot)
+    out << ",\"slot\":" << *oneSlot;
+  else
+    out << ",\"slots\":" << Json(history.slots()).dump();
+  out << ",\"snapshots\":[";
+  for (size_t s = 0; s < history.snapshots.size(); ++s) {
+    const HistorySnapshot& snapshot = history.snapshots[s];
+    JsonObject object(4);
+    object.add("snapshot", snapshot.name);
+    if (!oneSlot) object.add("slot", snapshot.slot);
+    object.add("recorded", snapshot.recorded).add("title", snapshot.title);
+    out << (s > 0 ? "," : "") << object.take().dump();
+  }
+  out << "],\"sides\":[";
   for (int side = 1; side <= 2; ++side) {
     struct Units {
       const CampaignHistory& history;
@@ -45,29 +62,36 @@ std::string historyJson(const Edition& edition, int slot, const CampaignHistory&
       Json json(const ListedLeader& leader) const { return leaderRecordJson(leader, WithName::no); }
     };
     const SideHistory& histories = history.sides[side - 1];
-    sides.push_back(Json{{"side", side},
-                         {"units", timelines(histories.units, Units{history, side})},
-                         {"leaders", timelines(histories.leaders, Leaders{history, side})}});
+    out << (side > 1 ? "," : "") << "{\"side\":" << side << ",\"units\":";
+    writeTimelines(out, histories.units, Units{history, side});
+    out << ",\"leaders\":";
+    writeTimelines(out, histories.leaders, Leaders{history, side});
+    out << '}';
   }
-  Json document{{"edition", edition.optionName}, {"slot", slot}, {"snapshots", std::move(snapshots)},
-                {"sides", std::move(sides)}};
-  return document.dump() + "\n";
+  out << "]}\n";
 }
 
-std::string historyCsv(const CampaignHistory& history) {
-  CsvText csv(
-      "snapshot,recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,rank,"
-      "rank_text,inf,art,amr,ral,kills");
+void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const CampaignHistory& history) {
+  out << (oneSlot ? "snapshot," : "snapshot,slot,")
+      << "recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,rank,rank_text,inf,"
+         "art,amr,ral,kills\r\n";
   for (size_t s = 0; s < history.snapshots.size(); ++s) {
     const HistorySnapshot& snapshot = history.snapshots[s];
+    // A snapshot's rows at a time.
+    CsvText csv;
+    auto start = [&](int side, const char* kind, size_t h) -> CsvText& {
+      csv.field(snapshot.name);
+      if (!oneSlot) csv.field(snapshot.slot);
+      return csv.field(snapshot.recorded).field(side).field(kind).field(static_cast<int>(h + 1));
+    };
     for (int side = 1; side <= 2; ++side) {
       const SideHistory& histories = history.sides[side - 1];
       for (size_t h = 0; h < histories.units.size(); ++h) {
         if (!histories.units[h].places[s]) continue;
         const ListedUnit& unit = history.unit(side, histories.units[h], s);
         const UnitRecord& f = unit.fields;
-        csv.field(snapshot.name).field(snapshot.recorded).field(side).field("unit").field(static_cast<int>(h + 1));
-        csv.field(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
+        start(side, "unit", h);
+        csv.text(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
         csv.field(f.morale).field(f.damage).field(f.status).field(statusText(f.status));
         for (int empty = 0; empty < 7; ++empty) csv.field("");
         csv.endRow();
@@ -76,15 +100,15 @@ std::string historyCsv(const CampaignHistory& history) {
         if (!histories.leaders[h].places[s]) continue;
         const ListedLeader& leader = history.leader(side, histories.leaders[h], s);
         const LeaderRecord& f = leader.fields;
-        csv.field(snapshot.name).field(snapshot.recorded).field(side).field("leader").field(static_cast<int>(h + 1));
-        csv.field(cp437TextUtf8(leader.name)).field(leader.index);
+        start(side, "leader", h);
+        csv.text(cp437TextUtf8(leader.name)).field(leader.index);
         for (int empty = 0; empty < 6; ++empty) csv.field("");
         csv.field(f.rank).field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
         csv.field(f.ral).field(f.kills).endRow();
       }
     }
+    out << csv.take();
   }
-  return csv.take();
 }
 
 }  // namespace km

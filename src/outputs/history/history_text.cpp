@@ -147,14 +147,34 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
 
 }  // namespace
 
-void writeHistoryText(std::ostream& out, const std::string& editionLabel, int slot, const CampaignHistory& history,
-                      bool utf8) {
+std::string slotsWords(std::vector<int> slots) {
+  std::sort(slots.begin(), slots.end());
+  std::string words;
+  for (size_t i = 0; i < slots.size();) {
+    size_t run = i;
+    while (run + 1 < slots.size() && slots[run + 1] == slots[run] + 1) ++run;
+    if (!words.empty()) words += ", ";
+    words += std::to_string(slots[i]);
+    if (run > i) words += "-" + std::to_string(slots[run]);
+    i = run + 1;
+  }
+  return words;
+}
+
+void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
+                      const CampaignHistory& history, bool utf8) {
   const size_t snapshots = history.snapshots.size();
-  out << "Campaign history of slot " << slot << " (" << editionLabel << "), " << snapshots
+  const std::vector<int> slots = history.slots();
+  std::string subject = oneSlot               ? "slot " + std::to_string(*oneSlot)
+                        : slots.size() == 1 ? "slot " + slotsWords(slots)
+                                            : "slots " + slotsWords(slots);
+  out << "Campaign history of " << subject << " (" << editionLabel << "), " << snapshots
       << (snapshots == 1 ? " snapshot" : " snapshots") << "\n";
   for (size_t s = 0; s < snapshots; ++s) {
     const HistorySnapshot& snapshot = history.snapshots[s];
-    std::string line = rightAligned(std::to_string(s + 1), 4) + "  " + snapshot.recorded + "  ";
+    std::string line = rightAligned(std::to_string(s + 1), 4) + "  ";
+    if (!oneSlot) line += "slot " + rightAligned(std::to_string(snapshot.slot), 3) + "  ";
+    line += snapshot.recorded + "  ";
     out << line << shownTitle(snapshot.title, historyTextWidth - static_cast<int>(line.size()), utf8) << "\n";
   }
   for (int side = 1; side <= 2; ++side) {

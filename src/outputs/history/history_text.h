@@ -1,13 +1,15 @@
-// A slot's campaign history for reading in an 80-column terminal: the
-// snapshots, then per side each unit's experience over the snapshots with
+// A campaign history for reading in an 80-column terminal: the snapshots
+// (each with its slot, when the history is of several), then per side each unit's experience over the snapshots with
 // the change from its first to its last and its status where it ended, and
 // each leader's rank and kills over the snapshots. When there are more
 // snapshots than columns, the most recent are shown, and the heading says
 // so. No line is wider than 80 columns.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "outputs/history/campaign_history.h"
 
@@ -15,9 +17,14 @@ namespace km {
 
 constexpr int historyTextWidth = 80;
 
-// Names and ids are shown byte for byte, one column each: with utf8 as
-// their code page 437 characters, otherwise as ASCII look-alikes.
-void writeHistoryText(std::ostream& out, const std::string& editionLabel, int slot, const CampaignHistory& history,
-                      bool utf8);
+// "3-5", "1, 4, 9": slots in ascending order, each run of them a range.
+std::string slotsWords(std::vector<int> slots);
+
+// oneSlot: the slot of a history of one slot; nothing for several slots
+// told as one campaign. Names and ids are shown byte for byte, one column
+// each: with utf8 as their code page 437 characters, otherwise as ASCII
+// look-alikes.
+void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
+                      const CampaignHistory& history, bool utf8);
 
 }  // namespace km

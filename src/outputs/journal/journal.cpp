@@ -7,6 +7,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
+#include "runtime/text/sha256.h"
 
 namespace km {
 
@@ -17,7 +18,7 @@ const char* const Journal::lockFileName = ".kestrelmark-lock";
 
 namespace {
 
-constexpr const char* factsName = "snapshot.json";
+constexpr const char* factsName = snapshotFactsName;
 // Far more than a snapshot.json holds (a few hundred bytes): a larger one
 // is not read.
 constexpr long long maxFactsBytes = 64 << 10;
@@ -117,13 +118,22 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) {
 }
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) {
+  return snapshotsOf(edition, std::map<int, std::string>{{slot, stem}});
+}
+
+std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
+                                               const std::map<int, std::string>& stemOfSlot) {
   std::vector<JournalEntry> entries;
-  auto found = listing().byStem.find(foldCase(stem));
-  if (found == listing().byStem.end()) return entries;
-  for (const SnapshotName& name : found->second) {
-    std::optional<JournalEntry> entry = readEntry(name);
-    if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
+  for (const auto& [slot, stem] : stemOfSlot) {
+    auto found = listing().byStem.find(foldCase(stem));
+    if (found == listing().byStem.end()) continue;
+    for (const SnapshotName& name : found->second) {
+      std::optional<JournalEntry> entry = readEntry(name);
+      if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
+    }
   }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; });
   return entries;
 }
 
@@ -189,6 +199,8 @@ void Journal::checkWritable() {
 
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
+  snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
+  if (snapshot.comment && snapshot.facts.commentFile) snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))

@@ -17,10 +17,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <unordered_map>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "outputs/journal/snapshot_facts.h"
@@ -78,6 +79,9 @@ class Journal {
   // journal that does not exist yet has none; one that cannot be listed is
   // a RuntimeError.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem);
+  // The same for several slots at once, each given with its saved game's
+  // stem: their snapshots together, in the journal's order.
+  std::vector<JournalEntry> snapshotsOf(const std::string& edition, const std::map<int, std::string>& stemOfSlot);
   // The last of those, reading only as far back as it takes.
   std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem);
   // The name of the last folder of stem (letter case aside) in the journal's

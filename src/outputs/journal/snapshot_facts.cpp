@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/text/clock_text.h"
+
 namespace km {
 
 namespace {
@@ -13,6 +15,10 @@ using Json = nlohmann::ordered_json;
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name != "snapshot.json" &&
          name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
+bool isHashText(const std::string& text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 }  // namespace
@@ -27,6 +33,9 @@ std::string snapshotJson(const SnapshotFacts& facts) {
   json["bytes"] = facts.bytes;
   json["file"] = facts.file;
   json["comment_file"] = facts.commentFile ? Json(*facts.commentFile) : Json(nullptr);
+  if (facts.sha256) json["sha256"] = *facts.sha256;
+  if (facts.sha256 || facts.commentSha256)
+    json["comment_sha256"] = facts.commentSha256 ? Json(*facts.commentSha256) : Json(nullptr);
   return json.dump() + "\n";
 }
 
@@ -50,6 +59,8 @@ std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
   std::optional<long long> bytes = numberOf("bytes");
   if (!edition || !title || !recorded || !modified || !slot || !bytes) return std::nullopt;
   if (*slot < 1 || *slot > 1000) return std::nullopt;
+  // Only the form written here: the text goes into data and pages as it is.
+  if (!isIsoUtcText(*recorded)) return std::nullopt;
   SnapshotFacts facts{*edition, static_cast<int>(*slot), *title, *recorded, *modified, *bytes, {}, {}};
   // Without the two names (another program may leave them out), the
   // reader takes the files the folder's name tells.
@@ -63,6 +74,12 @@ std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
   else if (!comment->is_null()) {
     if (!comment->is_string() || !isPlainFileName(comment->get<std::string>())) return std::nullopt;
     facts.commentFile = comment->get<std::string>();
+  }
+  for (auto [key, hash] : {std::pair{"sha256", &facts.sha256}, std::pair{"comment_sha256", &facts.commentSha256}}) {
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null()) continue;
+    if (!it->is_string() || !isHashText(it->get<std::string>())) return std::nullopt;
+    *hash = it->get<std::string>();
   }
   return facts;
 }

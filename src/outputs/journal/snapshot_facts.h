@@ -1,7 +1,10 @@
 // snapshot.json: what a snapshot is of, beside the files it keeps.
 //   {"edition": "savefile", "slot": 7, "title": "Winter line at Ortona",
 //    "recorded": "2026-12-25T10:31:07Z", "modified": "2026-12-25T10:30:58Z",
-//    "bytes": 27301, "file": "SAVE007.DAT", "comment_file": "SAVE007.CMT"}
+//    "bytes": 27301, "file": "SAVE007.DAT", "comment_file": "SAVE007.CMT",
+//    "sha256": "9f43…", "comment_sha256": "b354…"}
+// The hashes are of the kept files' bytes; snapshots recorded before they
+// were kept have none, and stay snapshots.
 #pragma once
 
 #include <optional>
@@ -22,15 +25,22 @@ struct SnapshotFacts {
   // The comment file's, when the slot had one; read back empty when
   // snapshot.json has no "comment_file" (null is none).
   std::optional<std::string> commentFile;
+  // SHA-256 of the saved game and of the comment file, 64 lower-case hex
+  // digits (sha256.h); nothing in a snapshot recorded without them.
+  std::optional<std::string> sha256 = std::nullopt;
+  std::optional<std::string> commentSha256 = std::nullopt;
 };
 
-// One line, keys in the order above; comment_file is null when there is none.
+inline constexpr const char* snapshotFactsName = "snapshot.json";
+
+// One line, keys in the order above; comment_file and comment_sha256 are
+// null when there is no comment file, and the hashes left out when unknown.
 std::string snapshotJson(const SnapshotFacts& facts);
 
 // The facts of a snapshot.json; nothing when it is no JSON object with
 // these keys of these types (file and comment_file may be left out), or a
 // file name in it is not a plain name in its folder (a path, "..",
-// snapshot.json itself).
+// snapshot.json itself), or a hash given is not 64 lower-case hex digits.
 std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text);
 
 }  // namespace km

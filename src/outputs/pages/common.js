@@ -1,13 +1,29 @@
 // What every page's script shares: reading the page's data, making
-// elements, and tables whose headings sort and whose rows a filter narrows.
+// elements, the entries' fields as the document has them, and tables whose
+// headings sort and whose rows a filter narrows.
 // Every text that comes from a saved game enters the page as a text node
-// (textContent, createTextNode), never as markup.
+// (textContent, createTextNode), never as markup, and with its control
+// characters written out as the text outputs write them (\x00).
 "use strict";
 
 const KM = (() => {
   // The command's JSON document, held by the page as data.
   function pageData() {
     return JSON.parse(document.getElementById("page-data").textContent);
+  }
+
+  // A text with every control character (U+0000 to U+001F, U+007F, and the
+  // C1 controls U+0080 to U+009F, by their two UTF-8 bytes) as \xNN, as the
+  // terminal and the text files show them: an empty box says nothing.
+  const controls = /[\u0000-\u001f\u007f-\u009f]/g;
+  const hex = (byte) => "\\x" + byte.toString(16).padStart(2, "0");
+  function shown(text) {
+    const string = String(text);
+    if (!/[\u0000-\u001f\u007f-\u009f]/.test(string)) return string;
+    return string.replace(controls, (c) => {
+      const code = c.charCodeAt(0);
+      return code < 0x80 ? hex(code) : hex(0xc2) + hex(code);
+    });
   }
 
   // An element with the given properties (className, id, type, ...) and
@@ -23,7 +39,7 @@ const KM = (() => {
   function append(parent, children) {
     for (const child of children.flat(Infinity)) {
       if (child === null || child === undefined) continue;
-      parent.append(child instanceof Node ? child : document.createTextNode(String(child)));
+      parent.append(child instanceof Node ? child : document.createTextNode(shown(child)));
     }
   }
 
@@ -49,17 +65,102 @@ const KM = (() => {
     return count + " " + (count === 1 ? one : many);
   }
 
-  // The page's heading bar.
-  function pageHead(title, ...lines) {
-    document.title = title;
-    return el("header", { className: "page-head" }, el("h1", {}, title), lines.map((line) => el("p", {}, line)));
+  // "1, 2, 5-9": numbers (sorted, unique) with their runs joined.
+  function numberRuns(numbers) {
+    const sorted = [...new Set(numbers)].sort((a, b) => a - b);
+    const runs = [];
+    for (const n of sorted) {
+      const run = runs[runs.length - 1];
+      if (run && n === run[1] + 1) run[1] = n;
+      else runs.push([n, n]);
+    }
+    return runs.map(([a, b]) => (a === b ? String(a) : a + "\u2013" + b)).join(", ");
   }
 
-  // A filter box: calls onChange with the text typed, lower case.
+  // The edition as the screens name it: "Savefile edition".
+  const editionLabels = { savefile: "Savefile", scenario: "Scenario", email: "E-mail" };
+  function editionName(edition) {
+    return (editionLabels[edition] || shown(edition)) + " edition";
+  }
+
+  // --- The entries' fields ---
+  // What a field of a unit or leader record is called on the pages and how
+  // it is counted; the fields themselves, and their order, are the ones the
+  // document's records hold (a key with a "_text" twin is shown by that
+  // text and sorted by its code). A field the document has and this table
+  // does not is shown under its own key. The order here is used only for a
+  // kind of which the document holds no record at all.
+  const fieldWords = {
+    units: [
+      ["index", "#", "ordinal"], ["id", "Id"], ["name", "Name"], ["experience", "Exp"], ["morale", "Mor"],
+      ["damage", "Dmg"], ["status", "Status"],
+    ],
+    leaders: [
+      ["index", "#", "ordinal"], ["name", "Name"], ["rank", "Rank"], ["inf", "Inf"], ["art", "Art"], ["amr", "Amr"],
+      ["ral", "Ral"], ["kills", "Kills", "summed"],
+    ],
+  };
+
+  // The fields of one kind ("units" or "leaders") as the records give them:
+  // [{key, label, kind: "number" | "text" | "coded", text (the key of the
+  // words of a coded field), ordinal (a place, not a quantity), summed (a
+  // total means something: kills)}]. records: any records of that kind.
+  function fieldsOf(kind, records) {
+    const words = new Map(fieldWords[kind].map(([key, label, how]) => [key, { label, how }]));
+    const sample = records.find((record) => record);
+    const keys = sample ? Object.keys(sample) : fieldWords[kind].map(([key]) => key).flatMap((key) =>
+      key === "status" || key === "rank" ? [key, key + "_text"] : [key]);
+    const fields = [];
+    for (const key of keys) {
+      if (key.endsWith("_text") && keys.includes(key.slice(0, -5))) continue;
+      const known = words.get(key) || { label: key };
+      const coded = keys.includes(key + "_text");
+      const numeric = sample ? typeof sample[key] === "number" : key !== "id" && key !== "name";
+      fields.push({
+        key, label: known.label, kind: coded ? "coded" : numeric ? "number" : "text",
+        text: coded ? key + "_text" : key, ordinal: known.how === "ordinal", summed: known.how === "summed",
+      });
+    }
+    return fields;
+  }
+
+  // The status of a unit that was lost: knocked out or abandoned.
+  const lossWords = { 9: "abandoned", 10: "knocked out" };
+  const lossOf = (unit) => (unit && lossWords[unit.status]) || null;
+
+  // --- Names, filters, tables ---
+  // What a filter compares: lower case and without accents ("Brückner" is
+  // found by "bruck").
+  function folded(text) {
+    return String(text).normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase();
+  }
+
+  // The page's heading bar; the document's title names what it shows.
+  function pageHead(title, documentTitle, ...lines) {
+    document.title = documentTitle;
+    return el("header", { className: "page-head" },
+      el("a", { className: "skip", href: "#first-table" }, "Skip to the first table"),
+      el("h1", {}, title), lines.map((line) => el("p", {}, line)));
+  }
+
+  // A filter box: calls onChange with the text typed, folded.
   function filterBox(onChange) {
     const input = el("input", { type: "search", id: "name-filter", placeholder: "part of a name", autocomplete: "off" });
-    input.addEventListener("input", () => onChange(input.value.trim().toLowerCase()));
+    input.addEventListener("input", () => onChange(folded(input.value.trim())));
     return el("label", { htmlFor: "name-filter", className: "filter" }, "Filter by name: ", input);
+  }
+
+  // The line that says, politely to a screen reader too, what the filter
+  // shows: "3 of 200 entries shown", "Nothing matches “xyz”."
+  function filterStatus() {
+    const line = el("p", { className: "filter-status", id: "filter-status", role: "status" });
+    line.setAttribute("aria-live", "polite");
+    function say(text, shownCount, total, one, many) {
+      line.classList.toggle("nothing", text !== "" && shownCount === 0);
+      line.textContent = text === "" ? "" : shownCount === 0 ? "Nothing matches \u201c" + text + "\u201d."
+        : shownCount + " of " + plural(total, one, many) + " shown";
+    }
+    return { element: line, say };
   }
 
   // A switch (a check box with its label).
@@ -79,88 +180,133 @@ const KM = (() => {
     return String(a).localeCompare(String(b), undefined, { numeric: true });
   }
 
+  // How a coded field sorts: equal words together (several codes read
+  // "----"), the words in the order of their first code.
+  function codedOrder(records, field) {
+    const first = new Map();
+    for (const record of records) {
+      if (!record) continue;
+      const words = record[field.text];
+      if (!first.has(words) || record[field.key] < first.get(words)) first.set(words, record[field.key]);
+    }
+    return (record) => (record ? first.get(record[field.text]) * 1000 + record[field.key] : null);
+  }
+
   // A table of rows. columns: [{label, cell(row) -> text or node,
   // value(row) -> what it sorts by when not the cell, numeric (right
-  // aligned)}]; a click on a heading sorts by it (numbers as numbers), a
-  // second click reverses. name(row) is what
-  // the filter matches; visible(row) may hide rows besides (a switch).
-  // footer: the cells of a totals row, or none. Returns the table and
-  // refilter(text), which applies the filter and returns the rows shown.
-  function sortableTable({ caption, columns, rows, name, visible, footer, rowClass }) {
+  // aligned), className, key (a key column: kept on a phone's screen)}]; a
+  // click on a heading sorts by it (numbers as numbers), a second click
+  // reverses. name(row) is what the filter matches; visible(row) may hide
+  // rows besides (a switch). footer(rows shown): the cells of a totals row.
+  // Returns the table, refilter(text), which applies the filter and returns
+  // the count of rows shown, and resort(), which sorts again as sorted.
+  function sortableTable({ caption, columns, rows, name, visible, footer, rowClass, className }) {
     const headings = columns.map((column) => {
       const mark = el("span", { className: "mark" }, "");
-      const button = el("button", { type: "button" }, column.label, mark);
+      mark.setAttribute("aria-hidden", "true");
+      const label = el("span", { className: "label" }, column.label);
+      const button = el("button", { type: "button" }, label, mark);
       const th = el("th", { scope: "col", className: "sortable" + (column.numeric ? " number" : "") }, button);
-      return { th, button, mark };
+      return { th, button, mark, label };
     });
     const tbody = el("tbody");
     // Rows made directly (a page may hold 80,000 of them): a cell's text set
     // as its textContent, a node put in as it is.
-    const cellClasses = columns.map((column) => ((column.numeric ? "number " : "") + (column.className || "")).trim());
+    const cellClasses = columns.map((column) =>
+      ((column.numeric ? "number " : "") + (column.key ? "key " : "") + (column.className || "")).trim());
     const entries = rows.map((row, order) => {
       const tr = document.createElement("tr");
-      if (rowClass) tr.className = rowClass(row);
+      if (rowClass) {
+        const classes = rowClass(row);
+        if (classes) tr.className = classes;
+      }
       columns.forEach((column, i) => {
         const td = document.createElement("td");
         if (cellClasses[i]) td.className = cellClasses[i];
+        td.dataset.label = column.label;
         const content = column.cell(row);
         if (content instanceof Node) td.append(content);
-        else td.textContent = String(content);
+        else td.textContent = shown(content);
         tr.append(td);
       });
-      return { row, order, tr, name: name(row).toLowerCase() };
+      return { row, order, tr, name: folded(name(row)) };
     });
     tbody.append(...entries.map((entry) => entry.tr));
 
     let sortedBy = -1;
     let direction = 1;
-    function sortBy(index) {
-      direction = sortedBy === index ? -direction : 1;
-      sortedBy = index;
-      const column = columns[index];
+    function sort() {
+      const column = columns[sortedBy];
       const value = column.value || column.cell;
       entries.sort((a, b) => direction * compareValues(value(a.row), value(b.row)) || a.order - b.order);
       tbody.append(...entries.map((entry) => entry.tr));
       headings.forEach((heading, i) => {
-        heading.th.setAttribute("aria-sort", i === index ? (direction > 0 ? "ascending" : "descending") : "none");
-        heading.mark.textContent = i === index ? (direction > 0 ? "\u25b2" : "\u25bc") : "";
+        heading.th.setAttribute("aria-sort", i === sortedBy ? (direction > 0 ? "ascending" : "descending") : "none");
+        heading.mark.textContent = i === sortedBy ? (direction > 0 ? "\u25b2" : "\u25bc") : "";
       });
+    }
+    function sortBy(index) {
+      direction = sortedBy === index ? -direction : 1;
+      sortedBy = index;
+      sort();
     }
     headings.forEach((heading, index) => heading.button.addEventListener("click", () => sortBy(index)));
 
-    const table = el("table", {},
+    const footerRow = footer ? el("tr") : null;
+    const table = el("table", { className: className || "" },
       caption ? el("caption", {}, caption) : null,
       el("thead", {}, el("tr", {}, headings.map((heading) => heading.th))),
       tbody,
-      footer ? el("tfoot", {}, el("tr", {}, footer.map((text, i) =>
-        el("td", { className: columns[i] && columns[i].numeric ? "number" : "" }, text)))) : null);
+      footer ? el("tfoot", {}, footerRow) : null);
+
+    function drawFooter(shownRows) {
+      footerRow.replaceChildren(...footer(shownRows).map((text, i) =>
+        el("td", { className: columns[i] && columns[i].numeric ? "number" : "" }, text)));
+    }
 
     let filterText = "";
     function refilter(text) {
       if (text !== undefined) filterText = text;
-      let shown = 0;
+      const shownRows = [];
       for (const entry of entries) {
         entry.tr.hidden = !entry.name.includes(filterText) || (visible ? !visible(entry.row) : false);
-        if (!entry.tr.hidden) shown += 1;
+        if (!entry.tr.hidden) shownRows.push(entry.row);
       }
-      return shown;
+      if (footer) drawFooter(shownRows);
+      return shownRows.length;
     }
-    return { element: el("div", { className: "scroll" }, table), refilter };
+    return {
+      element: el("div", { className: "scroll" }, table), table, refilter,
+      resort: () => { if (sortedBy >= 0) sort(); },
+      relabel: (index, label) => { headings[index].label.textContent = label; },
+    };
   }
 
   // A table whose caption counts its rows: "Units: 100" or "Units: 3 of
-  // 100 shown". Returns {element, refilter(text)}.
+  // 100 shown". Returns {element, refilter(text) -> rows shown, ...}; with a
+  // filter on, a table that shows nothing folds away.
   function countedTable(spec) {
     const count = el("span", { className: "count" });
     const table = sortableTable({ ...spec, caption: el("span", {}, spec.caption + ": ", count) });
     function refilter(text) {
-      const shown = table.refilter(text);
+      const shownCount = table.refilter(text);
       const total = spec.rows.length;
-      count.textContent = shown === total ? String(total) : shown + " of " + total + " shown";
+      count.textContent = shownCount === total ? String(total) : shownCount + " of " + total + " shown";
+      table.element.hidden = shownCount === 0 && total > 0 && (text || "") !== "";
+      return shownCount;
     }
     refilter("");
-    return { element: table.element, refilter };
+    return { ...table, refilter, total: spec.rows.length };
   }
 
-  return { pageData, el, append, svg, signed, sum, plural, pageHead, filterBox, toggle, sortableTable, countedTable };
+  // The first table of the page is where the skip link leads.
+  function markFirstTable() {
+    const first = document.querySelector("main table");
+    if (first) first.id = "first-table";
+  }
+
+  return {
+    pageData, shown, el, append, svg, signed, sum, plural, numberRuns, editionName, fieldsOf, codedOrder, lossOf,
+    folded, pageHead, filterBox, filterStatus, toggle, sortableTable, countedTable, markFirstTable,
+  };
 })();

@@ -1,89 +1,115 @@
 // The comparison page: two saved games, before and after, side by side per
-// side: each unit and leader with its change (gone, new, changed, the same),
-// changed fields as before -> after with the signed difference, and the
-// counts and gains of each side. Unchanged entries are hidden until asked for.
+// side: each unit and leader with its change (gone, new, knocked out,
+// abandoned, changed, the same), changed fields as before -> after with the
+// signed difference, and the counts and gains of each side. Unchanged
+// entries are hidden until asked for; the numbers sort by the value after,
+// or by the change.
 (() => {
   const { el, signed } = KM;
   const comparison = KM.pageData();
   const tables = [];
   let showUnchanged = false;
+  let byChange = false;
 
-  const marks = { gone: "\u2212 gone", new: "+ new", changed: "\u0394 changed", unchanged: "= same" };
-  const changeOrder = { gone: 0, new: 1, changed: 2, unchanged: 3 };
+  // An entry's change; a unit knocked out or abandoned here is a loss, not
+  // merely changed.
+  const lossOf = (e) => (e.after && KM.lossOf(e.after) && (!e.before || e.before.status !== e.after.status)
+    ? KM.lossOf(e.after) : null);
+  const changeOf = (e) => (lossOf(e) ? (lossOf(e) === "knocked out" ? "knocked-out" : "abandoned") : e.change);
+  const marks = { gone: "\u2212 gone", "knocked-out": "\u00d7 knocked out", abandoned: "\u00d7 abandoned",
+    new: "+ new", changed: "\u0394 changed", unchanged: "= same" };
+  const changeOrder = { gone: 0, "knocked-out": 1, abandoned: 2, new: 3, changed: 4, unchanged: 5 };
 
   // The record the entry has now, or had last (a gone one).
   const latest = (entry) => entry.after || entry.before;
 
   // A field's cell: the value; where both records hold it and it differs,
   // "before -> after", with the signed difference for numbers.
-  function fieldCell(entry, key, numeric) {
+  function fieldCell(entry, field, difference) {
+    const key = field.text;
     if (!entry.before || !entry.after || entry.before[key] === entry.after[key]) return String(latest(entry)[key]);
     const before = entry.before[key];
     const after = entry.after[key];
     return el("span", { className: "change-of-field" }, String(before), " \u2192 ", String(after),
-      numeric ? el("span", { className: "difference" }, " (" + signed(after - before) + ")") : null);
+      difference ? el("span", { className: "difference" }, " (" + signed(after - before) + ")") : null);
   }
+  // The change of a number, for the sort by change (none where a game
+  // lacks the entry: after every other).
+  const changeIn = (e, key) => (e.before && e.after ? e.after[key] - e.before[key] : null);
 
-  // A text field shown by its words and sorted by its code (rank, status).
-  const field = (label, key, numeric) =>
-    ({ label, numeric, className: "field", cell: (e) => fieldCell(e, key, numeric), value: (e) => latest(e)[key] });
-  const worded = (label, key, code) =>
-    ({ label, className: "field", cell: (e) => fieldCell(e, key, false), value: (e) => latest(e)[code] });
+  const entries = (kind) => comparison.sides.flatMap((side) => side[kind]);
+  const records = (kind) => entries(kind).flatMap((e) => [e.before, e.after]);
+  function fieldColumn(field, kind) {
+    const quantity = field.kind === "number" && !field.ordinal;
+    const column = { label: field.label, className: "field", numeric: quantity,
+      key: field.key === "status" || field.key === "kills", cell: (e) => fieldCell(e, field, quantity) };
+    if (field.kind === "coded") {
+      const order = KM.codedOrder(records(kind), field);
+      return { ...column, value: (e) => order(latest(e)) };
+    }
+    if (quantity) return { ...column, quantity: true, value: (e) => (byChange ? changeIn(e, field.key) : latest(e)[field.key]) };
+    return { ...column, value: (e) => latest(e)[field.key] };
+  }
   const leading = [
-    { label: "Change", className: "change", cell: (e) => marks[e.change], value: (e) => changeOrder[e.change] },
-    { label: "Name", cell: (e) => e.name },
-    field("#", "index", false),
+    { label: "Change", className: "change", key: true, cell: (e) => marks[changeOf(e)], value: (e) => changeOrder[changeOf(e)] },
+    { label: "Name", className: "name", key: true, cell: (e) => e.name },
   ];
-  const unitColumns = leading.concat([
-    field("Id", "id", false), field("Exp", "experience", true), field("Mor", "morale", true),
-    field("Dmg", "damage", true), worded("Status", "status_text", "status"),
-  ]);
-  const leaderColumns = leading.concat([
-    worded("Rank", "rank_text", "rank"), field("Inf", "inf", true), field("Art", "art", true),
-    field("Amr", "amr", true), field("Ral", "ral", true), field("Kills", "kills", true),
-  ]);
+  const columnsOf = (kind) => leading.concat(KM.fieldsOf(kind, records(kind))
+    .filter((field) => field.key !== "name").map((field) => fieldColumn(field, kind)));
+  const unitColumns = columnsOf("units");
+  const leaderColumns = columnsOf("leaders");
 
-  // One row of a side's summary: how many entries of one kind each game
-  // lists, how many of each change, and the gain in one field over the
-  // matched ones.
-  function summaryRow(title, entries, gainKey, gainWord) {
-    const count = (change) => entries.filter((e) => e.change === change).length;
-    const gain = entries.filter((e) => e.before && e.after)
-      .reduce((total, e) => total + e.after[gainKey] - e.before[gainKey], 0);
-    const cells = [entries.filter((e) => e.before).length, entries.filter((e) => e.after).length, count("unchanged"),
-      count("changed"), count("gone"), count("new"), signed(gain) + " " + gainWord];
-    return el("tr", {}, el("th", { scope: "row" }, title), cells.map((c) => el("td", { className: "number" }, String(c))));
-  }
-
+  // A side's summary, a column for units and one for leaders: how many
+  // entries each game lists, how many of each change, and the gain in one
+  // field over the matched ones.
   function summary(side) {
-    const headings = ["", "Before", "After", "Unchanged", "Changed", "Gone", "New", "Gained"];
+    const count = (list, test) => String(list.filter(test).length);
+    const gain = (list, key) => signed(list.filter((e) => e.before && e.after)
+      .reduce((total, e) => total + e.after[key] - e.before[key], 0));
+    const rows = [
+      ["Before", (list) => count(list, (e) => e.before)],
+      ["After", (list) => count(list, (e) => e.after)],
+      ["Unchanged", (list) => count(list, (e) => e.change === "unchanged")],
+      ["Changed", (list) => count(list, (e) => changeOf(e) === "changed")],
+      ["Knocked out", (list, isUnit) => (isUnit ? count(list, (e) => changeOf(e) === "knocked-out") : "\u2014"), "loss"],
+      ["Abandoned", (list, isUnit) => (isUnit ? count(list, (e) => changeOf(e) === "abandoned") : "\u2014"), "loss"],
+      ["Gone", (list) => count(list, (e) => e.change === "gone"), "loss"],
+      ["New", (list) => count(list, (e) => e.change === "new")],
+      ["Gained", (list, isUnit) => gain(list, isUnit ? "experience" : "kills") + (isUnit ? " experience" : " kills"), "gained"],
+    ];
     return el("div", { className: "scroll" }, el("table", { className: "summary" },
       el("caption", {}, "Summary"),
-      el("thead", {}, el("tr", {}, headings.map((h) => el("th", { scope: "col" }, h)))),
-      el("tbody", {}, summaryRow("Units", side.units, "experience", "experience"),
-        summaryRow("Leaders", side.leaders, "kills", "kills"))));
+      el("thead", {}, el("tr", {}, ["", "Units", "Leaders"].map((h) => el("th", { scope: "col" }, h)))),
+      el("tbody", {}, rows.map(([title, cell, className]) => el("tr", { className: className || "" },
+        el("th", { scope: "row" }, title),
+        el("td", { className: "number" }, cell(side.units, true)),
+        el("td", { className: "number" }, cell(side.leaders, false)))))));
   }
 
-  function entryTable(caption, columns, entries) {
+  function entryTable(caption, columns, list) {
     const table = KM.countedTable({
       caption,
       columns,
-      rows: entries,
+      rows: list,
       name: (e) => e.name,
       visible: (e) => showUnchanged || e.change !== "unchanged",
-      rowClass: (e) => "change-" + e.change,
+      rowClass: (e) => "change-" + changeOf(e) + (lossOf(e) || e.change === "gone" ? " loss" : ""),
+      className: "entries cards",
     });
     tables.push(table);
-    return table.element;
+    return table;
   }
 
-  function sideSection(side) {
-    return el("section", { className: "part side", id: "side-" + side.side },
-      el("h2", {}, "Side " + side.side),
-      summary(side),
-      el("div", { className: "side-tables" },
-        entryTable("Units", unitColumns, side.units), entryTable("Leaders", leaderColumns, side.leaders)));
-  }
+  const sideParts = comparison.sides.map((side) => {
+    const units = entryTable("Units", unitColumns, side.units);
+    const leaders = entryTable("Leaders", leaderColumns, side.leaders);
+    const changed = side.units.concat(side.leaders).some((e) => e.change !== "unchanged");
+    const nothing = el("p", { className: "nothing-changed" }, "Nothing changed");
+    const tablesBox = el("div", { className: "side-tables" }, units.element, leaders.element);
+    const section = el("section", { className: "part side", id: "side-" + side.side },
+      el("h2", {}, "Side " + side.side), summary(side), nothing, tablesBox);
+    return { section, units, leaders, changed, nothing, tablesBox };
+  });
 
   // "slot 7, SAVE007.DAT: Winter line" or the path of a file.
   function describe(which, game) {
@@ -93,22 +119,56 @@
     if (game.title !== null && game.title !== undefined) parts.push(": " + game.title);
     return parts.join("");
   }
+  const short = (game) => (game.slot !== null && game.slot !== undefined ? "slot " + game.slot : game.file);
 
+  const total = KM.sum(comparison.sides, (side) => side.units.length + side.leaders.length);
+  const status = KM.filterStatus();
+  const nothingAtAll = el("p", { className: "nothing-changed" }, "Nothing changed");
   let filterText = "";
-  const refilter = () => tables.forEach((table) => table.refilter(filterText));
+  function refilter() {
+    let shownRows = 0;
+    for (const part of sideParts) {
+      const inSide = part.units.refilter(filterText) + part.leaders.refilter(filterText);
+      shownRows += inSide;
+      const quiet = !showUnchanged && !part.changed;
+      part.nothing.hidden = !quiet || filterText !== "";
+      part.tablesBox.hidden = quiet && filterText === "";
+      part.section.hidden = filterText !== "" && inSide === 0;
+    }
+    nothingAtAll.hidden = sideParts.some((part) => part.changed) || total === 0;
+    status.say(filterText, shownRows, total, "entry", "entries");
+  }
+  function relabel() {
+    for (const part of sideParts) {
+      for (const [table, columns] of [[part.units, unitColumns], [part.leaders, leaderColumns]]) {
+        columns.forEach((column, i) => {
+          if (column.quantity) table.relabel(i, column.label + (byChange ? " (change)" : " (after)"));
+        });
+        table.resort();
+      }
+    }
+  }
+
   const main = document.getElementById("page");
-  main.before(KM.pageHead("Comparison of two saved games", describe("Before", comparison.before),
-    describe("After", comparison.after), "Edition " + comparison.edition));
+  main.before(KM.pageHead("Comparison of two saved games",
+    "Comparison: " + short(comparison.before) + " and " + short(comparison.after),
+    describe("Before", comparison.before), describe("After", comparison.after), KM.editionName(comparison.edition)));
   const controls = el("div", { className: "controls" },
     KM.filterBox((text) => { filterText = text; refilter(); }),
     KM.toggle("show-unchanged", "Show unchanged entries", showUnchanged, (checked) => {
       showUnchanged = checked;
       refilter();
-    }));
+    }),
+    KM.toggle("sort-by-change", "Sort numbers by their change (who gained most)", byChange, (checked) => {
+      byChange = checked;
+      relabel();
+    }),
+    status.element);
   const legend = el("p", { className: "legend" },
     "Marks: " + Object.values(marks).join(", ") + ". Changed fields read before \u2192 after (difference).");
-  KM.append(main, [controls, legend, comparison.sides.map(sideSection)]);
+  KM.append(main, [controls, legend, nothingAtAll, sideParts.map((part) => part.section)]);
+  relabel();
   refilter();
-  if (!comparison.sides.some((side) => side.units.length + side.leaders.length > 0))
-    main.append(el("p", {}, "Neither saved game lists any unit or leader."));
+  KM.markFirstTable();
+  if (total === 0) main.append(el("p", {}, "Neither saved game lists any unit or leader."));
 })();

@@ -133,7 +133,7 @@ HtmlPageWriter::HtmlPageWriter(std::ostream& out, PageKind kind) : out_(out), ki
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src '"
        << style.hash << "'; script-src '" << pageScript(kind).hash
-       << "'; img-src 'none'; form-action 'none'\">\n"
+       << "'; img-src 'none'; form-action 'none'; base-uri 'none'\">\n"
        << "<title>" << titleOf(kind) << "</title>\n<style>" << style.text << "</style>\n"
        << "</head>\n<body data-page=\"" << kindName(kind) << "\">\n"
        << "<noscript><p>This page is drawn by its own script: allow scripts for this file "

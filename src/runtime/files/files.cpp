@@ -173,6 +173,24 @@ std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<st
   return outputs;
 }
 
+std::filesystem::path finalLinkTarget(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  constexpr int mostLinks = 40;  // as the system follows them
+  fs::path place = path;
+  for (int links = 0; links <= mostLinks; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(place, error)) || error) return place;
+    fs::path target = fs::read_symlink(place, error);
+    if (error) return place;
+    place = target.is_absolute() ? target : place.parent_path() / target;
+  }
+  raiseNotWritable(path, specialFileWords(SpecialFile::Kind::linkLoop));
+}
+
+void raiseNotWritable(const std::filesystem::path& path, const std::string& what) {
+  raiseError(errPathAccess, atCreateReport, utf8OfPath(path.filename()) + ": cannot create: it is " + what);
+}
+
 void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
   std::filesystem::rename(from, to, error);

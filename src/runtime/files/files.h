@@ -137,6 +137,17 @@ class TextOutput {
   std::string name_;  // for error reports
 };
 
+// Where a document named by --output goes: a regular file (or none yet)
+// is written whole under a temporary name beside it and renamed into
+// place; a character device or a named pipe is written straight into, as
+// the shell's > does. A symbolic link is followed to its final target, so
+// the target is replaced and the link stays.
+struct OutputPlace {
+  enum class Kind { file, stream };
+  Kind kind = Kind::file;
+  std::filesystem::path path;  // where the bytes go: a link's final target, else the path as given
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -180,6 +191,15 @@ class FileSystem {
   // another program is the run-time error createFile would raise, at
   // atCreateReport, naming it). Touches nothing.
   virtual void checkReplaceable(const std::filesystem::path& path) = 0;
+  // Where a document for path goes (OutputPlace). A folder there, a link
+  // loop, a socket or a block device is a run-time error at atCreateReport
+  // naming path ("out: cannot create: it is a directory"); anything else
+  // the later create or rename reports.
+  virtual OutputPlace outputPlace(const std::filesystem::path& path) = 0;
+  // Opens the device or named pipe at path for writing as the shell's >
+  // does, creating and emptying nothing (a pipe waits for its reader); a
+  // failure is a run-time error at atCreateReport naming it.
+  virtual std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) = 0;
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
   virtual bool deleteFile(const std::filesystem::path& path) = 0;
@@ -194,6 +214,15 @@ class FileSystem {
   // is not the operating system's overrides it.
   virtual void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 };
+
+// The final target of path where it is a symbolic link (each target taken
+// from its link's folder), else path itself; a chain of links too long to
+// end is a run-time error at atCreateReport naming path ("it is a link loop").
+std::filesystem::path finalLinkTarget(const std::filesystem::path& path);
+
+// The run-time error of an output that names what cannot take a document:
+// "out: cannot create: it is a directory".
+[[noreturn]] void raiseNotWritable(const std::filesystem::path& path, const std::string& what);
 
 // The operating system's file services. A write past the process's
 // file-size limit fails as on a full disk (error 61); it does not end the

@@ -215,6 +215,30 @@ void PosixFileSystem::checkReplaceable(const std::filesystem::path& path) {
   ::close(fd);
 }
 
+// Asked of what the path leads to, so /dev/stdout (a link to whatever the
+// standard output is) counts as its pipe or its file.
+OutputPlace PosixFileSystem::outputPlace(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ELOOP) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::linkLoop));
+    // Nothing there yet (perhaps a dangling link's target), or what the create will report.
+    return {OutputPlace::Kind::file, finalLinkTarget(path)};
+  }
+  if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) return {OutputPlace::Kind::stream, path};
+  if (S_ISDIR(info.st_mode)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::folder));
+  if (S_ISBLK(info.st_mode)) raiseNotWritable(path, "a block device");
+  if (!S_ISREG(info.st_mode)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::socket));
+  return {OutputPlace::Kind::file, finalLinkTarget(path)};
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::openStream(const std::filesystem::path& path) {
+  int fd;
+  do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) raiseOsError(errno, atCreateReport, "cannot open", path);
+  return std::make_unique<PosixOutputFile>(fd, path);
+}
+
 bool PosixFileSystem::deleteFile(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0;
 }

@@ -19,6 +19,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
   void checkReplaceable(const std::filesystem::path& path) override;
+  OutputPlace outputPlace(const std::filesystem::path& path) override;
+  std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
   bool deleteFile(const std::filesystem::path& path) override;
 };
 

@@ -11,6 +11,7 @@
 #include "runtime/files/handle_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
+#include "runtime/text/utf8_text.h"
 #include "runtime/text/utf8_windows.h"
 
 namespace km {
@@ -54,6 +55,37 @@ class WinOutputFile : public OutputFile {
  private:
   Handle handle_;
   std::filesystem::path path_;
+};
+
+// The console (-o CON): the UTF-8 text as UTF-16 characters, as the
+// standard output gives it, whatever the console's code page. A character
+// cut between two writes waits for its other bytes.
+class WinConsoleOutputFile : public OutputFile {
+ public:
+  WinConsoleOutputFile(HANDLE handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
+
+  void write(const std::string& bytes) override {
+    pending_ += bytes;
+    std::size_t whole = wholeUtf8Length(pending_);
+    std::string text = pending_.substr(0, whole);
+    pending_.erase(0, whole);
+    if (!writeText(text)) raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path_);
+  }
+  void empty() override {}
+
+ private:
+  bool writeText(const std::string& text) {
+    if (text.empty()) return true;
+    int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
+    DWORD written = 0;
+    return WriteConsoleW(handle_.get(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+  }
+
+  Handle handle_;
+  std::filesystem::path path_;
+  std::string pending_;
 };
 
 }  // namespace
@@ -201,6 +233,29 @@ void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
   if (error == ERROR_FILE_NOT_FOUND) return;
   if (isFolder(path)) error = ERROR_ACCESS_DENIED;
   raiseWindowsError(error, atCreateReport, "cannot create", path);
+}
+
+// A device (NUL, CON, COM1, a pipe) is told by opening it: Windows gives
+// device names in every folder and with any extension, so a name alone
+// does not tell. Opening an existing file for writing changes nothing.
+OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
+  if (isFolder(path)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::folder));
+  Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.valid() && GetFileType(handle.get()) != FILE_TYPE_DISK) return {OutputPlace::Kind::stream, path};
+  return {OutputPlace::Kind::file, finalLinkTarget(path)};
+}
+
+// A console is told by a write of no characters, which only a console
+// takes: GetConsoleMode needs read access, which CON opened for writing
+// does not have.
+std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::path& path) {
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot open", path);
+  DWORD written = 0;
+  if (WriteConsoleW(handle, L"", 0, &written, nullptr)) return std::make_unique<WinConsoleOutputFile>(handle, path);
+  return std::make_unique<WinOutputFile>(handle, path);
 }
 
 bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(path.c_str()) != 0; }

@@ -14,6 +14,10 @@ using WallClock = std::chrono::system_clock;
 std::string compactUtcText(WallClock::time_point when);
 // "2026-12-25T10:31:07Z".
 std::string isoUtcText(WallClock::time_point when);
+// Whether text is a time in isoUtcText's very form, "YYYY-MM-DDTHH:MM:SSZ"
+// (month 01-12, day 01-31, hour 00-23, minute 00-59, second 00-60), and
+// nothing else: no other separators, no fraction, no offset.
+bool isIsoUtcText(const std::string& text);
 // The time nanoseconds after 1970-01-01 00:00 UTC.
 WallClock::time_point timeOfUnixNs(long long nanoseconds);
 // "2026-12-25 11:31:07" in the local time zone (local_time_posix.cpp,

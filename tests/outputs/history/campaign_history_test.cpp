@@ -17,15 +17,29 @@ namespace {
 
 using Json = nlohmann::json;
 
-CampaignHistory historyOf(const std::vector<std::string>& battles) {
+// The battles as snapshots of slot 7, or each of the slot slots[b].
+CampaignHistory historyOf(const std::vector<std::string>& battles, const std::vector<int>& slots = {}) {
   std::vector<HistorySnapshot> snapshots;
   for (size_t b = 0; b < battles.size(); ++b) {
     FileStart start{true, static_cast<long long>(battles[b].size()), battles[b]};
-    std::string name = "2026122" + std::to_string(b) + "T100000Z_SAVE007";
-    snapshots.push_back({name, "2026-12-2" + std::to_string(b) + "T10:00:00Z", "Battle " + std::to_string(b + 1),
+    int slot = slots.empty() ? 7 : slots[b];
+    std::string name = "2026122" + std::to_string(b) + "T100000Z_SAVE00" + std::to_string(slot);
+    snapshots.push_back({name, slot, "2026-12-2" + std::to_string(b) + "T10:00:00Z", "Battle " + std::to_string(b + 1),
                          readListedEntries(SavedGame{"SAVE007.DAT", ByteFile(start)})});
   }
   return buildHistory(std::move(snapshots));
+}
+
+std::string historyJson(std::optional<int> oneSlot, const CampaignHistory& history) {
+  std::ostringstream out;
+  writeHistoryJson(out, savedGameEdition(), oneSlot, history);
+  return out.str();
+}
+
+std::string historyCsv(std::optional<int> oneSlot, const CampaignHistory& history) {
+  std::ostringstream out;
+  writeHistoryCsv(out, oneSlot, history);
+  return out.str();
 }
 
 // A timeline as "65 71 . 80": experience (units) or kills (leaders) where
@@ -40,7 +54,7 @@ std::string shownTimeline(const Json& timeline, const char* field) {
 }
 
 TEST(CampaignHistory, JsonThreadsEachEntryThroughTheBattles) {
-  Json json = Json::parse(historyJson(savedGameEdition(), 7, historyOf(campaignBattles())));
+  Json json = Json::parse(historyJson(7, historyOf(campaignBattles())));
   EXPECT_EQ(json["edition"], "savefile");
   EXPECT_EQ(json["slot"], 7);
   ASSERT_EQ(json["snapshots"].size(), 4u);
@@ -95,6 +109,43 @@ TEST(CampaignHistory, JsonThreadsEachEntryThroughTheBattles) {
   EXPECT_TRUE(sideTwo["leaders"].empty());
 }
 
+// A campaign saved in slots 3, 4 and 5 is one history, matched across the
+// slots as within one; each snapshot says its slot in every format.
+TEST(CampaignHistory, SeveralSlotsAreOneCampaign) {
+  const std::vector<int> slots = {3, 4, 4, 5};
+  CampaignHistory history = historyOf(campaignBattles(), slots);
+  std::string document = historyJson(std::nullopt, history);
+  Json json = Json::parse(document);
+  Json oneSlot = Json::parse(historyJson(7, historyOf(campaignBattles())));
+  EXPECT_EQ(json["sides"], oneSlot["sides"]);
+  EXPECT_FALSE(json.contains("slot"));
+  EXPECT_EQ(json["slots"], (Json{3, 4, 5}));
+  // Beside the snapshot's name and time.
+  EXPECT_NE(document.find(
+                R"({"snapshot":"20261221T100000Z_SAVE004","slot":4,"recorded":"2026-12-21T10:00:00Z","title":"Battle 2"})"),
+            std::string::npos);
+
+  std::string csv = historyCsv(std::nullopt, history);
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "snapshot,slot,recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,"
+            "rank,rank_text,inf,art,amr,ral,kills");
+  EXPECT_NE(csv.find("\r\n20261223T100000Z_SAVE005,5,2026-12-23T10:00:00Z,1,unit,1,Pz IVG,2,A0,80,"),
+            std::string::npos);
+
+  std::ostringstream text;
+  writeHistoryText(text, "Savefile", std::nullopt, history, true);
+  EXPECT_EQ(text.str().substr(0, text.str().find("\n\n")),
+            "Campaign history of slots 3-5 (Savefile), 4 snapshots\n"
+            "   1  slot   3  2026-12-20T10:00:00Z  Battle 1\n"
+            "   2  slot   4  2026-12-21T10:00:00Z  Battle 2\n"
+            "   3  slot   4  2026-12-22T10:00:00Z  Battle 3\n"
+            "   4  slot   5  2026-12-23T10:00:00Z  Battle 4");
+  std::ostringstream single;
+  writeHistoryText(single, "Savefile", 7, historyOf(campaignBattles()), true);
+  EXPECT_EQ(text.str().substr(text.str().find("\n\n")), single.str().substr(single.str().find("\n\n")));
+  EXPECT_EQ(slotsWords({9, 1, 4, 2, 3, 200}), "1-4, 9, 200");
+}
+
 std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
   size_t at = 0;
@@ -115,7 +166,7 @@ std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
 }
 
 TEST(CampaignHistory, CsvHasARowPerEntryPerSnapshotInOrder) {
-  std::string csv = historyCsv(historyOf(campaignBattles()));
+  std::string csv = historyCsv(7, historyOf(campaignBattles()));
   EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);  // CR LF
   std::vector<std::vector<std::string>> rows = csvRows(csv);
   ASSERT_FALSE(rows.empty());

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "runtime/errors/runtime_error.h"
+#include "runtime/text/sha256.h"
 #include "support/temp_folder.h"
 
 namespace km::test {
@@ -54,12 +55,12 @@ TEST(SnapshotNames, ReadBackOrRefused) {
 }
 
 SnapshotFacts factsOfSlot7() {
-  return {"savefile", 7, "Caf\u00e9 \"line\", 1944", "", "2026-12-25T10:30:58Z", 27301, "SAVE007.DAT", "SAVE007.CMT"};
+  return {"savefile", 7, "Caf\u00e9 \"line\", 1944", "2026-12-25T10:31:07Z", "2026-12-25T10:30:58Z", 27301,
+          "SAVE007.DAT", "SAVE007.CMT"};
 }
 
 TEST(SnapshotJson, KeysAsDocumentedAndReadBack) {
   SnapshotFacts facts = factsOfSlot7();
-  facts.recorded = "2026-12-25T10:31:07Z";
   EXPECT_EQ(snapshotJson(facts),
             "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Caf\u00e9 \\\"line\\\", 1944\","
             "\"recorded\":\"2026-12-25T10:31:07Z\",\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301,"
@@ -85,27 +86,78 @@ TEST(SnapshotJson, RefusesWhatIsNoSnapshotOrLeadsOutOfItsFolder) {
         with("\"bytes\":27301,", ""), with("SAVE007.DAT", "../SAVE007.DAT"), with("SAVE007.DAT", "C:SAVE007.DAT"),
         with("SAVE007.CMT", "sub\\\\x"), with("SAVE007.CMT", "snapshot.json"), with("\"SAVE007.CMT\"", "7")})
     EXPECT_FALSE(parseSnapshotJson(text)) << text;
+  // The recorded time only in its one form: it goes into data as it is.
+  ASSERT_TRUE(parseSnapshotJson(good));
+  for (const char* recorded : {"2026-12-25\\nT10:31:07Z", "2026-12-25\\rT10:31:07Z", "2026-12-25 10:31:07Z",
+                               "2026-12-25T10:31:07", "2026-12-25T10:31:07.5Z", "2026-12-25T10:31:07+01:00",
+                               "2026-13-25T10:31:07Z", "2026-12-25T24:00:00Z", "=1+1", ""})
+    EXPECT_FALSE(parseSnapshotJson(with("2026-12-25T10:31:07Z", recorded))) << recorded;
 }
 
-// The native services with one chosen step made to fail, as a full disk would.
+// The native services with one chosen step made to fail, as a full disk or
+// a failing disk would: a write or a folder's flush by its number among
+// them, or the rename.
 class FailingDisk : public DurableFiles {
  public:
-  explicit FailingDisk(int failingWrite) : native_(makeNativeDurableFiles()), failingWrite_(failingWrite) {}
+  enum class Step { write, flushFolder, rename };
+  FailingDisk(Step step, int number) : native_(makeNativeDurableFiles()), step_(step), number_(number) {}
   WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
   void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    if (++writes_ == failingWrite_) raiseError(errDiskFull, atWriteReport, "disk full");
+    failAt(Step::write, writes_);
     native_->writeFlushed(path, bytes);
   }
-  void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
+  void flushFolder(const fs::path& dir) override {
+    failAt(Step::flushFolder, folderFlushes_);
+    native_->flushFolder(dir);
+  }
   bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
-    if (failingWrite_ == 0) raiseError(errPathAccess, atWriteReport, "refused");
+    failAt(Step::rename, renames_);
     return native_->renameFolderNoReplace(from, to);
   }
 
  private:
+  void failAt(Step step, int& count) {
+    if (step == step_ && ++count == number_) raiseError(errDiskFull, atWriteReport, "disk full");
+  }
   std::unique_ptr<DurableFiles> native_;
-  int failingWrite_;
-  int writes_ = 0;
+  Step step_;
+  int number_;
+  int writes_ = 0, folderFlushes_ = 0, renames_ = 0;
+};
+
+// The native services, each call told in a log as the journal made it:
+// "write T/SAVE007.DAT", "flush T", "rename T to 20261225T103107Z_SAVE007",
+// "flush journal", with T for the temporary folder.
+class LoggingDisk : public DurableFiles {
+ public:
+  explicit LoggingDisk(fs::path journal) : native_(makeNativeDurableFiles()), journal_(std::move(journal)) {}
+  std::vector<std::string> log;
+
+  WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
+  void writeFlushed(const fs::path& path, const std::string& bytes) override {
+    native_->writeFlushed(path, bytes);
+    log.push_back("write " + shown(path));
+  }
+  void flushFolder(const fs::path& dir) override {
+    native_->flushFolder(dir);
+    log.push_back("flush " + shown(dir));
+  }
+  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
+    bool done = native_->renameFolderNoReplace(from, to);
+    log.push_back((done ? "rename " : "refused rename ") + shown(from) + " to " + shown(to));
+    return done;
+  }
+
+ private:
+  std::string shown(const fs::path& path) const {
+    if (path == journal_) return "journal";
+    if (path.parent_path() == journal_)
+      return Journal::isTemporaryName(path.filename().string()) ? "T" : path.filename().string();
+    if (path.parent_path().parent_path() == journal_) return shown(path.parent_path()) + "/" + path.filename().string();
+    return path.string();
+  }
+  std::unique_ptr<DurableFiles> native_;
+  fs::path journal_;
 };
 
 NewSnapshot snapshotAt(WallClock::time_point when, const std::string& game) {
@@ -180,14 +232,47 @@ TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
 
 TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
   // Each write of the snapshot in turn (saved game, comment, snapshot.json),
-  // then the rename, fails.
-  for (int failing : {1, 2, 3, 0}) {
+  // the flush of its folder and the rename fail; the journal folder is made
+  // and flushed first, so a second snapshot meets the same faults.
+  using Step = FailingDisk::Step;
+  const std::pair<Step, int> faults[] = {
+      {Step::write, 1}, {Step::write, 2}, {Step::write, 3}, {Step::flushFolder, 1}, {Step::rename, 1}};
+  for (auto [step, number] : faults) {
     TempFolder folder;
-    FailingDisk disk(failing);
+    FailingDisk disk(step, number);
     Journal journal(disk, folder.path() / "journal");
-    EXPECT_THROW(journal.add(snapshotAt(christmas, "game")), RuntimeError) << failing;
-    EXPECT_TRUE(fs::is_empty(folder.path() / "journal")) << failing;
+    std::unique_ptr<DurableFiles> native = makeNativeDurableFiles();
+    Journal(*native, journal.folder()).add(snapshotAt(christmas, "earlier"));
+    EXPECT_THROW(journal.add(snapshotAt(christmas, "game")), RuntimeError) << number;
+    std::vector<std::string> left = disk.subfolders(journal.folder());
+    EXPECT_EQ(left, std::vector<std::string>{"20261225T103107Z_SAVE007"}) << static_cast<int>(step) << number;
+    // The next try writes the snapshot anew.
+    EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
+    EXPECT_EQ(journal.savedGameOf(journal.snapshotsOf("savefile", 7, "SAVE007").back()), "game");
   }
+}
+
+TEST(JournalOnDisk, EachFileFlushedThenItsFolderThenRenamedThenTheJournalFlushed) {
+  TempFolder folder;
+  const fs::path journalFolder = folder.path() / "journal";
+  fs::create_directories(journalFolder / "20261225T103107Z_SAVE007");  // taken: the next number is tried
+  LoggingDisk disk(journalFolder);
+  Journal journal(disk, journalFolder);
+  EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
+  const std::vector<std::string> expected = {
+      "write T/SAVE007.DAT",
+      "write T/SAVE007.CMT",
+      "write T/snapshot.json",
+      "flush T",
+      "refused rename T to 20261225T103107Z_SAVE007",
+      "rename T to 20261225T103107Z_SAVE007-2",
+      "flush journal",
+  };
+  EXPECT_EQ(disk.log, expected);
+  // snapshot.json holds the hashes of the bytes kept.
+  JournalEntry entry = journal.snapshotsOf("savefile", 7, "SAVE007").back();
+  EXPECT_EQ(entry.facts.sha256, sha256Hex("game"));
+  EXPECT_EQ(entry.facts.commentSha256, sha256Hex(std::string("Winter line\0", 12)));
 }
 
 // Another program's snapshot.json without "file" and "comment_file": the

@@ -1,0 +1,80 @@
+// Each snapshot's files against its snapshot.json.
+#include "outputs/journal/journal_check.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "outputs/journal/journal.h"
+#include "outputs/journal/snapshot_facts.h"
+#include "outputs/journal/snapshot_name.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/sha256.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What is wrong with one kept file; nothing when it is as kept.
+std::optional<std::string> problemOf(DurableFiles& disk, const fs::path& folder, const std::string& name,
+                                     std::optional<long long> bytes, const std::optional<std::string>& sha256) {
+  WholeFile file;
+  try {
+    file = disk.readWhole(folder / pathFromUtf8(name));
+  } catch (const RuntimeError& error) {
+    return std::string(error.what());  // names the file
+  }
+  if (!file.exists) return name + " is missing";
+  if (bytes && static_cast<long long>(file.bytes.size()) != *bytes)
+    return name + " holds " + std::to_string(file.bytes.size()) + " bytes, " + std::to_string(*bytes) +
+           " were kept";
+  if (sha256 && sha256Hex(file.bytes) != *sha256) return name + " is not the file that was kept (its SHA-256 differs)";
+  return std::nullopt;
+}
+
+}  // namespace
+
+JournalCheck checkJournal(DurableFiles& disk, const fs::path& journal) {
+  JournalCheck check;
+  std::vector<std::string> names = disk.subfolders(journal);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (Journal::isTemporaryName(name)) {
+      check.temporaries.push_back(name);
+      continue;
+    }
+    if (!parseSnapshotName(name)) continue;
+    const fs::path folder = journal / pathFromUtf8(name);
+    DamagedSnapshot damage{name, {}};
+    WholeFile factsFile;
+    try {
+      factsFile = disk.readWhole(folder / snapshotFactsName);
+    } catch (const RuntimeError& error) {
+      damage.problems.push_back(error.what());
+    }
+    std::optional<SnapshotFacts> facts;
+    if (damage.problems.empty()) {
+      if (!factsFile.exists) damage.problems.push_back(std::string(snapshotFactsName) + " is missing");
+      else if (!(facts = parseSnapshotJson(factsFile.bytes)))
+        damage.problems.push_back(std::string(snapshotFactsName) + " is not a snapshot's (cut short or changed)");
+    }
+    if (facts) {
+      if (auto problem = problemOf(disk, folder, facts->file, facts->bytes, facts->sha256))
+        damage.problems.push_back(*problem);
+      if (facts->commentFile)
+        if (auto problem = problemOf(disk, folder, *facts->commentFile, std::nullopt, facts->commentSha256))
+          damage.problems.push_back(*problem);
+    }
+    if (!damage.problems.empty()) {
+      check.damaged.push_back(std::move(damage));
+      continue;
+    }
+    ++check.whole;
+    if (!facts->sha256) ++check.wholeWithoutHashes;
+  }
+  return check;
+}
+
+}  // namespace km

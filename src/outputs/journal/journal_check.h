@@ -1,0 +1,31 @@
+// The journal checked whole: every snapshot's snapshot.json read, and each
+// file it names looked up, measured and hashed against it. Nothing is
+// changed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/files/durable_files.h"
+
+namespace km {
+
+struct DamagedSnapshot {
+  std::string folder;                 // the snapshot's folder name, UTF-8
+  std::vector<std::string> problems;  // what is wrong, each a phrase: "SAVE007.DAT is missing"
+};
+
+struct JournalCheck {
+  int whole = 0;                            // snapshots whose every file is as kept
+  int wholeWithoutHashes = 0;               // of them, recorded before hashes were kept: sizes checked only
+  std::vector<DamagedSnapshot> damaged;     // in folder name order
+  std::vector<std::string> temporaries;     // temporary folders of snapshots not put in place, in name order
+};
+
+// Every folder of the journal named as a snapshot is checked; temporary
+// folders are only named, and anything else is passed over. A journal that
+// cannot be listed is a RuntimeError.
+JournalCheck checkJournal(DurableFiles& disk, const std::filesystem::path& journal);
+
+}  // namespace km

@@ -1,0 +1,52 @@
+// The lines of --verify.
+#include "shell/journal_verify.h"
+
+#include <string>
+
+#include "outputs/journal/journal_check.h"
+#include "runtime/errors/runtime_error.h"
+#include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
+
+namespace km {
+
+namespace {
+
+std::string counted(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+int runVerify(FileSystem& files, DurableFiles& disk, const std::filesystem::path& journal, std::ostream& out,
+              std::ostream& err) {
+  const std::string shownJournal = shownText(utf8OfPath(journal));
+  if (std::error_code error = files.listingError(journal)) {
+    err << "kestrelmark: " << shownJournal << ": cannot read the journal: " << error.message() << "\n";
+    return 1;
+  }
+  JournalCheck check;
+  try {
+    check = checkJournal(disk, journal);
+  } catch (const RuntimeError& error) {
+    err << "kestrelmark: " << error.what() << "\n";
+    return 1;
+  }
+  for (const DamagedSnapshot& snapshot : check.damaged)
+    for (const std::string& problem : snapshot.problems)
+      out << shownText(snapshot.folder) << ": damaged: " << shownText(problem) << "\n";
+  for (const std::string& temporary : check.temporaries)
+    out << shownText(temporary) << ": a temporary folder, not a snapshot (being written, or left by a run that "
+                                   "was stopped)\n";
+  if (check.wholeWithoutHashes > 0)
+    out << counted(static_cast<size_t>(check.wholeWithoutHashes), "snapshot", "snapshots")
+        << " recorded before hashes were kept: checked by the saved game's size only\n";
+  std::string summary = counted(static_cast<size_t>(check.whole), "snapshot", "snapshots") + " verified, " +
+                        std::to_string(check.damaged.size()) + " damaged";
+  if (!check.temporaries.empty())
+    summary += ", " + counted(check.temporaries.size(), "temporary folder", "temporary folders") + " left";
+  out << summary << "\n";
+  return check.damaged.empty() ? 0 : 1;
+}
+
+}  // namespace km

@@ -1,0 +1,27 @@
+// The writers of --report, one for each format: the two text report files of
+// each slot, the two CSV files of each slot, one JSON document of every slot,
+// or one web page holding that document.
+#pragma once
+
+#include <memory>
+
+#include "shell/command_formats.h"
+
+namespace km {
+
+// Writes each slot's report files as Enter writes them, short or not (a
+// short one is said on err and fails its slot), and says so on out.
+std::unique_ptr<SlotReportWriter> makeTextReportWriter(const ReportPlace& place);
+
+// The data forms read a slot whole before giving any of it, and leave out a
+// saved game shorter than a saved game (said on err, its slot failed).
+// CSV: frc_v7.csv and ros_v7.csv, each whole or not at all, said on out as
+// the text files are; the temporaries a killed run left in the folder go
+// first, once surely stale.
+std::unique_ptr<SlotReportWriter> makeCsvReportWriter(const ReportPlace& place);
+// JSON: one document on out, a slot at a time.
+std::unique_ptr<SlotReportWriter> makeJsonReportWriter(const ReportPlace& place);
+// HTML: one page on out holding the JSON document, written into it as it is made.
+std::unique_ptr<SlotReportWriter> makeHtmlReportWriter(const ReportPlace& place);
+
+}  // namespace km

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The demo campaign as README's examples run it on a copy of the demo saves
+# (as ./run.sh copies them, with their journal): --compare 7 8 is an
+# after-action comparison, --history 7 and --history 3-5 tell a campaign,
+# and the journal is up to date with the folder.
+# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
+kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+make_demo=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+run "$make_demo" "$CLI_WORK/demo"
+expect_status "make_demo_saves" 0
+demo=$CLI_WORK/copy
+mkdir "$demo"
+cp -Rp "$CLI_WORK/demo"/. "$demo"/
+
+run "$kestrelmark" --compare 7 8 --dir "$demo"
+expect_status "--compare 7 8" 0
+for line in 'after:  slot 8, SAVE008.DAT, "Winter line at Ortona, day 2"' \
+  ' gone    Sherman V       B2   ' ' new     Sherman VC      B3   ' 'status ---- to -KO-' \
+  ' changed Boucher              rank 1LT to CPT, kills 8 to 9 (+1)'; do
+  expect_contains "--compare 7 8" "$OUT" "$line"
+done
+
+run "$kestrelmark" --history 7 --dir "$demo"
+expect_status "--history 7" 0
+expect_contains "--history 7" "$OUT" "Campaign history of slot 7 (Savefile), 5 snapshots"
+expect_contains "--history 7" "$OUT" "  Bren Carrier    D2    44  45  48   .   .      +4  -KO- gone"
+expect_contains "--history 7" "$OUT" "  PIAT Team       E0     .   .  44  46  48      +4  ----"
+
+run "$kestrelmark" --history 3-5 --dir "$demo"
+expect_status "--history 3-5" 0
+expect_contains "--history 3-5" "$OUT" "Campaign history of slots 3-5 (Savefile), 3 snapshots
+   1  slot   3  2026-12-08T19:05:00Z  Desert patrol south of Gazala
+   2  slot   4  2026-12-10T20:40:00Z  Gazala: the Cauldron
+   3  slot   5  2026-12-12T18:15:00Z  Gazala: Knightsbridge"
+expect_contains "--history 3-5" "$OUT" "  Grant           C3     .  44  53      +9  ----"
+
+for format in json csv html; do
+  run "$kestrelmark" --history 3-5 --format "$format" --dir "$demo"
+  expect_status "--history 3-5 --format $format" 0
+  expect_contains "--history 3-5 --format $format" "$OUT" "20261212T181500Z_SAVE005"
+done
+
+# The journal holds the newest save of slots 3, 4, 5 and 7 already.
+run "$kestrelmark" --record --dir "$demo"
+expect_status "--record on the demo" 0
+expect_contains "--record on the demo" "$OUT" "4 snapshots made, 4 slots unchanged"
+cli_finish
