@@ -346,6 +346,7 @@ def moved(program, demo, work):
     journal = os.path.join(work, "journal-link")
     watcher = Child(program, work, "--watch", "--dir", link, "--journal", journal)
     watcher.wait_for(lambda: "watching" in watcher.err(), 15, "link: --watch never said it is watching")
+    first_lines = len(recorded_lines(watcher))
     os.remove(link)
     os.symlink(second, link)
     with open(os.path.join(second, "SAVE007.DAT"), "ab") as out:
@@ -353,8 +354,8 @@ def moved(program, demo, work):
     with open(os.path.join(first, "SAVE007.DAT"), "ab") as out:
         out.write(b"first")
     ends_with(watcher, 1, "no longer watched: its path no longer leads to it", "the link pointed elsewhere")
-    if len(recorded_lines(watcher)) != 5:
-        fail("the link pointed elsewhere: recorded %s" % recorded_lines(watcher))
+    if len(recorded_lines(watcher)) != first_lines:
+        fail("the link pointed elsewhere: recorded %s" % recorded_lines(watcher)[first_lines:])
     print("moved: the watch ends with status 1 when a folder above moves or its link changes")
 
 
@@ -413,6 +414,7 @@ def diskfull(program, demo, work):
         shutil.copytree(demo, folder)
         watcher = Child(program, work, "--watch", "--dir", folder, "--journal", os.path.join(disk, "journal"))
         watcher.wait_for(lambda: "watching" in watcher.err(), 15, "diskfull: --watch never said it is watching")
+        first_lines = len(recorded_lines(watcher))
         filler = os.path.join(disk, "filler")
         with open(filler, "wb", buffering=0) as out:
             try:
@@ -424,7 +426,8 @@ def diskfull(program, demo, work):
         write_save(folder, 7, battle)
         if watcher.wait_for(lambda: "No space left on device" in watcher.err(), 15, "diskfull: no line for a full disk"):
             os.remove(filler)
-            watcher.wait_for(lambda: len(recorded_lines(watcher)) == 6, 15, "diskfull: never recorded once freed")
+            watcher.wait_for(lambda: len(recorded_lines(watcher)) == first_lines + 1, 15,
+                             "diskfull: never recorded once freed")
             if "SAVE007.DAT: recorded at try" not in watcher.err():
                 fail("diskfull: the later try is not said: %s" % watcher.err())
         status = watcher.end(signal.SIGTERM)
