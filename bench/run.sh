@@ -5,7 +5,9 @@
 #     files, and its JSON and CSV forms against the text batch, in one
 #     hyperfine run, and their peak memory (GNU time);
 #   - the report page (--format html) of the same 200 games against their
-#     JSON, in a hyperfine run of its own, and its size;
+#     JSON, in a hyperfine run of its own, and its size; in headless
+#     Chromium the time until it answers and its print to PDF, and the same
+#     for a history page of 1,000 snapshots (bench/page_timing.py);
 #   - the comparison of two full saved games against the JSON report of one;
 #   - start-up to the list screen with 200 slots and out again (a q typed
 #     ahead in a tmux pane) against bare curses programs in C and in C++,
@@ -176,6 +178,20 @@ fi
 if [ "$has_time" = 1 ]; then
   /usr/bin/time -f %M -o "$work/rss" "$program" --report all --format html --dir "$games" > /dev/null
   row "peak memory of \`--report all --format html\` over 200 games (GNU time)" "$(cat "$work/rss") KiB"
+fi
+# The pages in headless Chromium: the report of the 200 games and a history
+# of 1,000 snapshots until they answer, and the report printed to PDF.
+browser=$(command -v chromium-headless-shell || command -v chromium || true)
+page_python=
+for candidate in python3 /usr/bin/python3; do
+  if command -v "$candidate" >/dev/null && "$candidate" -c 'import websocket' 2>/dev/null; then page_python=$candidate; break; fi
+done
+if [ -n "$browser" ] && [ -n "$page_python" ] && [ -x "$build/tests/browser/make_page" ]; then
+  "$program" --report 1-20 --format html --dir "$games" > "$work/report-20.html"
+  while IFS= read -r line; do rows+=("$line"); done < <("$page_python" bench/page_timing.py "$browser" \
+    "$work/report.html" "$work/report-20.html" "$build/tests/browser/make_page")
+else
+  row "the pages in headless Chromium" "needs chromium-headless-shell and python3-websocket"
 fi
 
 # --- Start-up with 200 slots, in an 80x25 tmux pane. A runner script in the

@@ -26,6 +26,7 @@
 #include "shell/journal_verify.h"
 #include "shell/options.h"
 #include "shell/program.h"
+#include "shell/restore_command.h"
 #include "shell/session.h"
 #include "shell/slot_listing.h"
 #include "shell/work_folder.h"
@@ -133,6 +134,12 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
     case km::Options::Command::record:
     case km::Options::Command::watch:
       return runJournalRecording(options, streams);
+    case km::Options::Command::restore: {
+      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return km::checkedStandardOutput(streams.out(), streams.err(),
+                                       km::runRestore(*files, *disk, options, km::WallClock::now(), streams.out(),
+                                                      streams.err()));
+    }
     case km::Options::Command::verify: {
       std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
       return km::checkedStandardOutput(

@@ -122,6 +122,7 @@ const char* commandOptionName(Options::Command command) {
     case Command::watch: return "--watch";
     case Command::history: return "--history";
     case Command::verify: return "--verify";
+    case Command::restore: return "--restore";
     case Command::help: return "--help";
     case Command::version: return "--version";
     case Command::interactive: break;

@@ -1,11 +1,13 @@
 // The document's way out.
 #include "shell/document_output.h"
 
+#include <cstring>
 #include <functional>
 #include <streambuf>
 #include <string>
 
 #include "runtime/files/path_text.h"
+#include "runtime/files/stdio_stream.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/shown_text.h"
 
@@ -91,7 +93,11 @@ int writeStream(FileSystem& files, const std::filesystem::path& device, const Do
 int checkedStandardOutput(std::ostream& out, std::ostream& err, int status) {
   out.flush();
   if (out) return status;
-  err << "kestrelmark: cannot write to the standard output\n";
+  err << "kestrelmark: cannot write to the standard output";
+  // The system's reason, where the stream kept it.
+  if (auto* buffer = dynamic_cast<StdioBuffer*>(out.rdbuf()); buffer && buffer->failure() != 0)
+    err << ": " << std::strerror(buffer->failure());
+  err << "\n";
   return status == 0 ? 1 : status;
 }
 

@@ -20,16 +20,16 @@ namespace {
 
 constexpr const char* prefix = "kestrelmark: ";
 
-// A snapshot's saved game as the entry walk reads a saved game.
-SavedGame savedGameOf(const std::string& name, std::string bytes) {
+}  // namespace
+
+ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry) {
+  std::string bytes = journal.savedGameOf(entry);
   FileStart start;
   start.exists = true;
   start.length = static_cast<long long>(bytes.size());
   start.bytes = std::move(bytes);
-  return SavedGame{name, ByteFile(std::move(start))};
+  return readListedEntries(SavedGame{entry.facts.file, ByteFile(std::move(start))});
 }
-
-}  // namespace
 
 int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   const std::vector<int> slots = namedSlots(options);
@@ -49,9 +49,8 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
     for (const JournalEntry& entry : journal.snapshotsOf(options.edition.optionName, stemOfSlot)) {
       const std::string name = entry.name.folderName();
       try {
-        SavedGame game = savedGameOf(entry.facts.file, journal.savedGameOf(entry));
         snapshots.push_back(
-            {name, entry.facts.slot, entry.facts.recorded, entry.facts.title, readListedEntries(game)});
+            {name, entry.facts.slot, entry.facts.recorded, entry.facts.title, historyEntriesOf(journal, entry)});
       } catch (const RuntimeError& error) {
         err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what() << "\n";
         status = 1;

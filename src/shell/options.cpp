@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "outputs/journal/snapshot_name.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "shell/command_formats.h"
@@ -91,6 +92,28 @@ std::string readSlots(const std::string& text, Options& options) {
     if (comma == std::string::npos) return {};
     start = comma + 1;
   }
+}
+
+// A snapshot's folder name ("20261225T103107Z_SAVE007") or SLOT:N ("7:3").
+std::string readSnapshotChoice(const std::string& text, Options& options) {
+  const std::string wrong = inQuotes(text) + " is not a snapshot (a folder name of the journal such as " +
+                            "20261225T103107Z_SAVE007, or SLOT:N such as 7:3)";
+  if (size_t colon = text.find(':'); colon != std::string::npos) {
+    std::string_view slot = std::string_view(text).substr(0, colon);
+    std::string_view number = std::string_view(text).substr(colon + 1);
+    if (!isNumber(slot) || !isNumber(number)) return wrong;
+    int slotCount = slotCountOf(options.edition);
+    options.restoredSlot = slotNumbered(slot, slotCount);
+    if (options.restoredSlot == 0)
+      return "no slot " + std::string(slot) + " (slots are 1 to " + std::to_string(slotCount) + ")";
+    std::string_view digits = significantDigits(number);
+    if (digits.empty() || digits.size() > 9) return wrong;
+    options.restoredNumber = std::stoi(std::string(digits));
+  } else if (!parseSnapshotName(text)) {
+    return wrong;
+  }
+  options.restored = text;
+  return {};
 }
 
 // "a, b or c".
@@ -255,6 +278,24 @@ constexpr std::array optionRules{
                  std::string error = chooseCommand(reading, Options::Command::history, "--history");
                  return error.empty() ? readSlots(values[0], reading.options) : error;
                }},
+    OptionRule{"--restore", nullptr, 1, "--restore needs a snapshot (a folder name of the journal, or SLOT:N)",
+               [](Reading& reading, const Values& values) {
+                 std::string error = chooseCommand(reading, Options::Command::restore, "--restore");
+                 if (!error.empty()) return error;
+                 return readSnapshotChoice(values[0], reading.options);
+               }},
+    OptionRule{"--to", nullptr, 1, "--to needs a slot number",
+               [](Reading& reading, const Values& values) {
+                 int slotCount = slotCountOf(reading.options.edition);
+                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
+                 int slot = slotNumbered(values[0], slotCount);
+                 if (slot == 0) return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                 reading.options.restoreTo = slot;
+                 return std::string();
+               },
+               [](const Options& options) {
+                 return std::string(options.command == Options::Command::restore ? "" : "--to goes with --restore");
+               }},
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--journal needs a folder");
@@ -265,9 +306,11 @@ constexpr std::array optionRules{
                  bool usesJournal = options.command == Options::Command::record ||
                                     options.command == Options::Command::watch ||
                                     options.command == Options::Command::history ||
-                                    options.command == Options::Command::verify;
+                                    options.command == Options::Command::verify ||
+                                    options.command == Options::Command::restore;
                  return std::string(usesJournal ? ""
-                                                : "--journal goes with --record, --watch, --history or --verify");
+                                                : "--journal goes with --record, --watch, --history, --verify or "
+                                                  "--restore");
                }},
     OptionRule{"--format", nullptr, 1, "--format needs a value",
                [](Reading& reading, const Values& values) {
@@ -360,6 +403,7 @@ std::string usageText() {
       {"--history SLOTS", formats(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
        "[--dir DIR]"},
       {"--verify", "[--journal DIR]", "[--dir DIR]"},
+      {"--restore SNAPSHOT", "[--to SLOT]", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
       {"--help | --version"},
   };
   constexpr size_t width = 80;  // a line fits an 80-column terminal
@@ -422,6 +466,11 @@ std::string helpText(const std::string& manual) {
          "                  default), json, csv or html\n"
          "  --verify        check every snapshot of the journal against the sizes and\n"
          "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
+         "  --restore SNAPSHOT\n"
+         "                  write a snapshot's saved game and comment file back into\n"
+         "                  its slot (or --to SLOT), once the slot's own are in the\n"
+         "                  journal; SNAPSHOT is a folder name or SLOT:N, the Nth of\n"
+         "                  --history SLOT\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in doc/journal.md\n"
          "  --help, -h      this text\n"

@@ -12,7 +12,7 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, compare, record, watch, history, verify, help, version };
+  enum class Command { interactive, report, list, compare, record, watch, history, verify, restore, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
@@ -29,6 +29,12 @@ struct Options {
   std::filesystem::path journal;
   // --compare A B: each a slot number (digits only) or a saved game's path.
   std::vector<std::string> compared;
+  // --restore SNAPSHOT: a snapshot's folder name, or SLOT:N (restoredSlot
+  // and restoredNumber) for the Nth of --history SLOT.
+  std::string restored;
+  int restoredSlot = 0;  // SLOT of SLOT:N; 0 for a folder name
+  int restoredNumber = 0;
+  std::optional<int> restoreTo;  // --to SLOT; nothing for the snapshot's own slot
 };
 
 // The slots --report or --history names: options.slots, or every slot of

@@ -160,7 +160,7 @@ with devtools.Browser(setting.browser) as browser:
     check_tables(page, False, "unchanged hidden")
     check_summaries(page)
     page_safety(page, "comparison")
-    screenshot(page, shots, "comparison-page.png")
+    screenshot(page, shots, "comparison-page.png", whole_page=True)
 
     page.click("document.getElementById('show-unchanged')")
     check_tables(page, True, "unchanged shown")
@@ -256,6 +256,16 @@ with devtools.Browser(setting.browser) as browser:
     phone_fit(page, "comparison, unchanged shown")
     page.evaluate("document.getElementById('show-unchanged').click()")
     screenshot(page, shots, "comparison-page-phone.png", whole_page=True)
+    page.close()
+
+    # In a window too narrow for the units' table (but wider than a
+    # phone's), its box scrolls and says so; the summary's does not.
+    page = browser.open(path, width=700)
+    page.click("document.getElementById('show-unchanged')")
+    expect_equal("a table that scrolls says so", page.evaluate(
+        "[...document.querySelectorAll('#side-1 .scroll')].map((b) => [b.classList.contains('scrolls'),"
+        " getComputedStyle(b, '::before').content])"),
+        [[False, "none"], [True, '"\u2194 scrolls sideways"'], [True, '"\u2194 scrolls sideways"']])
     page.close()
 
     page = browser.open(path)

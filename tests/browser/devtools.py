@@ -174,14 +174,15 @@ class Browser:
             self.socket.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
                                          "params": {"accept": True}, "sessionId": event.get("sessionId")}))
 
-    def open(self, path, width=1200, height=900, mobile=False):
+    def open(self, path, width=1200, height=900, mobile=False, drawn=True):
+        """A page loaded; with drawn, also all it draws after its load."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, target, session, path, width, height, mobile)
+        return Page(self, target, session, path, width, height, mobile, drawn)
 
 
 class Page:
-    def __init__(self, browser, target, session, path, width, height, mobile):
+    def __init__(self, browser, target, session, path, width, height, mobile, drawn=True):
         self.browser = browser
         self.target = target
         self.session = session
@@ -192,11 +193,21 @@ class Page:
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
         self.send("Page.navigate", {"url": self.url})
         self.browser.wait_event("Page.loadEventFired", session)
-        # A last turn for anything the load set going (a timer, an image).
-        self.evaluate("new Promise((done) => setTimeout(done, 50))")
+        # A last turn for anything the load set going (a timer, an image),
+        # and the end of what a page draws after its load (it says so by
+        # data-drawing on its body while it does).
+        if drawn:
+            self.evaluate("new Promise((done) => setTimeout(done, 50))")
+            self.wait_drawn()
 
     def send(self, method, params=None):
         return self.browser.send(method, params, self.session)
+
+    def wait_drawn(self):
+        self.evaluate("new Promise((done) => { const deadline = performance.now() + %d;"
+                      " (function check() { if (!document.body || !document.body.dataset.drawing"
+                      " || performance.now() > deadline) done(); else setTimeout(check, 10); })(); })"
+                      % (DEADLINE_SECONDS * 1000))
 
     def close(self):
         self.browser.send("Target.closeTarget", {"targetId": self.target})
@@ -251,6 +262,15 @@ class Page:
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent",
                       {"type": kind, "x": box[0], "y": box[1], "button": "left", "clickCount": 1})
+
+    def press(self, key, code, key_code):
+        """One key pressed and released (Tab: "Tab", "Tab", 9)."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                 "windowsVirtualKeyCode": key_code})
+        if key == "Enter":
+            self.send("Input.dispatchKeyEvent", {"type": "char", "text": "\r", "key": key, "code": code,
+                                                 "windowsVirtualKeyCode": key_code})
 
     def type_text(self, selector_expression, text):
         """Clicks the field, deletes what it holds, and types text key by key."""

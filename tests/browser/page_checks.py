@@ -122,6 +122,8 @@ def page_safety(page, what):
 def screenshot(page, folder, name, whole_page=False):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, name)
+    if whole_page:
+        page.evaluate("window.scrollTo(0, 0)")  # the sticky controls at the top, not over a table
     page.screenshot(path, whole_page)
     print("screenshot: " + path)
 
@@ -144,6 +146,13 @@ def page_frame(page, what, title, edition_line):
         " return [a.getAttribute('href'), !!t, t === document.querySelector('main table'),"
         " [...document.querySelectorAll('a, button, input, select')][0] === a]; })()"),
         ["#first-table", True, True, True])
+    # The first Tab reaches the skip link, Enter follows it to the table.
+    page.evaluate("document.activeElement.blur(), window.scrollTo(0, 0)")
+    page.press("Tab", "Tab", 9)
+    expect_equal(what + ": the first Tab", page.evaluate("document.activeElement.className"), "skip")
+    page.press("Enter", "Enter", 13)
+    expect_equal(what + ": the skip link followed", page.evaluate("location.hash"), "#first-table")
+    page.evaluate("history.replaceState(null, '', location.pathname), window.scrollTo(0, 0)")
     expect_equal(what + ": sort marks hidden from screen readers", page.evaluate(
         "[...document.querySelectorAll('th .mark')].every((m) => m.getAttribute('aria-hidden') === 'true')"
         " && document.querySelectorAll('th .mark').length > 0"), True)

@@ -326,4 +326,26 @@ with devtools.Browser(setting.browser) as browser:
         "getComputedStyle(document.querySelector('table.entries tbody')).display"), "table-row-group")
     page.close()
 
+    # A long report draws its first slots before it answers and the rest
+    # after: a filter typed meanwhile holds for the later ones too, and
+    # printing draws whatever is left at once.
+    page = browser.open(path, drawn=False)
+    expect_equal("a long report: still drawing when it answers", page.evaluate(
+        "[document.body.dataset.drawing, document.querySelectorAll('section.slot table').length < 240]"), ["true", True])
+    page.evaluate("(() => { const f = document.getElementById('name-filter'); f.value = 'Unit 1-0';"
+                  " f.dispatchEvent(new Event('input')); })()")
+    page.wait_drawn()
+    names = page.evaluate("[...document.querySelectorAll('section.slot')].map((s) => [s.hidden,"
+                          " [...s.querySelectorAll('table.entries tbody tr')].filter((r) => !r.hidden).length])")
+    wanted = sum(1 for u in document["slots"][0]["sides"][0]["units"] + document["slots"][0]["sides"][1]["units"]
+                 if "unit 1-0" in u["name"].lower())
+    expect_equal("a long report: the filter holds for the slots drawn later", names, [[False, wanted]] * 60)
+    page.close()
+    page = browser.open(path, drawn=False)
+    page.evaluate("window.dispatchEvent(new Event('beforeprint'))")
+    expect_equal("a long report: drawn whole before printing", page.evaluate(
+        "[document.body.dataset.drawing || null, document.querySelectorAll('section.slot table.entries').length]"),
+        [None, 240])
+    page.close()
+
 finish()

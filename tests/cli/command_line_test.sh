@@ -52,14 +52,14 @@ expect_equal "a missing --dir with an escape sequence" "$ERR" \
   "kestrelmark: $CLI_WORK/no\\x1b[2Jwhere: no such folder
 "
 
-# Write errors of every command that prints: the message and status 1.
+# Write errors of every command that prints: the message with its reason, and status 1.
 if [ -w /dev/full ]; then
   for command in --help --version "--list --dir $demo" "--report all --format json --dir $demo"; do
     # shellcheck disable=SC2086
     "$kestrelmark" $command >/dev/full 2>"$CLI_WORK/.err"
     status=$?
     [ "$status" = 1 ] || fail "$command > /dev/full: status $status, expected 1"
-    expect_equal "$command > /dev/full" "$(cat "$CLI_WORK/.err")" "kestrelmark: cannot write to the standard output"
+    expect_equal "$command > /dev/full" "$(cat "$CLI_WORK/.err")" "kestrelmark: cannot write to the standard output: No space left on device"
   done
 else
   echo "skipped: no /dev/full"

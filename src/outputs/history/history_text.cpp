@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "outputs/report_words.h"
+#include "savedgame/entry_words.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/text/values.h"
@@ -37,14 +37,6 @@ std::string padded(const std::string& bytes, int columns, bool utf8) {
 
 std::string rightAligned(const std::string& text, int columns) {
   return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
-}
-
-std::string signedNumber(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
-
-std::string withoutBlanks(std::string_view word) {
-  size_t first = word.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(word.substr(first, word.find_last_not_of(' ') - first + 1));
 }
 
 // A title as the journal keeps it (UTF-8, from outside: another program
@@ -105,13 +97,13 @@ void writeUnits(std::ostream& out, const CampaignHistory& history, int side, boo
   for (const EntryHistory& entry : units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& last = history.unit(side, entry, entry.last());
-    std::string id = last.fields.idLetter + digitsOf(last.fields.idNumber);
+    std::string id = unitIdBytes(last.fields);
     std::string line = "  " + padded(first.name, nameColumns, utf8) + " " + padded(id, idColumns, utf8);
     for (size_t s = window.first; s < window.first + window.count; ++s)
       line += rightAligned(entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".",
                            unitCell);
     line += rightAligned(signedNumber(last.fields.experience - first.fields.experience), 8);
-    line += "  " + withoutBlanks(statusWords[last.fields.status]);
+    line += "  " + statusText(last.fields.status);
     if (entry.last() + 1 < snapshots) line += " gone";
     out << line << "\n";
   }
@@ -137,7 +129,7 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
         continue;
       }
       const LeaderRecord& f = history.leader(side, entry, s).fields;
-      line += " " + std::string(rankAbbreviations[f.rank]) + rightAligned(std::to_string(f.kills), 4);
+      line += " " + rankText(f.rank) + rightAligned(std::to_string(f.kills), 4);
     }
     line += rightAligned(signedNumber(last.fields.kills - first.fields.kills), 7);
     if (entry.last() + 1 < snapshots) line += "  gone";

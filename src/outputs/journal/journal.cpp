@@ -59,7 +59,7 @@ class TemporaryFolder {
 
 }  // namespace
 
-Journal::Listing& Journal::listing() {
+Journal::Listing& Journal::listing() const {
   if (listing_) return *listing_;
   Listing listing;
   for (std::string& folderName : disk_.subfolders(folder_)) {
@@ -72,11 +72,11 @@ Journal::Listing& Journal::listing() {
   return listing_.emplace(std::move(listing));
 }
 
-void Journal::passOver(const SnapshotName& name, const std::string& why) {
+void Journal::passOver(const SnapshotName& name, const std::string& why) const {
   note(name.folderName() + " in the journal is passed over: " + why);
 }
 
-std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) {
+std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
   const fs::path folder = folder_ / pathFromUtf8(name.folderName());
   WholeFile facts;
   try {
@@ -117,12 +117,13 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) {
   return JournalEntry{name, std::move(*parsed)};
 }
 
-std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) {
+std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot,
+                                               const std::string& stem) const {
   return snapshotsOf(edition, std::map<int, std::string>{{slot, stem}});
 }
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
-                                               const std::map<int, std::string>& stemOfSlot) {
+                                               const std::map<int, std::string>& stemOfSlot) const {
   std::vector<JournalEntry> entries;
   for (const auto& [slot, stem] : stemOfSlot) {
     auto found = listing().byStem.find(foldCase(stem));
@@ -137,7 +138,8 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
   return entries;
 }
 
-std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int slot, const std::string& stem) {
+std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int slot,
+                                              const std::string& stem) const {
   auto found = listing().byStem.find(foldCase(stem));
   if (found == listing().byStem.end()) return std::nullopt;
   const std::vector<SnapshotName>& names = found->second;
@@ -148,17 +150,28 @@ std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int sl
   return std::nullopt;
 }
 
-std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) {
+std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) const {
   auto found = listing().byStem.find(foldCase(stem));
   if (found == listing().byStem.end()) return std::nullopt;
   return found->second.back();
 }
 
-std::optional<SnapshotName> Journal::latest() {
+std::optional<SnapshotName> Journal::latest() const {
   std::optional<SnapshotName> latest;
   for (const auto& [stem, names] : listing().byStem)
     if (!latest || *latest < names.back()) latest = names.back();
   return latest;
+}
+
+std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
+  std::optional<SnapshotName> name = parseSnapshotName(folderName);
+  if (!name || !hasFolder(folderName)) return std::nullopt;
+  return readEntry(*name);
+}
+
+bool Journal::hasFolder(const std::string& folderName) const {
+  std::vector<std::string> folders = disk_.subfolders(folder_);
+  return std::find(folders.begin(), folders.end(), folderName) != folders.end();
 }
 
 fs::path Journal::folderOf(const JournalEntry& entry) const {
@@ -238,7 +251,7 @@ bool Journal::isTemporaryName(const std::string& name) {
   return true;
 }
 
-void Journal::removeStaleTemporaries() {
+void Journal::removeStaleTemporaries() const {
   for (const std::string& name : listing().temporaries) disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
 }
 

@@ -78,17 +78,25 @@ class Journal {
   // are read: all of one slot's snapshots have its saved game's stem. A
   // journal that does not exist yet has none; one that cannot be listed is
   // a RuntimeError.
-  std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem);
+  std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem) const;
   // The same for several slots at once, each given with its saved game's
   // stem: their snapshots together, in the journal's order.
-  std::vector<JournalEntry> snapshotsOf(const std::string& edition, const std::map<int, std::string>& stemOfSlot);
+  std::vector<JournalEntry> snapshotsOf(const std::string& edition,
+                                        const std::map<int, std::string>& stemOfSlot) const;
   // The last of those, reading only as far back as it takes.
-  std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem);
+  std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem) const;
   // The name of the last folder of stem (letter case aside) in the journal's
   // order, a snapshot or not; the name of the latest snapshot folder of any
   // stem. None when there is none.
-  std::optional<SnapshotName> newestNameOf(const std::string& stem);
-  std::optional<SnapshotName> latest();
+  std::optional<SnapshotName> newestNameOf(const std::string& stem) const;
+  std::optional<SnapshotName> latest() const;
+
+  // The snapshot kept in the folder named folderName: nothing when the
+  // journal has no folder of that name, or the folder is no snapshot (its
+  // name not of the pattern, or no readable snapshot.json); hasFolder tells
+  // which. A journal that cannot be read is a RuntimeError.
+  std::optional<JournalEntry> snapshotNamed(const std::string& folderName) const;
+  bool hasFolder(const std::string& folderName) const;
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.
@@ -117,7 +125,7 @@ class Journal {
   // Removes the temporary folders of snapshots that a run killed outright
   // left, once they are older than staleTemporaryAge (so none another run
   // is writing), as the listing names them; nothing else is touched.
-  void removeStaleTemporaries();
+  void removeStaleTemporaries() const;
 
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
   static bool isTemporaryName(const std::string& name);
@@ -130,16 +138,16 @@ class Journal {
     std::unordered_map<std::string, std::vector<SnapshotName>> byStem;
     std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
   };
-  Listing& listing();
+  Listing& listing() const;
   // The entry of a folder, or nothing (told to notes_) when it is none.
-  std::optional<JournalEntry> readEntry(const SnapshotName& name);
-  void passOver(const SnapshotName& name, const std::string& why);
+  std::optional<JournalEntry> readEntry(const SnapshotName& name) const;
+  void passOver(const SnapshotName& name, const std::string& why) const;
   void makeJournalFolder();
 
   DurableFiles& disk_;
   std::filesystem::path folder_;
   JournalNotes notes_;
-  std::optional<Listing> listing_;
+  mutable std::optional<Listing> listing_;  // the cache of listing(), which changes no snapshot
 };
 
 }  // namespace km

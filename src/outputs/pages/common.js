@@ -132,7 +132,9 @@ const KM = (() => {
   // What a filter compares: lower case and without accents ("Brückner" is
   // found by "bruck").
   function folded(text) {
-    return String(text).normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase();
+    const string = String(text);
+    if (!/[^\u0000-\u007f]/.test(string)) return string.toLowerCase();
+    return string.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase();
   }
 
   // The page's heading bar; the document's title names what it shows.
@@ -214,6 +216,8 @@ const KM = (() => {
     // as its textContent, a node put in as it is.
     const cellClasses = columns.map((column) =>
       ((column.numeric ? "number " : "") + (column.key ? "key " : "") + (column.className || "")).trim());
+    // Cards (the rows at a phone's width) name each cell by its heading.
+    const cards = /\bcards\b/.test(className || "");
     const entries = rows.map((row, order) => {
       const tr = document.createElement("tr");
       if (rowClass) {
@@ -223,9 +227,10 @@ const KM = (() => {
       columns.forEach((column, i) => {
         const td = document.createElement("td");
         if (cellClasses[i]) td.className = cellClasses[i];
-        td.dataset.label = column.label;
+        if (cards) td.dataset.label = column.label;
         const content = column.cell(row);
-        if (content instanceof Node) td.append(content);
+        if (typeof content === "number") td.textContent = String(content);
+        else if (content instanceof Node) td.append(content);
         else td.textContent = shown(content);
         tr.append(td);
       });
@@ -276,7 +281,7 @@ const KM = (() => {
       return shownRows.length;
     }
     return {
-      element: el("div", { className: "scroll" }, table), table, refilter,
+      element: scrollBox(table), table, refilter,
       resort: () => { if (sortedBy >= 0) sort(); },
       relabel: (index, label) => { headings[index].label.textContent = label; },
     };
@@ -299,6 +304,31 @@ const KM = (() => {
     return { ...table, refilter, total: spec.rows.length };
   }
 
+  // A box a wide table scrolls in; one that does scroll (too wide for the
+  // window) says so above the table, checked when it comes into view and
+  // when the window changes size.
+  const inView = new Set();
+  const checkScrolling = (box) => box.classList.toggle("scrolls", box.scrollWidth > box.clientWidth + 1);
+  let scrollWatch = null;
+  function scrollBox(table) {
+    const box = el("div", { className: "scroll" }, table);
+    if (!scrollWatch && "IntersectionObserver" in window) {
+      scrollWatch = new IntersectionObserver((seen) => {
+        for (const entry of seen) {
+          if (entry.isIntersecting) {
+            inView.add(entry.target);
+            checkScrolling(entry.target);
+          } else {
+            inView.delete(entry.target);
+          }
+        }
+      });
+      window.addEventListener("resize", () => inView.forEach(checkScrolling));
+    }
+    if (scrollWatch) scrollWatch.observe(box);
+    return box;
+  }
+
   // The first table of the page is where the skip link leads.
   function markFirstTable() {
     const first = document.querySelector("main table");
@@ -307,6 +337,6 @@ const KM = (() => {
 
   return {
     pageData, shown, el, append, svg, signed, sum, plural, numberRuns, editionName, fieldsOf, codedOrder, lossOf,
-    folded, pageHead, filterBox, filterStatus, toggle, sortableTable, countedTable, markFirstTable,
+    folded, pageHead, filterBox, filterStatus, toggle, scrollBox, sortableTable, countedTable, markFirstTable,
   };
 })();

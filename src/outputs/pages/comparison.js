@@ -77,7 +77,7 @@
       ["New", (list) => count(list, (e) => e.change === "new")],
       ["Gained", (list, isUnit) => gain(list, isUnit ? "experience" : "kills") + (isUnit ? " experience" : " kills"), "gained"],
     ];
-    return el("div", { className: "scroll" }, el("table", { className: "summary" },
+    return KM.scrollBox(el("table", { className: "summary" },
       el("caption", {}, "Summary"),
       el("thead", {}, el("tr", {}, ["", "Units", "Leaders"].map((h) => el("th", { scope: "col" }, h)))),
       el("tbody", {}, rows.map(([title, cell, className]) => el("tr", { className: className || "" },

@@ -248,7 +248,7 @@
     const fields = isUnit ? unitFields : leaderFields;
     const absent = "\u2014";
     const headings = ["Snapshot", "Title"].concat(fields.map((f) => f.label));
-    return el("div", { className: "scroll" }, el("table", { className: "record cards" },
+    return KM.scrollBox(el("table", { className: "record cards" },
       el("caption", {}, name + (isUnit ? " (unit)" : " (leader)") + ": its record in each snapshot"),
       el("thead", {}, el("tr", {}, headings.map((h) => el("th", { scope: "col" }, h)))),
       el("tbody", {}, entry.timeline.map((r, i) => {

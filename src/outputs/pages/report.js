@@ -65,15 +65,30 @@
     return { section, tables: [units, leaders] };
   }
 
+  // A slot's section: its heading at once, its tables when drawn. A long
+  // report draws the first few thousand rows before it is first shown and
+  // the rest a slot or two at a time while the page already answers (laying
+  // out 80,000 rows at once kept it frozen for a second and more); anything
+  // that needs every table (printing) draws the rest at once.
   const contentsLinks = new Map();
   function slotSection(slot) {
-    const sides = slot.sides.map((side) => sideSection(slot, side));
     const section = el("section", { className: "part slot", id: "slot-" + slot.slot },
       el("h2", {}, "Slot " + slot.slot + ": ", slot.title),
-      el("p", { className: "note" }, "Saved game ", slot.file),
-      sides.map((side) => side.section));
-    slotParts.push({ slot, section, sides });
+      el("p", { className: "note" }, "Saved game ", slot.file));
+    slotParts.push({ slot, section, sides: null });
     return section;
+  }
+  function draw(part) {
+    part.sides = part.slot.sides.map((side) => sideSection(part.slot, side));
+    KM.append(part.section, part.sides.map((side) => side.section));
+  }
+  let drawn = 0;  // the parts drawn, in order
+  function drawSome(budget) {
+    const until = performance.now() + budget;
+    while (drawn < slotParts.length && performance.now() < until) draw(slotParts[drawn++]);
+  }
+  function drawRest() {
+    while (drawn < slotParts.length) draw(slotParts[drawn++]);
   }
 
   function contents() {
@@ -87,14 +102,23 @@
 
   const rowCount = KM.sum(allSides, (side) => side.units.length + side.leaders.length);
   const status = KM.filterStatus();
+  let filterText = "";
+  // The rows of a slot not drawn yet that hold the text.
+  const matching = (part, text) => KM.sum(part.slot.sides, (side) =>
+    side.units.concat(side.leaders).filter((entry) => KM.folded(entry.name).includes(text)).length);
   function refilter(text) {
+    filterText = text;
     let shownRows = 0;
     for (const part of slotParts) {
       let inSlot = 0;
-      for (const side of part.sides) {
-        const inSide = side.tables.reduce((count, table) => count + table.refilter(text), 0);
-        side.section.hidden = text !== "" && inSide === 0;
-        inSlot += inSide;
+      if (part.sides) {
+        for (const side of part.sides) {
+          const inSide = side.tables.reduce((count, table) => count + table.refilter(text), 0);
+          side.section.hidden = text !== "" && inSide === 0;
+          inSlot += inSide;
+        }
+      } else {
+        inSlot = text === "" ? KM.sum(part.slot.sides, (side) => side.units.length + side.leaders.length) : matching(part, text);
       }
       part.section.hidden = text !== "" && inSlot === 0;
       const link = contentsLinks.get(part.slot.slot);
@@ -108,7 +132,7 @@
   // Printed whole, a long report is hundreds of pages (and more than a
   // browser can lay out): the page says how many, and past a few thousand
   // rows prints the contents and the totals only unless asked otherwise.
-  const rowsPerPage = 100;  // two tables side by side, some 50 rows each, on A4 at 10 pt
+  const rowsPerPage = 36;  // on A4 at 10 pt, as Chromium prints them
   const printNote = (() => {
     const large = rowCount > 3000;
     const line = el("span", { className: "print-pages" });
@@ -117,7 +141,7 @@
     document.body.classList.toggle("print-summary", large);
     const element = el("p", { className: "print-note" }, line, " ", summaryOnly);
     function update(text, shownRows) {
-      const pages = Math.max(1, Math.ceil(shownRows / rowsPerPage) + report.slots.length / 4);
+      const pages = Math.max(1, shownRows / rowsPerPage + report.slots.length / 2);
       line.textContent = "Printed, " + (text === "" ? "the whole report" : "what the filter shows") + " is about " +
         plural(Math.ceil(pages), "page", "pages") + ".";
     }
@@ -132,7 +156,43 @@
     (slotNumbers.length > 0 ? " (" + KM.numberRuns(slotNumbers) + ")" : "")));
   const controls = el("div", { className: "controls" }, KM.filterBox(refilter), status.element);
   KM.append(main, [controls, printNote.element, contents(), report.slots.map(slotSection)]);
-  refilter("");
-  KM.markFirstTable();
+  status.say("", rowCount, rowCount, "entry", "entries");
+  printNote.update("", rowCount);
   if (report.slots.length === 0) main.append(el("p", {}, "No slot was read."));
+  // The first slots at once (some 4,000 rows), the rest in turns of a few
+  // milliseconds, each filtered as the filter stands.
+  const firstRows = 4000;
+  let rows = 0;
+  while (drawn < slotParts.length && (drawn === 0 || rows < firstRows)) {
+    const part = slotParts[drawn++];
+    draw(part);
+    rows += KM.sum(part.slot.sides, (side) => side.units.length + side.leaders.length);
+  }
+  KM.markFirstTable();
+  function drawLater() {
+    const from = drawn;
+    drawSome(12);
+    if (filterText !== "") for (let i = from; i < drawn; i += 1) refilterPart(slotParts[i]);
+    if (drawn < slotParts.length) setTimeout(drawLater, 0);
+    else delete document.body.dataset.drawing;
+  }
+  function refilterPart(part) {
+    let inSlot = 0;
+    for (const side of part.sides) {
+      const inSide = side.tables.reduce((count, table) => count + table.refilter(filterText), 0);
+      side.section.hidden = inSide === 0;
+      inSlot += inSide;
+    }
+    part.section.hidden = inSlot === 0;
+  }
+  if (drawn < slotParts.length) {
+    document.body.dataset.drawing = "true";
+    setTimeout(drawLater, 0);
+    window.addEventListener("beforeprint", () => {
+      const from = drawn;
+      drawRest();
+      if (filterText !== "") for (let i = from; i < slotParts.length; i += 1) refilterPart(slotParts[i]);
+      delete document.body.dataset.drawing;
+    });
+  }
 })();

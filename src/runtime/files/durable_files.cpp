@@ -68,6 +68,13 @@ bool DurableFiles::makeFolder(const fs::path& path) {
 
 std::unique_ptr<FileLock> DurableFiles::lockFile(const fs::path&) { return nullptr; }
 
+void DurableFiles::replaceFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (error)
+    raiseError(errPathAccess, atWriteReport, utf8OfPath(to.filename()) + ": cannot put in place: " + error.message());
+}
+
 void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {
   std::error_code error;
   for (fs::directory_iterator listing(dir, error), end; !error && listing != end; listing.increment(error)) {

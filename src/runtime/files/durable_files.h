@@ -82,6 +82,11 @@ class DurableFiles {
   // Any other failure is a RuntimeError.
   virtual bool renameFolderNoReplace(const std::filesystem::path& from,
                                      const std::filesystem::path& to) = 0;
+  // Gives the file from the name to, replacing a file of that name in one
+  // step (a reader sees the old file or the new, never neither); flush the
+  // folder afterwards. A failure is a RuntimeError naming to. The default
+  // is std::filesystem's rename; Windows writes the rename through.
+  virtual void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
   // Takes the lock of the file at path (created when missing, and left
   // there), waiting for another process that holds it; the lock is held
   // until the object goes. Nothing when the file cannot be created or

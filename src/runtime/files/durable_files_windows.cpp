@@ -105,6 +105,11 @@ class WinDurableFiles : public DurableFiles {
 
   void flushFolder(const std::filesystem::path&) override {}
 
+  void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    raiseWindowsError(GetLastError(), atWriteReport, "cannot put in place", to);
+  }
+
   std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

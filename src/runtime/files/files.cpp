@@ -204,7 +204,8 @@ namespace {
 constexpr std::string_view temporaryMark = ".kestrel-";
 constexpr size_t temporaryMarkDigits = 16;
 
-// A name beside path that no other run picks.
+}  // namespace
+
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   std::random_device random;
   std::string digits;
@@ -219,8 +220,6 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   name += std::string(temporaryMark) + digits + ".tmp";
   return path.parent_path() / name;
 }
-
-}  // namespace
 
 bool isTemporaryFileName(std::string_view name) {
   constexpr std::string_view end = ".tmp";

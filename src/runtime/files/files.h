@@ -255,6 +255,10 @@ constexpr std::chrono::minutes staleTemporaryAge{10};
 // are no one's data, and every reader passes them over.
 bool isTemporaryFileName(std::string_view name);
 
+// A name beside path that no other run picks, as TemporaryFile writes it
+// (isTemporaryFileName takes it).
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path);
+
 class TemporaryFile {
  public:
   // Creates the temporary file.

@@ -31,16 +31,30 @@ class PosixEndRequests : public EndRequests {
   PosixEndSignals signals_;
 };
 
+// What to do when the system's limit of inotify objects for this user is
+// reached: inotify gives EMFILE and ENOSPC ("No space left on device") for it.
+std::string limitHint(const char* what, const char* setting) {
+  return std::string(" (the system's limit of ") + what + " for this user is reached: raise fs.inotify." +
+         setting + ", for example with sysctl)";
+}
+
 class PosixFolderWatch : public FolderWatch {
  public:
   explicit PosixFolderWatch(const std::filesystem::path& folder) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) throw std::runtime_error(std::string("cannot watch folders: ") + std::strerror(errno));
+    if (fd_ < 0) {
+      int error = errno;
+      // EMFILE is also this process's own limit of open files, which a
+      // watch of one folder does not reach.
+      throw std::runtime_error(std::string("cannot watch folders: ") + std::strerror(error) +
+                               (error == EMFILE ? limitHint("inotify instances", "max_user_instances") : ""));
+    }
     struct stat info {};
     if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0 || ::stat(folder.c_str(), &info) != 0) {
       int error = errno;
       ::close(fd_);
-      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error));
+      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error) +
+                               (error == ENOSPC ? limitHint("inotify watches", "max_user_watches") : ""));
     }
     folder_ = folder;
     device_ = info.st_dev;

@@ -17,10 +17,13 @@ namespace km {
 
 // The stream buffer: each write goes straight to the FILE, which does the
 // buffering; a flush of the stream flushes the FILE. Write errors fail the
-// stream (a short fwrite, a failed fflush), as they fail std::cout.
+// stream (a short fwrite, a failed fflush), as they fail std::cout, and the
+// system's reason for the first is kept for the message.
 class StdioBuffer : public std::streambuf {
  public:
   explicit StdioBuffer(std::FILE* file) : file_(file) {}
+  // The errno of the first write or flush that failed; 0 while none has.
+  int failure() const { return failure_; }
 
  protected:
   int_type overflow(int_type c) override;
@@ -28,7 +31,9 @@ class StdioBuffer : public std::streambuf {
   int sync() override;
 
  private:
+  bool failed(bool failure);
   std::FILE* file_;
+  int failure_ = 0;
 };
 
 class StdioStream : public std::ostream {

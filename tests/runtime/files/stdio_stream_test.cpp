@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -40,6 +41,7 @@ TEST(StdioStream, AFileThatCannotTakeTheTextFailsTheStream) {
   stream << "a listing\n";
   stream.flush();
   EXPECT_TRUE(stream.bad());
+  EXPECT_EQ(static_cast<StdioBuffer*>(stream.rdbuf())->failure(), ENOSPC);  // for the message
   std::fclose(full);
 }
 
