@@ -35,6 +35,7 @@ CALLS = ["openat", "write", "fsync", "fdatasync", "mkdir", "renameat2", "rename"
 ERRORS = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
 SNAPSHOT = re.compile(r"^\d{8}T\d{6}Z_(SAVE\d{3})(-\d+)?$")
 TEMPORARY = re.compile(r"^\.kestrelmark-\d+\.tmp$")
+LOCK = ".kestrelmark-lock"  # the file recorders lock while they decide and write
 # One traced call: pid, name, arguments, result (strace -f -y).
 TRACED = re.compile(r"^(\d+) +(\w+)\((.*)\) += (-?\d+)")
 SLOTS = (10, 11)
@@ -118,6 +119,8 @@ class Campaign:
             return kept
         for name in sorted(os.listdir(journal)):
             path = os.path.join(journal, name)
+            if name == LOCK and os.path.isfile(path):
+                continue
             if TEMPORARY.match(name):
                 if not temporaries_allowed:
                     fail("%s: a temporary folder left: %s" % (what, name))

@@ -59,6 +59,11 @@ class TemporaryFolder {
 
 }  // namespace
 
+bool tellsWhatIsThere(const RuntimeError& error) {
+  return error.code == errFileNotFound || error.code == errPathNotFound || error.code == errPathAccess ||
+         error.code == errPermissionDenied;
+}
+
 Journal::Listing& Journal::listing() const {
   if (listing_) return *listing_;
   Listing listing;
@@ -82,7 +87,13 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
   try {
     facts = disk_.readUpTo(folder / factsName, maxFactsBytes);
   } catch (const RuntimeError& error) {
+    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
     passOver(name, error.what());
+    return std::nullopt;
+  }
+  if (facts.tooLarge) {
+    passOver(name, std::string(factsName) + ": too large to read whole (over " + std::to_string(maxFactsBytes >> 10) +
+                       " KiB)");
     return std::nullopt;
   }
   if (!facts.exists) {
@@ -101,6 +112,7 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
     try {
       files.emplace(disk_.fileNames(folder));
     } catch (const RuntimeError& error) {
+      if (!tellsWhatIsThere(error)) throw;
       passOver(name, error.what());
       return std::nullopt;
     }

@@ -26,6 +26,7 @@
 
 #include "outputs/journal/snapshot_facts.h"
 #include "outputs/journal/snapshot_name.h"
+#include "runtime/errors/runtime_error.h"
 #include "runtime/text/clock_text.h"
 #include "runtime/files/durable_files.h"
 
@@ -58,6 +59,12 @@ struct NewSnapshot {
 // snapshot from the future.
 using JournalNotes = std::function<void(const std::string& words)>;
 
+// Whether a failed read of the journal tells what is there (a file missing,
+// or not readable by this user), which every later try meets too, rather
+// than that the disk failed this time (an I/O error): the first makes a
+// snapshot none to readers, the second fails the read.
+bool tellsWhatIsThere(const RuntimeError& error);
+
 class Journal {
  public:
   Journal(DurableFiles& disk, std::filesystem::path folder, JournalNotes notes = {})
@@ -76,8 +83,8 @@ class Journal {
   // The snapshots of this edition and slot, in the journal's order (recorded
   // time, then number). Only folders whose stem is stem, letter case aside,
   // are read: all of one slot's snapshots have its saved game's stem. A
-  // journal that does not exist yet has none; one that cannot be listed is
-  // a RuntimeError.
+  // journal that does not exist yet has none; one that cannot be listed, or
+  // a read the disk fails (tellsWhatIsThere), is a RuntimeError.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem) const;
   // The same for several slots at once, each given with its saved game's
   // stem: their snapshots together, in the journal's order.

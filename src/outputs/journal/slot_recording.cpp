@@ -50,8 +50,9 @@ bool RecordingPass::holdsBytes(const std::optional<JournalEntry>& newest, const 
   try {
     return journal_.savedGameOf(*newest) == savedGame && journal_.commentOf(*newest) == comment;
   } catch (const RuntimeError& error) {
-    // A snapshot that cannot be read back holds nothing for sure: the slot
-    // is kept again, whole.
+    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: the slot is tried again
+    // A snapshot whose files are gone or cannot be read holds nothing for
+    // sure: the slot is kept again, whole.
     journal_.note(newest->name.folderName() + " in the journal cannot be read back (" + error.what() +
                   "); its slot is recorded again");
     return false;

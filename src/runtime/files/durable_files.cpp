@@ -42,8 +42,10 @@ std::vector<std::string> DurableFiles::fileNames(const fs::path& dir) {
 
 WholeFile DurableFiles::readUpTo(const fs::path& path, long long maxBytes) {
   WholeFile file = readWhole(path);
-  if (static_cast<long long>(file.bytes.size()) > maxBytes)
-    raiseError(errDiskFull, atOpenSavedGame, utf8OfPath(path.filename()) + ": too large to read whole");
+  if (static_cast<long long>(file.bytes.size()) > maxBytes) {
+    file.bytes.clear();
+    file.tooLarge = true;
+  }
   return file;
 }
 

@@ -29,6 +29,7 @@ struct WholeFile {
   std::string bytes;
   FileStamp before;  // looked up before the file was opened
   FileStamp after;   // looked up again once it was read
+  bool tooLarge = false;  // longer than readUpTo was to read: not read
   // Nothing wrote it while it was read (as far as size and time tell).
   bool heldStill() const {
     return before == after && static_cast<long long>(bytes.size()) == after.size;
@@ -54,8 +55,8 @@ class DurableFiles {
   // and any other failure, is a RuntimeError naming the file.
   virtual WholeFile readWhole(const std::filesystem::path& path) = 0;
   // The same for a file that should hold at most maxBytes: a longer one is
-  // the RuntimeError of one too large, and is not read. The default reads
-  // it whole first, for stand-ins; the native services look before reading.
+  // not read, and gives tooLarge (exists, no bytes). The default reads it
+  // whole first, for stand-ins; the native services look before reading.
   virtual WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes);
   // The names (UTF-8) of the folders directly inside dir, in no set order;
   // none when dir does not exist. A dir that cannot be listed is a

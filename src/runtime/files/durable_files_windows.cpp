@@ -49,15 +49,27 @@ class WinFileLock : public FileLock {
   Handle handle_;
 };
 
+// A file longer than the reader takes: there, but not read.
+WholeFile tooLarge(WholeFile file) {
+  file.exists = true;
+  file.tooLarge = true;
+  file.bytes.clear();
+  file.bytes.shrink_to_fit();
+  return file;
+}
+
 class WinDurableFiles : public DurableFiles {
  public:
-  WholeFile readWhole(const std::filesystem::path& path) override { return readUpTo(path, maxWholeFileBytes); }
+  WholeFile readWhole(const std::filesystem::path& path) override {
+    WholeFile file = readUpTo(path, maxWholeFileBytes);
+    if (file.tooLarge) raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+    return file;
+  }
 
   WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
-    if (file.before.size > maxBytes)
-      raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+    if (file.before.size > maxBytes) return tooLarge(std::move(file));
     Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
@@ -76,8 +88,7 @@ class WinDurableFiles : public DurableFiles {
         raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += got;
-      if (done > static_cast<std::size_t>(maxBytes))
-        raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+      if (done > static_cast<std::size_t>(maxBytes)) return tooLarge(std::move(file));
     }
     file.bytes.resize(done);
     file.exists = true;
