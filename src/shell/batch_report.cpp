@@ -11,7 +11,6 @@
 #include "shell/batch_catalogue.h"
 #include "shell/catalogue.h"
 #include "shell/command_formats.h"
-#include "shell/report_run.h"
 
 namespace km {
 

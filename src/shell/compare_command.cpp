@@ -5,7 +5,6 @@
 
 #include "outputs/compare/comparison.h"
 #include "savedgame/listed_entries.h"
-#include "shell/report_run.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"

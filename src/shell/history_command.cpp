@@ -23,7 +23,7 @@ constexpr const char* prefix = "kestrelmark: ";
 }  // namespace
 
 ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry) {
-  std::string bytes = journal.savedGameOf(entry);
+  std::string bytes = journal.savedGameBytesOf(entry);
   FileStart start;
   start.exists = true;
   start.length = static_cast<long long>(bytes.size());

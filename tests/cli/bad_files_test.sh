@@ -4,15 +4,10 @@
 # places, a read-only roster. Each gets its line on stderr, the batch
 # commands go on with every other slot, nothing hangs, and an old pair of
 # report files stays whole.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 demo=$CLI_WORK/demo
-run "$make_demo" "$demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$demo"
 chmod 755 "$CLI_WORK" "$demo"
 chmod 644 "$demo"/*
 

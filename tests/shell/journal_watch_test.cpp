@@ -30,11 +30,11 @@ class FullingDisk : public DurableFiles {
  public:
   WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
   void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    if (full) raiseError(errDiskFull, atWriteReport, path.filename().string() + ": cannot write: No space left on device");
+    if (full) raiseError(errDiskFull, atWriteFile, path.filename().string() + ": cannot write: No space left on device");
     native_->writeFlushed(path, bytes);
   }
   bool makeFolder(const fs::path& dir) override {
-    if (foldersRefused) raiseError(errPathAccess, atCreateReport, dir.filename().string() + ": Permission denied");
+    if (foldersRefused) raiseError(errPathAccess, atCreateFile, dir.filename().string() + ": Permission denied");
     return native_->makeFolder(dir);
   }
   void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }

@@ -190,7 +190,7 @@ fs::path Journal::folderOf(const JournalEntry& entry) const {
   return folder_ / pathFromUtf8(entry.name.folderName());
 }
 
-std::string Journal::savedGameOf(const JournalEntry& entry) const {
+std::string Journal::savedGameBytesOf(const JournalEntry& entry) const {
   return readKept(disk_, folderOf(entry) / pathFromUtf8(entry.facts.file));
 }
 
@@ -218,7 +218,7 @@ void Journal::checkWritable() {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateReport, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
   disk_.removeOwnFolder(temporaryPath);
 }
 
@@ -229,7 +229,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateReport, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
   TemporaryFolder temporary(disk_, temporaryPath);
   disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
@@ -244,7 +244,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   }
   while (!disk_.renameFolderNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteReport, name.folderName() + ": too many snapshots in one second");
+      raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
   }
   temporary.placed();
   disk_.flushFolder(folder_);

@@ -48,7 +48,7 @@ bool RecordingPass::holdsBytes(const std::optional<JournalEntry>& newest, const 
                                const std::string& comment) {
   if (!newest) return false;
   try {
-    return journal_.savedGameOf(*newest) == savedGame && journal_.commentOf(*newest) == comment;
+    return journal_.savedGameBytesOf(*newest) == savedGame && journal_.commentOf(*newest) == comment;
   } catch (const RuntimeError& error) {
     if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: the slot is tried again
     // A snapshot whose files are gone or cannot be read holds nothing for

@@ -36,8 +36,8 @@ enum FailurePoint : int {
   atCursor,
   atOpenComment = 21,
   atOpenSavedGame,
-  atCreateReport,
-  atWriteReport,
+  atCreateFile,  // any file the program writes: report files, documents, snapshots
+  atWriteFile,
   atIdLetter = 31,
 };
 

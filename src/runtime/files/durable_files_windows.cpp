@@ -99,26 +99,26 @@ class WinDurableFiles : public DurableFiles {
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
     Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
     std::size_t done = 0;
     while (done < bytes.size()) {
       DWORD written = 0;
       DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
       if (!WriteFile(handle.get(), bytes.data() + done, chunk, &written, nullptr))
-        raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path);
-      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteReport, "cannot write", path);
+        raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path);
+      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteFile, "cannot write", path);
       done += written;
     }
     if (!FlushFileBuffers(handle.get()))
-      raiseWindowsError(GetLastError(), atWriteReport, "cannot flush to the disk", path);
-    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteReport, "cannot close", path);
+      raiseWindowsError(GetLastError(), atWriteFile, "cannot flush to the disk", path);
+    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteFile, "cannot close", path);
   }
 
   void flushFolder(const std::filesystem::path&) override {}
 
   void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
-    raiseWindowsError(GetLastError(), atWriteReport, "cannot put in place", to);
+    raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
   }
 
   std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
@@ -127,7 +127,7 @@ class WinDurableFiles : public DurableFiles {
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
-        raiseWindowsError(error, atCreateReport, "cannot open the lock", path);
+        raiseWindowsError(error, atCreateFile, "cannot open the lock", path);
       handle = CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr);  // a lock needs no write right
       if (handle == INVALID_HANDLE_VALUE) return nullptr;
@@ -135,7 +135,7 @@ class WinDurableFiles : public DurableFiles {
     auto lock = std::make_unique<WinFileLock>(handle);
     OVERLAPPED whole{};
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
-      raiseWindowsError(GetLastError(), atCreateReport, "cannot lock", path);
+      raiseWindowsError(GetLastError(), atCreateFile, "cannot lock", path);
     return lock;
   }
 
@@ -143,7 +143,7 @@ class WinDurableFiles : public DurableFiles {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
-    raiseWindowsError(error, atWriteReport, "cannot put in place", to);
+    raiseWindowsError(error, atWriteFile, "cannot put in place", to);
   }
 };
 
