@@ -48,6 +48,9 @@ void tell(const SlotOutcome& outcome, Tally& tally, std::ostream& out, std::ostr
       break;
     case SlotOutcome::Kind::notListed:
       break;
+    case SlotOutcome::Kind::notAFile:
+      err << prefix << outcome.problem << "\n";
+      break;
     case SlotOutcome::Kind::failed:
       ++tally.failed;
       err << prefix << outcome.problem << "\n";
@@ -158,6 +161,9 @@ int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out,
         break;
       case SlotOutcome::Kind::unchanged:
         break;
+      case SlotOutcome::Kind::notAFile:
+        err << prefix << outcome.problem << "\n";
+        [[fallthrough]];
       case SlotOutcome::Kind::notListed:
         if (was != pending.end()) {
           err << prefix << fileName << ": gone from the folder before it could be recorded\n";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "outputs/journal/journal.h"
 #include "runtime/files/durable_files.h"
@@ -19,11 +20,15 @@
 namespace km {
 
 struct SlotOutcome {
-  enum class Kind { recorded, unchanged, notListed, failed };
+  // notAFile: not listed either, because a slot file's place holds what is
+  // no regular file (a folder, a named pipe, a link loop); said, but no failure.
+  enum class Kind { recorded, unchanged, notListed, notAFile, failed };
   Kind kind = Kind::notListed;
   std::string fileName;  // recorded: the saved game's name as found in the folder
   std::string snapshot;  // recorded: the new snapshot's folder name
-  std::string problem;   // failed: what went wrong, naming the file, for a line on stderr
+  // failed, notAFile: what went wrong, naming the file, for a line on stderr
+  // ("slot 3: SAVE003.DAT is a directory, not a saved game")
+  std::string problem;
 };
 
 // One look at the save folder and the journal: each listed once, then any
@@ -65,6 +70,7 @@ class RecordingPass {
   std::unique_ptr<FileLock> lock_;
   bool locked_ = false;  // the lock is held, or was tried and cannot be had
   bool clockNoted_ = false;
+  std::optional<std::vector<SpecialFile>> specials_;  // listed when first needed
 };
 
 }  // namespace km
