@@ -20,19 +20,6 @@ constexpr int idColumns = 4;
 // " changed Pz IVG          A0   ": where the phrases start.
 constexpr int phraseIndent = 1 + changeColumns + nameColumns + 1 + idColumns + 1;
 
-// Saved-game bytes as the listing shows titles: one column each.
-std::string shownBytes(const std::string& bytes, bool utf8) {
-  if (utf8) return cp437TextUtf8(bytes);
-  std::string shown;
-  shown.reserve(bytes.size());
-  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
-  return shown;
-}
-
-std::string paddedBytes(const std::string& bytes, int columns, bool utf8) {
-  return shownBytes(bytes, utf8) + blanks(std::max(0, columns - textLength(bytes)));
-}
-
 // A UTF-8 path as the terminal may show it, at most `columns` wide (cut at
 // its start, "..." in place of what is cut): control characters, bytes that
 // are no UTF-8 and, without utf8, everything beyond ASCII become '?'.
@@ -93,7 +80,7 @@ class TextWriter {
       return;
     }
     line += "slot " + std::to_string(*game.slot) + ", " + game.file;
-    if (game.title && !game.title->empty()) line += ", \"" + shownBytes(*game.title, utf8_) + "\"";
+    if (game.title && !game.title->empty()) line += ", \"" + cp437TextShown(*game.title, utf8_) + "\"";
     out_ << line << "\n";
   }
 
@@ -125,13 +112,13 @@ class TextWriter {
 
   std::string entryStart(const ComparedUnit& unit) const {
     return " " + padded(changeWord(unit.change), changeColumns) +
-           paddedBytes(unit.either().name, nameColumns, utf8_) + " " +
-           paddedBytes(unitIdBytes(unit.either().fields), idColumns, utf8_) + " ";
+           cp437TextShownPadded(unit.either().name, nameColumns, utf8_) + " " +
+           cp437TextShownPadded(unitIdBytes(unit.either().fields), idColumns, utf8_) + " ";
   }
 
   std::string entryStart(const ComparedLeader& leader) const {
     return " " + padded(changeWord(leader.change), changeColumns) +
-           paddedBytes(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
+           cp437TextShownPadded(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
   }
 
   // The entry's fields as the entry fields phrase them: a gone or new
@@ -161,7 +148,7 @@ class TextWriter {
       case FieldKind::bytes:
       case FieldKind::text: break;
     }
-    return phrase + shownBytes(field.bytes(entry), utf8_);
+    return phrase + cp437TextShown(field.bytes(entry), utf8_);
   }
 
   // "experience 65 to 71 (+6)", "status ---- to -KO-", "status 1 to 11
@@ -175,7 +162,7 @@ class TextWriter {
       std::string before = field.bytes(was);
       std::string after = field.bytes(now);
       if (before == after) return std::nullopt;
-      return key + " " + shownBytes(before, utf8_) + " to " + shownBytes(after, utf8_);
+      return key + " " + cp437TextShown(before, utf8_) + " to " + cp437TextShown(after, utf8_);
     }
     int before = field.number(was);
     int after = field.number(now);

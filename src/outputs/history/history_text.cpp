@@ -23,17 +23,6 @@ constexpr int leaderLead = 2 + nameColumns + 1;
 constexpr int leaderCell = 8;
 constexpr int leaderTail = 7 + 6;
 
-// Saved-game bytes shown one column each.
-std::string shownBytes(const std::string& bytes, bool utf8) {
-  if (utf8) return cp437TextUtf8(bytes);
-  std::string shown;
-  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
-  return shown;
-}
-
-std::string padded(const std::string& bytes, int columns, bool utf8) {
-  return shownBytes(bytes, utf8) + blanks(std::max(0, columns - textLength(bytes)));
-}
 
 std::string rightAligned(const std::string& text, int columns) {
   return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
@@ -92,13 +81,13 @@ void writeUnits(std::ostream& out, const CampaignHistory& history, int side, boo
     out << "  (none)\n";
     return;
   }
-  out << "  " << padded("Unit", nameColumns, false) << " " << padded("Id", idColumns, false)
+  out << "  " << cp437TextShownPadded("Unit", nameColumns, false) << " " << cp437TextShownPadded("Id", idColumns, false)
       << cellHeadings(window, unitCell) << "  Change  End\n";
   for (const EntryHistory& entry : units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& last = history.unit(side, entry, entry.last());
     std::string id = unitIdBytes(last.fields);
-    std::string line = "  " + padded(first.name, nameColumns, utf8) + " " + padded(id, idColumns, utf8);
+    std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " " + cp437TextShownPadded(id, idColumns, utf8);
     for (size_t s = window.first; s < window.first + window.count; ++s)
       line += rightAligned(entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".",
                            unitCell);
@@ -118,11 +107,11 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
     out << "  (none)\n";
     return;
   }
-  out << "  " << padded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Kills\n";
+  out << "  " << cp437TextShownPadded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Kills\n";
   for (const EntryHistory& entry : leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& last = history.leader(side, entry, entry.last());
-    std::string line = "  " + padded(first.name, nameColumns, utf8) + " ";
+    std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " ";
     for (size_t s = window.first; s < window.first + window.count; ++s) {
       if (!entry.places[s]) {
         line += rightAligned(".", leaderCell);
