@@ -8,6 +8,7 @@
 #include "outputs/compare/entry_matching.h"
 #include "savedgame/entry_fields.h"
 #include "runtime/screen/cp437.h"
+#include "runtime/text/shown_text.h"
 #include "runtime/text/values.h"
 
 namespace km {
@@ -24,26 +25,7 @@ constexpr int phraseIndent = 1 + changeColumns + nameColumns + 1 + idColumns + 1
 // its start, "..." in place of what is cut): control characters, bytes that
 // are no UTF-8 and, without utf8, everything beyond ASCII become '?'.
 std::string shownPath(const std::string& path, bool utf8, int columns) {
-  std::vector<std::string> characters;
-  for (std::size_t at = 0; at < path.size();) {
-    auto lead = static_cast<unsigned char>(path[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3
-                                         : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    bool whole = length > 0 && at + length <= path.size();
-    for (std::size_t i = 1; whole && i < length; ++i)
-      whole = (static_cast<unsigned char>(path[at + i]) & 0xC0) == 0x80;
-    if (!whole) {
-      characters.push_back("?");
-      ++at;
-      continue;
-    }
-    std::string character = path.substr(at, length);
-    at += length;
-    bool control = lead < 0x20 || lead == 0x7F ||
-                   (lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
-    characters.push_back(control || (length > 1 && !utf8) ? std::string(1, '?')
-                                                          : std::move(character));
-  }
+  std::vector<std::string> characters = shownColumns(path, utf8, UnsafeShown::questionMark);
   std::size_t first = 0;
   std::string shown;
   if (characters.size() > static_cast<std::size_t>(columns)) {

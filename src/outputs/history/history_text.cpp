@@ -32,15 +32,9 @@ std::string rightAligned(const std::string& text, int columns) {
 // may have written it) made safe for a terminal and cut to `columns`
 // characters; without utf8, every character beyond ASCII is a '?'.
 std::string shownTitle(const std::string& title, int columns, bool utf8) {
-  std::string safe = shownText(title);
+  std::vector<std::string> characters = shownColumns(title, utf8, UnsafeShown::escaped);
   std::string shown;
-  int count = 0;
-  for (size_t at = 0; at < safe.size() && count < columns; ++count) {
-    size_t length = 1;
-    while (at + length < safe.size() && (static_cast<unsigned char>(safe[at + length]) & 0xC0) == 0x80) ++length;
-    shown += utf8 || length == 1 ? safe.substr(at, length) : std::string("?");
-    at += length;
-  }
+  for (size_t i = 0; i < characters.size() && static_cast<int>(i) < columns; ++i) shown += characters[i];
   return shown;
 }
 
