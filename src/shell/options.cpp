@@ -12,6 +12,7 @@
 #include "outputs/journal/snapshot_name.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "outputs/journal/journal.h"
 #include "shell/command_formats.h"
 #include "shell/slot_numbers.h"
 
@@ -369,7 +370,7 @@ std::vector<int> namedSlots(const Options& options) {
 }
 
 std::filesystem::path journalFolder(const Options& options) {
-  return options.journal.empty() ? options.folder / "kestrelmark-journal" : options.journal;
+  return options.journal.empty() ? options.folder / defaultJournalName : options.journal;
 }
 
 // The usage lines, each a list of pieces wrapped as a line fills, the

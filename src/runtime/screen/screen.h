@@ -27,8 +27,6 @@ struct Screen {
   const Cell& at(int row, int column) const { return cells[row * screenColumns + column]; }
   // The characters of one row (0-based), all 80 bytes.
   std::string rowText(int row) const;
-  // The attributes of one row as bytes.
-  std::string rowAttributes(int row) const;
   bool operator==(const Screen&) const = default;
 };
 
