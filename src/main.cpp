@@ -11,7 +11,7 @@
 
 #include "shell/batch_report.h"
 #include "runtime/screen/console.h"
-#include "runtime/signals/end_signals.h"
+#include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"

@@ -23,7 +23,7 @@ constexpr const char* prefix = "kestrelmark: ";
 }  // namespace
 
 ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry) {
-  std::string bytes = journal.savedGameOf(entry);
+  std::string bytes = journal.savedGameBytesOf(entry);
   FileStart start;
   start.exists = true;
   start.length = static_cast<long long>(bytes.size());
@@ -56,7 +56,7 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
       }
     }
   } catch (const RuntimeError& error) {
-    err << prefix << shownJournal << ": " << error.what() << "\n";
+    err << prefix << shownJournal << ": " << detailAfter(utf8OfPath(journal.folder()), error.what()) << "\n";
     return 1;
   }
   if (snapshots.empty()) {

@@ -79,7 +79,7 @@ KeptFiles keptFilesOf(const Journal& journal, const JournalEntry& entry) {
     return Refusal{"snapshot " + shownName + " is damaged: " + shownText(file) +
                    " is not the file that was kept (--verify tells more); nothing restored"};
   };
-  KeptFiles kept{journal.savedGameOf(entry), journal.commentOf(entry)};
+  KeptFiles kept{journal.savedGameBytesOf(entry), journal.commentOf(entry)};
   const SnapshotFacts& facts = entry.facts;
   if (static_cast<long long>(kept.savedGame.size()) != facts.bytes ||
       (facts.sha256 && sha256Hex(kept.savedGame) != *facts.sha256))
@@ -193,6 +193,7 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
     std::string replaced;
     switch (outcome.kind) {
       case SlotOutcome::Kind::failed:
+      case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
         throw Refusal{outcome.problem + "; nothing restored"};
       case SlotOutcome::Kind::recorded:
         replaced = "the save it replaced recorded as " + outcome.snapshot;

@@ -27,12 +27,19 @@ std::string temporaryName() {
   return ".kestrelmark-" + std::to_string(random()) + std::to_string(random()) + ".tmp";
 }
 
+// A kept file read back; one that is gone, or is no regular file (a folder,
+// a named pipe put there by hand), is an error saying which.
 std::string readKept(DurableFiles& disk, const fs::path& path) {
   WholeFile file = disk.readWhole(path);
-  if (!file.exists)
-    raiseError(errFileNotFound, atOpenSavedGame, utf8OfPath(path.parent_path().filename() / path.filename()) +
-                                                     ": missing from the journal");
-  return std::move(file.bytes);
+  if (file.exists) return std::move(file.bytes);
+  std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
+  std::vector<SpecialFile> specials = disk.specialFiles(path.parent_path());
+  auto special = std::find_if(specials.begin(), specials.end(),
+                              [&](const SpecialFile& s) { return s.name == utf8OfPath(path.filename()); });
+  if (special != specials.end())
+    raiseError(errPathAccess, atOpenSavedGame,
+               named + " is " + specialFileWords(special->kind) + " in the journal, not a file");
+  raiseError(errFileNotFound, atOpenSavedGame, named + ": missing from the journal");
 }
 
 // Removes the temporary folder of a snapshot that did not reach its place.
@@ -99,7 +106,7 @@ fs::path Journal::folderOf(const JournalEntry& entry) const {
   return folder_ / pathFromUtf8(entry.name.folderName());
 }
 
-std::string Journal::savedGameOf(const JournalEntry& entry) const {
+std::string Journal::savedGameBytesOf(const JournalEntry& entry) const {
   return readKept(disk_, folderOf(entry) / pathFromUtf8(entry.facts.file));
 }
 
@@ -115,7 +122,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateReport, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
   TemporaryFolder temporary(disk_, temporaryPath);
   disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
@@ -126,7 +133,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   SnapshotName name{compactUtcText(snapshot.recorded), snapshot.stem, 1};
   while (!disk_.renameFolderNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteReport, name.folderName() + ": too many snapshots in one second");
+      raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
   }
   temporary.placed();
   disk_.flushFolder(folder_);

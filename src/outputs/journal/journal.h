@@ -67,7 +67,7 @@ class Journal {
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.
-  std::string savedGameOf(const JournalEntry& entry) const;
+  std::string savedGameBytesOf(const JournalEntry& entry) const;
   std::optional<std::string> commentOf(const JournalEntry& entry) const;
   std::filesystem::path folderOf(const JournalEntry& entry) const;
 

@@ -74,23 +74,25 @@
   // Room at the left for the scale and half a label, at the right for the
   // picked lines' names.
   const margin = { left: Math.max(52, Math.ceil(labelWidth / 2) + 4), right: Math.max(Math.ceil(labelWidth / 2) + 4,
-    Math.min(110, Math.round(width * 0.2))), top: 16, bottom: 46 };
+    Math.min(130, Math.round(width * 0.2))), top: 16, bottom: 46 };
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const xOf = (i) => margin.left + (snapshots.length < 2 ? plotWidth / 2 : (i * plotWidth) / (snapshots.length - 1));
 
   // The snapshots labelled along the axis: every one when they fit, else
-  // every few, the first and the last always, so that no two labels meet.
+  // as many as fit, spread evenly from the first to the last, so that no
+  // two labels meet.
   const labelled = (() => {
-    if (snapshots.length === 0) return [];
-    const room = labelWidth + 10;
-    const step = snapshots.length < 2 ? plotWidth : plotWidth / (snapshots.length - 1);
-    const every = Math.max(1, Math.ceil(room / step));
     const last = snapshots.length - 1;
+    if (last < 1) return last === 0 ? [0] : [];
+    // (A snapshot's step more between labels: rounding to a snapshot may
+    // bring two that much closer.)
+    const step = plotWidth / last;
+    const fit = Math.max(2, Math.floor(plotWidth / (labelWidth + 10 + (plotWidth / (labelWidth + 10) > last ? 0 : step))) + 1);
+    if (fit > last) return snapshots.map((s, i) => i);
     const chosen = [];
-    for (let i = 0; i <= last; i += every) if (i === 0 || (last - i) * step >= room) chosen.push(i);
-    if (chosen[chosen.length - 1] !== last) chosen.push(last);
-    return chosen;
+    for (let j = 0; j < fit; j += 1) chosen.push(Math.round((j * last) / (fit - 1)));
+    return [...new Set(chosen)];
   })();
 
   function chart(caption, entries, courses, names, key, onPick) {
@@ -166,7 +168,7 @@
           if (value === lastValue) return;
           lastValue = value;
           labels.append(svg("circle", { class: "picked-point" + colour, cx: xOf(i), cy: yOf(value), r: 3.5 }));
-          if (xOf(i) - lastLabelX < 22) return;
+          if (xOf(i) - lastLabelX < 28) return;  // a label's width
           lastLabelX = xOf(i);
           labels.append(svg("text", { x: xOf(i) + 4, y: yOf(value) - 6, class: "picked-value" + colour }, String(value)));
         });

@@ -44,7 +44,7 @@ bool DurableFiles::makeFolder(const fs::path& dir) {
   std::error_code error;
   bool made = fs::create_directories(dir, error);
   if (error)
-    raiseError(errPathAccess, atCreateReport,
+    raiseError(errPathAccess, atCreateFile,
                utf8OfPath(dir.filename()) + ": cannot create the folder: " + error.message());
   return made;
 }
@@ -53,7 +53,7 @@ void DurableFiles::replaceFile(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
   if (error)
-    raiseError(errPathAccess, atWriteReport, utf8OfPath(to.filename()) + ": cannot put in place: " + error.message());
+    raiseError(errPathAccess, atWriteFile, utf8OfPath(to.filename()) + ": cannot put in place: " + error.message());
 }
 
 void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {

@@ -87,39 +87,39 @@ class PosixDurableFiles : public DurableFiles {
 
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) raiseOsError(errno, atCreateReport, "cannot create", path);
+    if (fd.get() < 0) raiseOsError(errno, atCreateFile, "cannot create", path);
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) raiseOsError(errno, atWriteReport, "cannot write", path);
-      if (n == 0) raiseOsError(ENOSPC, atWriteReport, "cannot write", path);
+      if (n < 0) raiseOsError(errno, atWriteFile, "cannot write", path);
+      if (n == 0) raiseOsError(ENOSPC, atWriteFile, "cannot write", path);
       done += static_cast<size_t>(n);
     }
-    if (::fsync(fd.get()) != 0) raiseOsError(errno, atWriteReport, "cannot flush to the disk", path);
-    if (fd.close() != 0) raiseOsError(errno, atWriteReport, "cannot close", path);
+    if (::fsync(fd.get()) != 0) raiseOsError(errno, atWriteFile, "cannot flush to the disk", path);
+    if (fd.close() != 0) raiseOsError(errno, atWriteFile, "cannot close", path);
   }
 
   void flushFolder(const std::filesystem::path& dir) override {
     Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) raiseOsError(errno, atWriteReport, "cannot open the folder", dir);
+    if (fd.get() < 0) raiseOsError(errno, atWriteFile, "cannot open the folder", dir);
     // Some file systems cannot flush a folder (EINVAL): their entries are
     // as safe as they make them.
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
-      raiseOsError(errno, atWriteReport, "cannot flush the folder to the disk", dir);
+      raiseOsError(errno, atWriteFile, "cannot flush the folder to the disk", dir);
   }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS) raiseOsError(errno, atWriteReport, "cannot put in place", to);
+    if (errno != EINVAL && errno != ENOSYS) raiseOsError(errno, atWriteFile, "cannot put in place", to);
     // A file system without RENAME_NOREPLACE: rename() never replaces a
     // folder that has entries, and a snapshot's folder always has some.
     struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) return false;
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno == EEXIST || errno == ENOTEMPTY) return false;
-    raiseOsError(errno, atWriteReport, "cannot put in place", to);
+    raiseOsError(errno, atWriteFile, "cannot put in place", to);
   }
 };
 

@@ -76,33 +76,33 @@ class WinDurableFiles : public DurableFiles {
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
     Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
     std::size_t done = 0;
     while (done < bytes.size()) {
       DWORD written = 0;
       DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
       if (!WriteFile(handle.get(), bytes.data() + done, chunk, &written, nullptr))
-        raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path);
-      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteReport, "cannot write", path);
+        raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path);
+      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteFile, "cannot write", path);
       done += written;
     }
     if (!FlushFileBuffers(handle.get()))
-      raiseWindowsError(GetLastError(), atWriteReport, "cannot flush to the disk", path);
-    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteReport, "cannot close", path);
+      raiseWindowsError(GetLastError(), atWriteFile, "cannot flush to the disk", path);
+    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteFile, "cannot close", path);
   }
 
   void flushFolder(const std::filesystem::path&) override {}
 
   void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
-    raiseWindowsError(GetLastError(), atWriteReport, "cannot put in place", to);
+    raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
   }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
-    raiseWindowsError(error, atWriteReport, "cannot put in place", to);
+    raiseWindowsError(error, atWriteFile, "cannot put in place", to);
   }
 };
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "runtime/signals/end_signals_posix.h"
+#include "runtime/signals/end_requests_posix.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
@@ -21,14 +21,6 @@ namespace {
 // Every change to an entry's bytes, name or times; the folder's own end.
 constexpr std::uint32_t watchedEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE |
                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-
-class PosixEndRequests : public EndRequests {
- public:
-  int pending() override { return signals_.pending(); }
-
- private:
-  PosixEndSignals signals_;
-};
 
 // What to do when the system's limit of inotify objects for this user is
 // reached: inotify gives EMFILE and ENOSPC ("No space left on device") for it.
@@ -108,13 +100,11 @@ class PosixFolderWatch : public FolderWatch {
     return wake;
   }
 
-  PosixEndSignals signals_;
+  PosixEndRequests signals_;
   int fd_ = -1;
 };
 
 }  // namespace
-
-std::unique_ptr<EndRequests> holdEndRequests() { return std::make_unique<PosixEndRequests>(); }
 
 std::unique_ptr<FolderWatch> watchFolder(const std::filesystem::path& folder) {
   return std::make_unique<PosixFolderWatch>(folder);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "runtime/signals/end_signals_windows.h"
+#include "runtime/signals/end_requests_windows.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
@@ -19,27 +19,6 @@ namespace {
 constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                  FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
                                  FILE_NOTIFY_CHANGE_ATTRIBUTES;
-// What pending() gives for Ctrl+C and Ctrl+Break, which have no end request
-// number of their own; reraiseSignal ends the process alike for any number.
-constexpr int breakRequest = 1;
-
-// Ctrl+C, Ctrl+Break and the console's close, log-off and shutdown events.
-int takeEndRequest(WinEndSignals& signals, int& seen) {
-  if (seen) return seen;
-  if (int request = signals.take()) seen = request;
-  else if (signals.takeBreak()) seen = breakRequest;
-  return seen;
-}
-
-class WinEndRequests : public EndRequests {
- public:
-  int pending() override { return takeEndRequest(signals_, seen_); }
-
- private:
-  WinEndSignals signals_;
-  int seen_ = 0;
-};
-
 bool isFolder(const std::filesystem::path& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -71,7 +50,7 @@ class WinFolderWatch : public FolderWatch {
   WinFolderWatch(const WinFolderWatch&) = delete;
   WinFolderWatch& operator=(const WinFolderWatch&) = delete;
 
-  int pending() override { return takeEndRequest(signals_, seen_); }
+  int pending() override { return signals_.pending(); }
 
   FolderWake wait(std::optional<std::chrono::milliseconds> timeout) override {
     if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
@@ -131,8 +110,7 @@ class WinFolderWatch : public FolderWatch {
   }
 
   std::filesystem::path folder_;
-  WinEndSignals signals_;
-  int seen_ = 0;
+  WinEndRequests signals_{WinEndRequests::BreakKey::endsProgram};
   HANDLE folderHandle_ = INVALID_HANDLE_VALUE;
   OVERLAPPED overlapped_{};
   std::vector<DWORD> buffer_;  // 64 KiB, DWORD-aligned as the notifications need
@@ -140,8 +118,6 @@ class WinFolderWatch : public FolderWatch {
 };
 
 }  // namespace
-
-std::unique_ptr<EndRequests> holdEndRequests() { return std::make_unique<WinEndRequests>(); }
 
 std::unique_ptr<FolderWatch> watchFolder(const std::filesystem::path& folder) {
   return std::make_unique<WinFolderWatch>(folder);

@@ -117,7 +117,7 @@ class FailingDisk : public DurableFiles {
 
  private:
   void failAt(Step step, int& count) {
-    if (step == step_ && ++count == number_) raiseError(errDiskFull, atWriteReport, "disk full");
+    if (step == step_ && ++count == number_) raiseError(errDiskFull, atWriteFile, "disk full");
   }
   std::unique_ptr<DurableFiles> native_;
   Step step_;
@@ -191,10 +191,10 @@ TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
 
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "save007");
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(journal.savedGameOf(entries[0]), "earlier");
-  EXPECT_EQ(journal.savedGameOf(entries[1]), "first" + binary);
+  EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "earlier");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[1]), "first" + binary);
   EXPECT_EQ(entries[1].facts.recorded, "2026-12-25T10:31:07Z");
-  EXPECT_EQ(journal.savedGameOf(entries[3]), "third");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[3]), "third");
   EXPECT_EQ(journal.commentOf(entries[3]), std::string("Winter line\0", 12));
   // Byte for byte, under the save folder's names.
   EXPECT_EQ(fileText(folder.path() / "journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
@@ -221,7 +221,7 @@ TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
   folder.write("20261225T103111Z_SAVE007", facts);       // a file, not a folder
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(journal.savedGameOf(entries[0]), "kept");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "kept");
 }
 
 TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
@@ -242,7 +242,7 @@ TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
     EXPECT_EQ(left, std::vector<std::string>{"20261225T103107Z_SAVE007"}) << static_cast<int>(step) << number;
     // The next try writes the snapshot anew.
     EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
-    EXPECT_EQ(journal.savedGameOf(journal.snapshotsOf("savefile", 7, "SAVE007").back()), "game");
+    EXPECT_EQ(journal.savedGameBytesOf(journal.snapshotsOf("savefile", 7, "SAVE007").back()), "game");
   }
 }
 
