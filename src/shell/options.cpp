@@ -426,11 +426,11 @@ std::string usageText() {
   return usage;
 }
 
-std::string helpText(const std::string& manual) {
+std::string helpText(const PlatformWords& words) {
   return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" +
          usageText() +
          "\n"
-         "With no command it shows the saved-game slots of the folder on the terminal:\n"
+         "With no command it shows the folder's saved-game slots in the " + words.terminal + ":\n"
          "  Up/Down move, PgUp/PgDn turn the page, Enter writes frc_<e><n>.txt and\n"
          "  ros_<e><n>.txt, C shows the commanders, V the units, H or F1 the title\n"
          "  screen, Esc or Q quits. Ctrl+C is the break key.\n\n"
@@ -475,15 +475,16 @@ std::string helpText(const std::string& manual) {
          "                  journal; SNAPSHOT is a folder name or SLOT:N, the Nth of\n"
          "                  --history SLOT\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
-         "                  save folder); its format is in doc/journal.md\n"
+         "                  save folder); its format is in the manual\n"
          "  --help, -h      this text\n"
          "  --version       the version\n"
          "Each option is given once, in any order.\n\n"
          "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
          "  a saved game --compare could not read,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
-         "  130 the break key. More in the manual: " +
-         manual + "\n";
+         "  130 the break key.\n"
+         "More in the manual: " +
+         words.manual + "\n";
 }
 
 }  // namespace km
