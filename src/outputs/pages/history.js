@@ -383,7 +383,8 @@
     el("ol", { className: "snapshots" }, snapshots.map((s, i) =>
       el("li", {}, shortTime(s.recorded) + " UTC, " + slotPrefix(s) + titleOf(s) + " (" + s.snapshot + ")"))));
   const legend = el("p", { className: "legend" },
-    "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot. Pick an entry by its name in a table or by its line.");
+    "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot.",
+    el("span", { className: "no-print" }, " Pick an entry by its name in a table or by its line."));
   const controls = el("div", { className: "controls" }, KM.filterBox(refilter), status.element);
   KM.append(main, [list, legend, controls, history.sides.map(sideSection)]);
   KM.markFirstTable();
