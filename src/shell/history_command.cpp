@@ -56,7 +56,7 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
       }
     }
   } catch (const RuntimeError& error) {
-    err << prefix << shownJournal << ": " << error.what() << "\n";
+    err << prefix << shownJournal << ": " << detailAfter(utf8OfPath(journal.folder()), error.what()) << "\n";
     return 1;
   }
   if (snapshots.empty()) {

@@ -48,6 +48,9 @@ void tell(const SlotOutcome& outcome, Tally& tally, const std::string& timePrefi
       break;
     case SlotOutcome::Kind::notListed:
       break;
+    case SlotOutcome::Kind::notAFile:
+      err << prefix << outcome.problem << "\n";
+      break;
     case SlotOutcome::Kind::failed:
       ++tally.failed;
       err << prefix << outcome.problem << "\n";

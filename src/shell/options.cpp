@@ -336,6 +336,22 @@ const OptionRule* ruleNamed(std::string_view name) {
   return nullptr;
 }
 
+// Whether argument is an option ("--format", "-o", "--dir=x").
+bool namesOption(std::string_view argument) {
+  if (argument.starts_with("--")) argument = argument.substr(0, argument.find('='));
+  return ruleNamed(argument) != nullptr;
+}
+
+// What to say when an option's values run out: what it needs, and what it
+// got of them ("--compare needs two saved games (slot numbers or files) and
+// got one: '7'").
+std::string missingValuesError(const OptionRule& rule, const Values& got) {
+  std::string error = rule.missingValues;
+  if (rule.valuesSaid) error += " (" + rule.valuesSaid() + ")";
+  if (got.size() == 1) error += " and got one: " + inQuotes(got[0]);
+  return error;
+}
+
 ParsedOptions usageError(std::string error) { return {Options{}, std::move(error)}; }
 
 }  // namespace
@@ -360,9 +376,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       values->push_back(*inlineValue);
     }
     while (values->size() < rule->valueCount) {
-      if (++i == arguments.size())
-        return usageError(rule->missingValues + (rule->valuesSaid ? " (" + rule->valuesSaid() + ")" : ""));
-      values->push_back(arguments[i]);
+      // An option where a later value should be (--compare 7 --format
+      // json) ends the values as the line's end does.
+      bool optionNext = i + 1 < arguments.size() && !values->empty() && namesOption(arguments[i + 1]);
+      if (i + 1 == arguments.size() || optionNext) return usageError(missingValuesError(*rule, *values));
+      values->push_back(arguments[++i]);
     }
   }
 
@@ -443,27 +461,28 @@ std::string helpText(const std::string& manual) {
          "                  document on stdout, no file) or html (one web page on\n"
          "                  stdout that sorts and filters the tables, needing\n"
          "                  nothing else to open); --list: text or json; --compare:\n"
-         "                  text, json or html; --history: text, json, csv or html\n"
+         "                  text, json, html or markdown (an after-action report to\n"
+         "                  post); --history: text, json, csv, html or markdown\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --compare A B   compare two saved games entry by entry, A before and B\n"
          "                  after, each a slot number or the path of a saved game:\n"
          "                  what changed, what is gone or new; --format text (the\n"
-         "                  default), json or html (one web page)\n"
+         "                  default), json, html (one web page) or markdown\n"
          "  --output FILE, -o FILE\n"
          "                  with --list, --compare, --history or --report --format\n"
          "                  json or html: the document goes to FILE instead of stdout,\n"
          "                  the same bytes, put in place whole (an old FILE stays as\n"
          "                  it was if writing fails)\n"
          "  --record        keep a copy of each saved game whose bytes are new in the\n"
-         "                  campaign journal, a snapshot folder a copy (the save\n"
+         "                  campaign journal, one snapshot folder for each (the save\n"
          "                  folder itself is only read)\n"
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
          "  --history SLOTS each unit and leader of the slots over the journal's\n"
          "                  snapshots, several slots as one campaign: text (the\n"
-         "                  default), json, csv or html\n"
+         "                  default), json, csv, html or markdown\n"
          "  --verify        check every snapshot of the journal against the sizes and\n"
          "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
          "  --restore SNAPSHOT\n"

@@ -17,7 +17,7 @@ struct Options {
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
   // --format: one of those its command takes (command_formats.h), text when none is given.
-  enum class Format { text, json, csv, html };
+  enum class Format { text, json, csv, html, markdown };
   Format format = Format::text;
   bool allSlots = false;   // --report all, --history all
   std::vector<int> slots;  // --report 1-20,42 or --history 3-5, in the order given, without repeats

@@ -193,6 +193,7 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
     std::string replaced;
     switch (outcome.kind) {
       case SlotOutcome::Kind::failed:
+      case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
         throw Refusal{outcome.problem + "; nothing restored"};
       case SlotOutcome::Kind::recorded:
         replaced = "the save it replaced recorded as " + outcome.snapshot;

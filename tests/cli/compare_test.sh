@@ -141,7 +141,7 @@ if [ ${#as_user[@]} -gt 0 ]; then
   cp "$demo/SAVE007.DAT" "$CLI_WORK/kept/locked.dat" && chmod 0 "$CLI_WORK/kept/locked.dat"
   run "${as_user[@]}" "$kestrelmark" --compare locked.dat "after battle.dat"
   expect_status "an unreadable file" 1
-  expect_equal "an unreadable file" "$ERR" "kestrelmark: before: locked.dat: locked.dat: cannot open: Permission denied
+  expect_equal "an unreadable file" "$ERR" "kestrelmark: before: locked.dat: cannot open: Permission denied
 "
   rm -f "$CLI_WORK/kept/locked.dat"
 else

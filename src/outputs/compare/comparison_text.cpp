@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "outputs/compare/entry_matching.h"
+#include "outputs/compare/entry_phrases.h"
 #include "savedgame/entry_fields.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/values.h"
@@ -120,7 +121,7 @@ class TextWriter {
     out_ << title << (any ? ":\n" : ": none changed, gone or new\n");
     for (const ComparedEntry<Entry>& entry : list)
       if (entry.change != EntryChange::unchanged)
-        wrapped(entryStart(entry), phrases(entry));
+        wrapped(entryStart(entry), entryPhrases(entry, shownBytes, utf8_));
   }
 
   std::string entryStart(const ComparedUnit& unit) const {
@@ -132,61 +133,6 @@ class TextWriter {
   std::string entryStart(const ComparedLeader& leader) const {
     return " " + padded(changeWord(leader.change), changeColumns) +
            paddedBytes(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
-  }
-
-  // The entry's fields as the entry fields phrase them: a gone or new
-  // entry's values, or what changed of a changed one.
-  template <typename Entry>
-  std::vector<std::string> phrases(const ComparedEntry<Entry>& entry) const {
-    std::vector<std::string> phrases;
-    for (const EntryField<Entry>& field : fieldsOf<Entry>()) {
-      if (field.phrased == Phrased::never) continue;
-      if (entry.change == EntryChange::changed) {
-        if (std::optional<std::string> phrase = changePhrase(field, *entry.before, *entry.after))
-          phrases.push_back(std::move(*phrase));
-      } else if (field.phrased == Phrased::always) {
-        phrases.push_back(valuePhrase(field, entry.either()));
-      }
-    }
-    return phrases;
-  }
-
-  // "experience 65", "status ----".
-  template <typename Entry>
-  std::string valuePhrase(const EntryField<Entry>& field, const Entry& entry) const {
-    std::string phrase = std::string(field.key) + " ";
-    switch (field.kind) {
-      case FieldKind::number: return phrase + std::to_string(field.number(entry));
-      case FieldKind::coded: return phrase + field.text(field.number(entry));
-      case FieldKind::bytes:
-      case FieldKind::text: break;
-    }
-    return phrase + shownBytes(field.bytes(entry), utf8_);
-  }
-
-  // "experience 65 to 71 (+6)", "status ---- to -KO-", "status 1 to 11
-  // (----)" (a code whose word stays), "id A0 to A1" (bytes in the
-  // terminal's character set, as in their column); nothing when the two
-  // are the same.
-  template <typename Entry>
-  std::optional<std::string> changePhrase(const EntryField<Entry>& field, const Entry& was, const Entry& now) const {
-    const std::string key = field.key;
-    if (holdsBytes(field)) {
-      std::string before = field.bytes(was);
-      std::string after = field.bytes(now);
-      if (before == after) return std::nullopt;
-      return key + " " + shownBytes(before, utf8_) + " to " + shownBytes(after, utf8_);
-    }
-    int before = field.number(was);
-    int after = field.number(now);
-    if (before == after) return std::nullopt;
-    if (field.kind == FieldKind::number)
-      return key + " " + std::to_string(before) + " to " + std::to_string(after) + " (" +
-             signedNumber(after - before) + ")";
-    std::string wasText = field.text(before);
-    std::string nowText = field.text(after);
-    if (wasText != nowText) return key + " " + wasText + " to " + nowText;
-    return key + " " + std::to_string(before) + " to " + std::to_string(after) + " (" + nowText + ")";
   }
 
   // The phrases after start, ", " between them, a phrase that would pass

@@ -27,12 +27,19 @@ std::string temporaryName() {
   return ".kestrelmark-" + std::to_string(random()) + std::to_string(random()) + ".tmp";
 }
 
+// A kept file read back; one that is gone, or is no regular file (a folder,
+// a named pipe put there by hand), is an error saying which.
 std::string readKept(DurableFiles& disk, const fs::path& path) {
   WholeFile file = disk.readWhole(path);
-  if (!file.exists)
-    raiseError(errFileNotFound, atOpenSavedGame, utf8OfPath(path.parent_path().filename() / path.filename()) +
-                                                     ": missing from the journal");
-  return std::move(file.bytes);
+  if (file.exists) return std::move(file.bytes);
+  std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
+  std::vector<SpecialFile> specials = disk.specialFiles(path.parent_path());
+  auto special = std::find_if(specials.begin(), specials.end(),
+                              [&](const SpecialFile& s) { return s.name == utf8OfPath(path.filename()); });
+  if (special != specials.end())
+    raiseError(errPathAccess, atOpenSavedGame,
+               named + " is " + specialFileWords(special->kind) + " in the journal, not a file");
+  raiseError(errFileNotFound, atOpenSavedGame, named + ": missing from the journal");
 }
 
 // Removes the temporary folder of a snapshot that did not reach its place.

@@ -47,13 +47,25 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     if (!file.exists || file.bytes.empty()) return std::nullopt;
     return SlotFile{*found, std::move(file)};
   };
+  // A slot the catalogue does not list: said when what stands in the
+  // file's place is no regular file.
+  auto notListed = [&](const std::string& expected, const char* notWhat) {
+    if (!specials_) specials_ = disk_.specialFiles(folder_);
+    SlotOutcome outcome;
+    if (const SpecialFile* special = findSpecialFile(*specials_, expected)) {
+      outcome.kind = SlotOutcome::Kind::notAFile;
+      outcome.problem = "slot " + std::to_string(slot) + ": " + special->name + " is " +
+                        specialFileWords(special->kind) + ", not " + notWhat;
+    }
+    return outcome;
+  };
   std::optional<SlotFile> comment;
   std::optional<SlotFile> saved;
   try {
     comment = read(commentFileName(edition_, slot));
-    if (!comment) return {};  // a slot the catalogue does not list
+    if (!comment) return notListed(commentFileName(edition_, slot), "a comment file");
     saved = read(savedGameFileName(edition_, slot));
-    if (!saved) return {};
+    if (!saved) return notListed(savedGameFileName(edition_, slot), "a saved game");
   } catch (const RuntimeError& error) {
     return failed(std::string(error.what()) + "; not recorded");
   }
@@ -92,8 +104,9 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     outcome.snapshot = journal_.add(std::move(snapshot));
     return outcome;
   } catch (const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
-                  error.what());
+    std::string journal = utf8OfPath(journal_.folder());
+    return failed(saved->name + ": cannot record it in " + shownText(journal) + ": " +
+                  detailAfter(journal, error.what()));
   }
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "outputs/journal/journal.h"
 #include "runtime/files/durable_files.h"
@@ -17,11 +19,15 @@
 namespace km {
 
 struct SlotOutcome {
-  enum class Kind { recorded, unchanged, notListed, failed };
+  // notAFile: not listed either, because a slot file's place holds what is
+  // no regular file (a folder, a named pipe, a link loop); said, but no failure.
+  enum class Kind { recorded, unchanged, notListed, notAFile, failed };
   Kind kind = Kind::notListed;
   std::string fileName;  // recorded: the saved game's name as found in the folder
   std::string snapshot;  // recorded: the new snapshot's folder name
-  std::string problem;   // failed: what went wrong, naming the file, for a line on stderr
+  // failed, notAFile: what went wrong, naming the file, for a line on stderr
+  // ("slot 3: SAVE003.DAT is a directory, not a saved game")
+  std::string problem;
 };
 
 // One look at the save folder: its files listed once, then any of its
@@ -45,6 +51,7 @@ class RecordingPass {
   Edition edition_;
   Journal& journal_;
   FolderIndex files_;
+  std::optional<std::vector<SpecialFile>> specials_;  // listed when first needed
 };
 
 }  // namespace km

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/files/files.h"
+
 namespace km {
 
 // A file's size and the time of its last write, nanoseconds since
@@ -56,6 +58,9 @@ class DurableFiles {
   // counts as what it leads to), in no set order; none when dir does not
   // exist. A dir that cannot be listed is a RuntimeError.
   virtual std::vector<std::string> fileNames(const std::filesystem::path& dir);
+  // The entries of dir that are no regular file (listSpecialFiles): a
+  // folder, a named pipe, a link loop where a file could be named.
+  virtual std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) { return listSpecialFiles(dir); }
   // Creates dir when it is missing, and its missing parents; true when it
   // made dir. A failure is a RuntimeError naming it.
   virtual bool makeFolder(const std::filesystem::path& dir);

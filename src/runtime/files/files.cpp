@@ -55,7 +55,9 @@ const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, con
   return found;
 }
 
-std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) {
+std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) { return listSpecialFiles(dir); }
+
+std::vector<SpecialFile> listSpecialFiles(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   std::vector<SpecialFile> specials;
   std::error_code error;

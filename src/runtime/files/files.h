@@ -76,6 +76,11 @@ const char* specialFileWords(SpecialFile::Kind kind);
 // an exact match first; null for none.
 const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, const std::string& name);
 
+// Every entry of dir that is no regular file, as FileSystem::specialFiles
+// gives them by default: asked of the operating system through
+// std::filesystem, on every platform.
+std::vector<SpecialFile> listSpecialFiles(const std::filesystem::path& dir);
+
 // The first bytes of a file, read in one go, and the file's length.
 struct FileStart {
   bool exists = false;
