@@ -19,7 +19,9 @@
 #   - --history of journals of 10, 100 and 1,000 snapshots of 200 entries in
 #     every format: peak memory (GNU time) and wall time (hyperfine);
 #   - --watch: CPU and system calls while nothing changes, and the time from
-#     a save written to its snapshot.
+#     a save written to its snapshot;
+#   - --record of 200 unchanged slots against 20,000 snapshots and against
+#     200.
 # Run by hand, never by ctest. Installs nothing: a missing tool is named with
 # its Debian package and its rows say so.
 #   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
@@ -502,6 +504,43 @@ else
 fi
 kill -TERM "$watch_pid" 2> /dev/null
 wait "$watch_pid" 2> /dev/null
+
+# --- --record of the 200 unchanged slots against a journal of 200 snapshots
+# and one of 20,000 (100 a slot; the 99 earlier ones hard links of the
+# newest's files), in one hyperfine run: the journal is listed once a run,
+# not once a slot, so the larger costs little more. ---
+small_journal=$work/journal-200
+large_journal=$work/journal-20000
+"$program" --record --dir "$games" --journal "$small_journal" > /dev/null 2>&1
+python3 - "$small_journal" "$large_journal" <<'PY'
+import os, sys
+small, large = sys.argv[1:]
+os.mkdir(large)
+for name in os.listdir(small):
+    if not name[:1].isdigit():
+        continue
+    stem = name.split("_", 1)[1]
+    names = [name] + ["2025%02d%02dT000000Z_%s" % (1 + day // 28, 1 + day % 28, stem) for day in range(99)]
+    for copy in names:
+        os.mkdir(os.path.join(large, copy))
+        for file in os.listdir(os.path.join(small, name)):
+            os.link(os.path.join(small, name, file), os.path.join(large, copy, file))
+PY
+large_count=$(find "$large_journal" -mindepth 1 -maxdepth 1 -type d | wc -l)
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/record.csv
+  hyperfine --warmup 2 --min-runs 10 --export-csv "$csv" --style none \
+    -n small "$(printf '%q ' "$program" --record --dir "$games" --journal "$small_journal") > /dev/null" \
+    -n large "$(printf '%q ' "$program" --record --dir "$games" --journal "$large_journal") > /dev/null" \
+    > "$work/record.out" 2>&1
+  small_ms=$(awk -F, '$1 == "small" { printf "%.1f", $2 * 1000 }' "$csv")
+  large_ms=$(awk -F, '$1 == "large" { printf "%.1f", $2 * 1000 }' "$csv")
+  ratio=$(awk -F, '$1 == "small" { s = $2 } $1 == "large" { l = $2 } END { printf "%.2f", l / s }' "$csv")
+  row "\`--record\` of 200 unchanged slots against $large_count snapshots / against 200 (wall time)" \
+    "$large_ms ms / $small_ms ms ($ratio ×)" "at most 2 ×" "$(at_most "$ratio" 2)"
+else
+  row "\`--record\` against 20,000 snapshots" "needs hyperfine"
+fi
 
 echo "Kestrelmark $("$program" --version | cut -d' ' -f2), $(uname -sm), $(nproc) CPUs," \
   "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"

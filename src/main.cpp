@@ -33,10 +33,11 @@
 
 namespace {
 
-int runInteractive(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
+int runInteractive(km::FileSystem& files, const km::Options& options, const km::PlatformWords& words,
+                   km::StandardStreams& streams) {
   if (!km::standardStreamsAreTerminals()) {
-    streams.err() << "kestrelmark: the interactive program needs a terminal"
-                 " (--report and --list work without one)\n";
+    streams.err() << "kestrelmark: the interactive program needs a " << words.terminal
+                  << " (--report and --list work without one)\n";
     return 2;
   }
   std::set_terminate([] {
@@ -91,7 +92,7 @@ int runJournalRecording(const km::Options& options, km::StandardStreams& streams
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual,
+int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
                        km::StandardStreams& streams) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
@@ -101,7 +102,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(streams.out() << km::helpText(manual), streams.err(), 0);
+      return km::checkedStandardOutput(streams.out() << km::helpText(words), streams.err(), 0);
     case km::Options::Command::version:
       return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
                                        streams.err(), 0);
@@ -152,6 +153,6 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
         return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
       });
     default:
-      return runInteractive(*files, options, streams);
+      return runInteractive(*files, options, words, streams);
   }
 }

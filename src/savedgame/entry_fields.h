@@ -110,6 +110,8 @@ inline constexpr std::array leaderFields{
 };
 
 // Every row has what its kind reads: a number, a code and its word, or bytes.
+// Checked by a test, not a static_assert: GCC's UndefinedBehaviorSanitizer
+// makes a function pointer's comparison with null no constant expression.
 template <typename Fields>
 constexpr bool eachFieldReadable(const Fields& fields) {
   for (const auto& field : fields) {
@@ -120,7 +122,6 @@ constexpr bool eachFieldReadable(const Fields& fields) {
   }
   return true;
 }
-static_assert(eachFieldReadable(unitFields) && eachFieldReadable(leaderFields));
 
 // The table of an entry type: fieldsOf<ListedUnit>() is unitFields.
 template <typename Entry>

@@ -57,9 +57,17 @@ struct ParsedOptions {
 // wherever each stands). Errors show argument text escaped (shownText).
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
+// The words that differ between the builds in what the program says:
+// where the manual is read, and what its screen is shown in.
+struct PlatformWords {
+  std::string manual;    // "man kestrelmark"
+  std::string terminal;  // "terminal"
+};
+inline const PlatformWords posixWords{"man kestrelmark", "terminal"};
+inline const PlatformWords windowsWords{"kestrelmark-manual.txt, beside kestrelmark.exe", "console window"};
+
 // The short usage shown on errors and the full text of --help.
 std::string usageText();
-// manual: where to read the manual ("man kestrelmark").
-std::string helpText(const std::string& manual);
+std::string helpText(const PlatformWords& words);
 
 }  // namespace km

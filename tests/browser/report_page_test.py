@@ -343,6 +343,8 @@ with devtools.Browser(setting.browser) as browser:
     wanted = sum(1 for u in document["slots"][0]["sides"][0]["units"] + document["slots"][0]["sides"][1]["units"]
                  if "unit 1-0" in u["name"].lower())
     expect_equal("a long report: the filter holds for the slots drawn later", names, [[False, wanted]] * 60)
+    expect_equal("a long report: the count, grouped", page.evaluate("document.getElementById('filter-status').textContent"),
+                 "%d of 24,000 entries shown" % (60 * wanted))
     page.close()
     page = browser.open(path, drawn=False)
     page.evaluate("window.dispatchEvent(new Event('beforeprint'))")

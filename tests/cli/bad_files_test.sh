@@ -124,7 +124,7 @@ done <<'CASES'
 --compare 1 loop-b|kestrelmark: after: loop-b: cannot open: Too many levels of symbolic links
 --history 1 --journal FILE|kestrelmark: FILE: 
 --history 1 --journal loop-a|kestrelmark: loop-a: 
---record --journal FILE|kestrelmark: SAVE001.DAT: cannot record it in FILE: 
+--record --journal FILE|kestrelmark: FILE: cannot list: Not a directory
 CASES
 cd / || exit 1
 

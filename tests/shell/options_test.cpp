@@ -208,8 +208,8 @@ TEST(Options, SlotOutsideTheEditionIsAUsageError) {
 
 // The help is read in an 80-column terminal or console: no line may wrap.
 TEST(Options, HelpFitsAnEightyColumnTerminal) {
-  for (const std::string& manual : {std::string("man kestrelmark"), std::string("kestrelmark-manual.txt")}) {
-    std::istringstream help(km::helpText(manual));
+  for (const km::PlatformWords& words : {km::posixWords, km::windowsWords}) {
+    std::istringstream help(km::helpText(words));
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
   }
 }

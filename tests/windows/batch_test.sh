@@ -48,13 +48,21 @@ same() {
   done
 }
 
-# --help as the Linux build's, but for where it says the manual is.
-diff <("$LINUX_PROGRAM" --help | sed '$d') <(wine "$WIN_PROGRAM" --help | sed '$d') >&2 ||
+# --help as the Linux build's, but for where the manual is and what the
+# screen is shown in; every line within 80 columns. Without a console the
+# interactive program says it needs a console window.
+diff <("$LINUX_PROGRAM" --help | sed '$d; s/in the terminal:$/in the console window:/') \
+  <(wine "$WIN_PROGRAM" --help | sed '$d') >&2 ||
   fail "--help of the Windows build (>) is not the Linux build's (<)"
-[ "$("$LINUX_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: man kestrelmark" ] ||
+[ "$("$LINUX_PROGRAM" --help | tail -n 1)" = "More in the manual: man kestrelmark" ] ||
   fail "--help on Linux does not end by naming man kestrelmark"
-[ "$(wine "$WIN_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
+[ "$(wine "$WIN_PROGRAM" --help | tail -n 1)" = "More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
   fail "--help on Windows does not end by naming the manual beside the exe"
+wide=$(wine "$WIN_PROGRAM" --help | awk 'length($0) > 80')
+[ -z "$wide" ] || fail "--help on Windows has lines wider than 80 columns: $wide"
+wine "$WIN_PROGRAM" < /dev/null > /dev/null 2> "$out/w.err"
+[ "$(cat "$out/w.err")" = "kestrelmark: the interactive program needs a console window (--report and --list work without one)" ] ||
+  fail "the interactive program without a console: $(cat "$out/w.err")"
 same --version
 same --list --dir {}
 grep -qF "Café at Saint-Lô ═░" "$out/w.out" || fail "--list does not show the code page 437 title in UTF-8"
@@ -189,3 +197,27 @@ win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir/missing"
 term_history "$s" | tr -d '\n ' | grep -qF "$(printf '%s' "kestrelmark: $windows_dir/missing: no such folder" | tr -d ' ')" ||
   fail "the missing folder's message in a console does not show its name"
 pass "--list and a message in a console show the same characters"
+
+# A folder deeper than MAX_PATH (260 characters): every command finds its
+# slots there (--record found none, its listing being the C runtime's); and
+# a --dir ending in a backslash before the closing quote, which arrives as
+# a trailing '"', is that folder.
+deep=$TERM_TEST_DIR/deep
+for part in $(printf 'a%.0s' {1..60}) $(printf 'b%.0s' {1..60}) $(printf 'c%.0s' {1..60}) $(printf 'd%.0s' {1..60}); do
+  deep=$deep/$part
+done
+mkdir -p "$deep" && cp "$windows_dir"/SAVE00[13].* "$deep"/
+deep_windows="Z:${deep//\//\\}"
+[ ${#deep_windows} -gt 260 ] || fail "the deep folder is only ${#deep_windows} characters"
+wine "$WIN_PROGRAM" --record --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && [ "$(tail -n 1 "$out/w.out")" = "2 snapshots made, 0 slots unchanged" ] ||
+  fail "--record in a folder of ${#deep_windows} characters: $(cat "$out/w.out" "$out/w.err")"
+wine "$WIN_PROGRAM" --history 3 --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && grep -q "^Campaign history of slot 3" "$out/w.out" || fail "--history in the deep folder: $(cat "$out/w.err")"
+wine "$WIN_PROGRAM" --report all --format csv --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && [ -s "$deep/frc_v3.csv" ] || fail "--report all --format csv in the deep folder: $(cat "$out/w.err")"
+wine "$WIN_PROGRAM" --verify --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && [ "$(cat "$out/w.out")" = "2 snapshots verified, 0 damaged" ] || fail "--verify in the deep folder: $(cat "$out/w.out" "$out/w.err")"
+wine "$WIN_PROGRAM" --list --dir "Z:${windows_dir//\//\\}\"" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && grep -qF "Café at Saint-Lô" "$out/w.out" || fail "--dir with a trailing quote: $(cat "$out/w.err")"
+pass "a folder of ${#deep_windows} characters and a --dir ending in \\\" work as any other"

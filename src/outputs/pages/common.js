@@ -61,6 +61,9 @@ const KM = (() => {
     return rows.reduce((total, row) => total + value(row), 0);
   }
 
+  // 80000 as "80,000".
+  const grouped = (number) => String(number).replace(/\B(?=(\d{3})+$)/g, ",");
+
   function plural(count, one, many) {
     return count + " " + (count === 1 ? one : many);
   }
@@ -141,7 +144,7 @@ const KM = (() => {
     function say(text, shownCount, total, one, many) {
       line.classList.toggle("nothing", text !== "" && shownCount === 0);
       line.textContent = text === "" ? "" : shownCount === 0 ? "Nothing matches \u201c" + text + "\u201d."
-        : shownCount + " of " + plural(total, one, many) + " shown";
+        : grouped(shownCount) + " of " + grouped(total) + " " + (total === 1 ? one : many) + " shown";
     }
     return { element: line, say };
   }

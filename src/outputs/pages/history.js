@@ -12,7 +12,6 @@
   const { el, svg, signed } = KM;
   const history = KM.pageData();
   const snapshots = history.snapshots;
-  const tables = [];
   const sideParts = [];
 
   // "2026-12-25T10:31:07Z" as "2026-12-25 10:31".
@@ -241,7 +240,6 @@
     ];
     const table = KM.countedTable({ caption, columns, rows, name: (r) => r.name,
       rowClass: (r) => (r.c.ending && r.c.ending.order === 0 ? "loss" : ""), className: "entries cards service" });
-    tables.push(table);
     return table;
   }
 
@@ -269,7 +267,7 @@
 
   // What is picked on one chart: its entries in the order picked (the
   // record shown is the last one's), at most one a colour.
-  function pickSet(kind, isUnit, entries, names, detail) {
+  function pickSet(isUnit, entries, names, detail) {
     const picked = [];
     const buttons = new Map();
     let chartOf = null;
@@ -308,8 +306,6 @@
         if (redraw) draw();
       },
       clear() { picked.length = 0; draw(); },
-      picked,
-      kind,
     };
   }
 
@@ -323,7 +319,7 @@
       const courses = entries.map((entry) => course(entry, k.isUnit));
       const names = entries.map((entry, n) => entryName(entry, courses[n], k.isUnit));
       const detail = el("div", { className: "detail", id: id + "-" + k.kind + "-record" });
-      const picks = pickSet(k.kind, k.isUnit, entries, names, detail);
+      const picks = pickSet(k.isUnit, entries, names, detail);
       const table = serviceRecords(k.caption, entries, courses, names, k.isUnit, k.key, k.label, picks);
       const drawn = chart(k.chartCaption, entries, courses, names, k.key, (n) => picks.toggle(n));
       picks.attach(drawn);
@@ -387,7 +383,8 @@
     el("ol", { className: "snapshots" }, snapshots.map((s, i) =>
       el("li", {}, shortTime(s.recorded) + " UTC, " + slotPrefix(s) + titleOf(s) + " (" + s.snapshot + ")"))));
   const legend = el("p", { className: "legend" },
-    "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot. Pick an entry by its name in a table or by its line.");
+    "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot.",
+    el("span", { className: "no-print" }, " Pick an entry by its name in a table or by its line."));
   const controls = el("div", { className: "controls" }, KM.filterBox(refilter), status.element);
   KM.append(main, [list, legend, controls, history.sides.map(sideSection)]);
   KM.markFirstTable();

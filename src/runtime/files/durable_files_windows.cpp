@@ -1,7 +1,8 @@
 // The durable file services on Windows: the stamps from the file's
-// attributes, FlushFileBuffers for files, and a write-through rename that
-// never replaces. A folder's own entries cannot be flushed on Windows; NTFS
-// keeps its folders in its journal, and the rename is written through.
+// attributes, FlushFileBuffers for files, a write-through rename that
+// never replaces, and LockFileEx for the lock. A folder's own entries
+// cannot be flushed on Windows; NTFS keeps its folders in its journal, and
+// the rename is written through.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files_windows.h"
 #include "runtime/files/handle_windows.h"
+#include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/utf8_windows.h"
@@ -26,7 +28,7 @@ enum class Found { file, none, other };
 // when it is a folder or a device.
 Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data)) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Found::none;
     raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
@@ -39,14 +41,47 @@ Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
   return Found::file;
 }
 
+// A lock taken with LockFileEx, let go when its handle is closed.
+class WinFileLock : public FileLock {
+ public:
+  explicit WinFileLock(HANDLE handle) : handle_(handle) {}
+
+ private:
+  Handle handle_;
+};
+
+// A file longer than the reader takes: there, but not read.
+WholeFile tooLarge(WholeFile file) {
+  file.exists = true;
+  file.tooLarge = true;
+  file.bytes.clear();
+  file.bytes.shrink_to_fit();
+  return file;
+}
+
 class WinDurableFiles : public DurableFiles {
+  // The entries of dir; none when it does not exist; a dir that cannot be
+  // listed is a RuntimeError, as the portable listing raises it.
+  static std::vector<WIN32_FIND_DATAW> listed(const std::filesystem::path& dir) {
+    std::vector<WIN32_FIND_DATAW> entries;
+    if (listFolderEntries(dir, entries)) return entries;
+    DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND) return {};
+    raiseError(errorCodeFor(error), atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + windowsErrorWords(error));
+  }
+
  public:
   WholeFile readWhole(const std::filesystem::path& path) override {
+    WholeFile file = readUpTo(path, maxWholeFileBytes);
+    if (file.tooLarge) raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+    return file;
+  }
+
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
-    if (file.before.size > maxWholeFileBytes)
-      raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
-    Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+    if (file.before.size > maxBytes) return tooLarge(std::move(file));
+    Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
       DWORD error = GetLastError();
@@ -64,8 +99,7 @@ class WinDurableFiles : public DurableFiles {
         raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += got;
-      if (done > static_cast<std::size_t>(maxWholeFileBytes))
-        raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+      if (done > static_cast<std::size_t>(maxBytes)) return tooLarge(std::move(file));
     }
     file.bytes.resize(done);
     file.exists = true;
@@ -74,7 +108,7 @@ class WinDurableFiles : public DurableFiles {
   }
 
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
-    Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
     std::size_t done = 0;
@@ -94,12 +128,66 @@ class WinDurableFiles : public DurableFiles {
   void flushFolder(const std::filesystem::path&) override {}
 
   void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
     raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
   }
 
+  // Listed with FindFirstFileExW, which takes long paths (the C runtime's
+  // listing under std::filesystem does not).
+  std::vector<std::string> subfolders(const std::filesystem::path& dir) override {
+    std::vector<std::string> names;
+    for (const WIN32_FIND_DATAW& entry : listed(dir))
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        names.push_back(utf8OfWide(entry.cFileName));
+    return names;
+  }
+  std::vector<std::string> fileNames(const std::filesystem::path& dir) override {
+    std::vector<std::string> names;
+    for (const WIN32_FIND_DATAW& entry : listed(dir))
+      if (entryKind(dir, entry) == EntryKind::regular) names.push_back(utf8OfWide(entry.cFileName));
+    return names;
+  }
+  std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override {
+    std::vector<SpecialFile> specials;
+    std::vector<WIN32_FIND_DATAW> entries;
+    if (!listFolderEntries(dir, entries)) return specials;
+    for (const WIN32_FIND_DATAW& entry : entries) {
+      EntryKind kind = entryKind(dir, entry);
+      if (kind == EntryKind::regular) continue;
+      specials.push_back({utf8OfWide(entry.cFileName), kind == EntryKind::folder   ? SpecialFile::Kind::folder
+                                                       : kind == EntryKind::device ? SpecialFile::Kind::device
+                                                                                   : SpecialFile::Kind::danglingLink});
+    }
+    return specials;
+  }
+  void removeOwnFolder(const std::filesystem::path& dir) noexcept override {
+    std::vector<WIN32_FIND_DATAW> entries;
+    listFolderEntries(dir, entries);
+    for (const WIN32_FIND_DATAW& entry : entries)
+      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(apiPath(dir / entry.cFileName).c_str());
+    RemoveDirectoryW(apiPath(dir).c_str());
+  }
+
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
+    HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
+        raiseWindowsError(error, atCreateFile, "cannot open the lock", path);
+      handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);  // a lock needs no write right
+      if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    }
+    auto lock = std::make_unique<WinFileLock>(handle);
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+      raiseWindowsError(GetLastError(), atCreateFile, "cannot lock", path);
+    return lock;
+  }
+
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
     raiseWindowsError(error, atWriteFile, "cannot put in place", to);

@@ -8,6 +8,8 @@
 
 #include "runtime/signals/end_requests_windows.h"
 #include "runtime/files/folder_watch.h"
+#include "runtime/files/handle_windows.h"
+#include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/text/utf8_windows.h"
@@ -20,14 +22,14 @@ constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHAN
                                  FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
                                  FILE_NOTIFY_CHANGE_ATTRIBUTES;
 bool isFolder(const std::filesystem::path& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
+  DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 class WinFolderWatch : public FolderWatch {
  public:
   explicit WinFolderWatch(const std::filesystem::path& folder) : folder_(folder), buffer_(16 * 1024) {
-    folderHandle_ = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+    folderHandle_ = CreateFileW(apiPath(folder).c_str(), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (folderHandle_ == INVALID_HANDLE_VALUE)
@@ -57,7 +59,7 @@ class WinFolderWatch : public FolderWatch {
     HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
     DWORD ms = timeout ? static_cast<DWORD>(std::max<long long>(0, timeout->count())) : INFINITE;
     DWORD which = WaitForMultipleObjects(2, handles, FALSE, ms);
-    if (which == WAIT_TIMEOUT) return FolderWake::of(FolderWake::Kind::quiet);
+    if (which == WAIT_TIMEOUT) return pathLeadsHere() ? FolderWake::of(FolderWake::Kind::quiet) : gone(movedAway);
     if (which == WAIT_OBJECT_0 + 1 || pending()) {
       if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
       return FolderWake::of(FolderWake::Kind::quiet);  // an event that ends nothing
@@ -93,15 +95,33 @@ class WinFolderWatch : public FolderWatch {
         at += entry->NextEntryOffset;
       }
     }
-    // A folder deleted, or on a disk taken away, can be watched no more.
-    if (!isFolder(folder_) || !startReading()) {
-      FolderWake gone;
-      gone.kind = FolderWake::Kind::folderGone;
-      gone.reason = isFolder(folder_) ? "it cannot be watched any more: " + windowsErrorWords(GetLastError())
-                                      : "it was deleted, moved or its disk taken away";
-      return gone;
-    }
+    // A folder deleted, or on a disk taken away, can be watched no more;
+    // one the path no longer names (a folder above it moved, a link on the
+    // way changed) is not the folder the program reads.
+    if (!isFolder(folder_)) return gone("it was deleted, moved or its disk taken away");
+    if (!pathLeadsHere()) return gone(movedAway);
+    if (!startReading()) return gone("it cannot be watched any more: " + windowsErrorWords(GetLastError()));
     return wake;
+  }
+
+  static constexpr const char* movedAway =
+      "its path no longer leads to it (a folder above it was moved, or a link on the way changed)";
+  static FolderWake gone(std::string reason) {
+    FolderWake wake = FolderWake::of(FolderWake::Kind::folderGone);
+    wake.reason = std::move(reason);
+    return wake;
+  }
+
+  // Whether the folder's path still names the folder the watch holds: the
+  // same volume and file index.
+  bool pathLeadsHere() const {
+    Handle named(CreateFileW(apiPath(folder_).c_str(), FILE_READ_ATTRIBUTES, fullSharing, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION heldInfo{}, namedInfo{};
+    return named.valid() && GetFileInformationByHandle(folderHandle_, &heldInfo) &&
+           GetFileInformationByHandle(named.get(), &namedInfo) &&
+           heldInfo.dwVolumeSerialNumber == namedInfo.dwVolumeSerialNumber &&
+           heldInfo.nFileIndexHigh == namedInfo.nFileIndexHigh && heldInfo.nFileIndexLow == namedInfo.nFileIndexLow;
   }
 
   void closeHandles() {

@@ -133,20 +133,8 @@ void WinConsoleTerminal::present(const Screen& screen) {
 }
 
 void WinConsoleTerminal::draw(bool everything) {
-  for (int row = 0; row < screenRows; ++row) {
-    int column = 0;
-    while (column < screenColumns) {
-      auto same = [&](int at) { return !everything && wanted_.at(row, at) == shown_.at(row, at); };
-      if (same(column)) {
-        ++column;
-        continue;
-      }
-      int end = column + 1;
-      while (end < screenColumns && !same(end)) ++end;
-      writeRun(wanted_, row, column, end);
-      column = end;
-    }
-  }
+  forEachChangedRun(wanted_, shown_, everything,
+                    [&](int row, int from, int to) { writeRun(wanted_, row, from, to); });
   shown_ = wanted_;
   drawn_ = true;
   placeCursor();
@@ -172,7 +160,7 @@ void WinConsoleTerminal::placeCursor() {
 
 void WinConsoleTerminal::showEnlargeRequest() {
   clearWindow();
-  std::string request = enlargeRequest(windowColumns_, windowRows_);
+  std::string request = enlargeRequest(windowColumns_, windowRows_, "console window");
   int shown = std::min(static_cast<int>(request.size()), std::max(windowColumns_, 1));
   std::wstring text(request.begin(), request.begin() + shown);
   DWORD written = 0;
@@ -226,7 +214,7 @@ void WinConsoleTerminal::readEvents(std::vector<InputEvent>& typed) {
       // user cannot see may change. The break key still is, and the keys
       // that leave the request end the program.
       if (tooSmall_ && !event->isBreak) {
-        if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_)};
+        if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_, "console window")};
         continue;
       }
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) typed.push_back(*event);
