@@ -71,6 +71,19 @@ bool tellsWhatIsThere(const RuntimeError& error) {
          error.code == errPermissionDenied;
 }
 
+bool nameKeptFiles(DurableFiles& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
+  const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
+  if (!facts.file.empty() && !commentUnnamed) return true;
+  FolderIndex files(disk.fileNames(folder));
+  if (commentUnnamed) facts.commentFile = files.find(name.stem + ".CMT");
+  if (facts.file.empty()) {
+    std::optional<std::string> found = files.find(name.stem + ".DAT");
+    if (!found) return false;
+    facts.file = *found;
+  }
+  return true;
+}
+
 Journal::Listing& Journal::listing() const {
   if (listing_) return *listing_;
   Listing listing;
@@ -112,26 +125,15 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
     passOver(name, std::string(factsName) + " is no snapshot's (not the keys of one, or not UTF-8 JSON)");
     return std::nullopt;
   }
-  // A snapshot.json without the files' names: the folder's own name tells
-  // them, in any letter case.
-  if (parsed->file.empty() || (parsed->commentFile && parsed->commentFile->empty())) {
-    std::optional<FolderIndex> files;
-    try {
-      files.emplace(disk_.fileNames(folder));
-    } catch (const RuntimeError& error) {
-      if (!tellsWhatIsThere(error)) throw;
-      passOver(name, error.what());
+  try {
+    if (!nameKeptFiles(disk_, folder, name, *parsed)) {
+      passOver(name, std::string(factsName) + " names no saved game, and there is no " + name.stem + ".DAT");
       return std::nullopt;
     }
-    if (parsed->file.empty()) {
-      std::optional<std::string> found = files->find(name.stem + ".DAT");
-      if (!found) {
-        passOver(name, std::string(factsName) + " names no saved game, and there is no " + name.stem + ".DAT");
-        return std::nullopt;
-      }
-      parsed->file = *found;
-    }
-    if (parsed->commentFile && parsed->commentFile->empty()) parsed->commentFile = files->find(name.stem + ".CMT");
+  } catch (const RuntimeError& error) {
+    if (!tellsWhatIsThere(error)) throw;
+    passOver(name, error.what());
+    return std::nullopt;
   }
   return JournalEntry{name, std::move(*parsed)};
 }

@@ -65,6 +65,13 @@ using JournalNotes = std::function<void(const std::string& words)>;
 // snapshot none to readers, the second fails the read.
 bool tellsWhatIsThere(const RuntimeError& error);
 
+// The names of the files a snapshot keeps where its snapshot.json leaves
+// them out (as another program may write it): the folder's <stem>.DAT and
+// <stem>.CMT, in any letter case. False when no saved game is named or
+// there. A folder that cannot be listed is a RuntimeError.
+bool nameKeptFiles(DurableFiles& disk, const std::filesystem::path& folder, const SnapshotName& name,
+                   SnapshotFacts& facts);
+
 class Journal {
  public:
   Journal(DurableFiles& disk, std::filesystem::path folder, JournalNotes notes = {})
