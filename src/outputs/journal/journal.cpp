@@ -89,12 +89,26 @@ Journal::Listing& Journal::listing() const {
   Listing listing;
   for (std::string& folderName : disk_.subfolders(folder_)) {
     if (std::optional<SnapshotName> name = parseSnapshotName(folderName))
-      listing.byStem[foldCase(name->stem)].push_back(std::move(*name));
+      listing.byStem[foldCase(name->stem)].names.push_back(std::move(*name));
     else if (isTemporaryName(folderName))
       listing.temporaries.push_back(std::move(folderName));
   }
-  for (auto& [stem, names] : listing.byStem) std::sort(names.begin(), names.end());
   return listing_.emplace(std::move(listing));
+}
+
+const std::vector<SnapshotName>& Journal::StemNames::inOrder() {
+  if (!sorted) std::sort(names.begin(), names.end());
+  sorted = true;
+  return names;
+}
+
+const SnapshotName& Journal::StemNames::last() const {
+  return sorted ? names.back() : *std::max_element(names.begin(), names.end());
+}
+
+Journal::StemNames* Journal::namesOf(const std::string& stem) const {
+  auto found = listing().byStem.find(foldCase(stem));
+  return found == listing().byStem.end() ? nullptr : &found->second;
 }
 
 void Journal::passOver(const SnapshotName& name, const std::string& why) const {
@@ -147,9 +161,9 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
                                                const std::map<int, std::string>& stemOfSlot) const {
   std::vector<JournalEntry> entries;
   for (const auto& [slot, stem] : stemOfSlot) {
-    auto found = listing().byStem.find(foldCase(stem));
-    if (found == listing().byStem.end()) continue;
-    for (const SnapshotName& name : found->second) {
+    StemNames* names = namesOf(stem);
+    if (!names) continue;
+    for (const SnapshotName& name : names->inOrder()) {
       std::optional<JournalEntry> entry = readEntry(name);
       if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
     }
@@ -161,26 +175,29 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
 
 std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int slot,
                                               const std::string& stem) const {
-  auto found = listing().byStem.find(foldCase(stem));
-  if (found == listing().byStem.end()) return std::nullopt;
-  const std::vector<SnapshotName>& names = found->second;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    std::optional<JournalEntry> entry = readEntry(*name);
-    if (entry && entry->facts.edition == edition && entry->facts.slot == slot) return entry;
-  }
+  StemNames* names = namesOf(stem);
+  if (!names) return std::nullopt;
+  auto isOfSlot = [&](const std::optional<JournalEntry>& entry) {
+    return entry && entry->facts.edition == edition && entry->facts.slot == slot;
+  };
+  // Most often the last folder is the slot's newest snapshot: no order needed.
+  if (std::optional<JournalEntry> entry = readEntry(names->last()); isOfSlot(entry)) return entry;
+  const std::vector<SnapshotName>& inOrder = names->inOrder();
+  for (auto name = std::next(inOrder.rbegin()); name != inOrder.rend(); ++name)
+    if (std::optional<JournalEntry> entry = readEntry(*name); isOfSlot(entry)) return entry;
   return std::nullopt;
 }
 
 std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) const {
-  auto found = listing().byStem.find(foldCase(stem));
-  if (found == listing().byStem.end()) return std::nullopt;
-  return found->second.back();
+  StemNames* names = namesOf(stem);
+  if (!names) return std::nullopt;
+  return names->last();
 }
 
 std::optional<SnapshotName> Journal::latest() const {
   std::optional<SnapshotName> latest;
   for (const auto& [stem, names] : listing().byStem)
-    if (!latest || *latest < names.back()) latest = names.back();
+    if (const SnapshotName& last = names.last(); !latest || *latest < last) latest = last;
   return latest;
 }
 
@@ -258,8 +275,9 @@ std::string Journal::add(NewSnapshot snapshot) {
   temporary.placed();
   disk_.flushFolder(folder_);
   if (listing_) {
-    std::vector<SnapshotName>& ofStem = listing_->byStem[foldCase(name.stem)];
-    ofStem.insert(std::upper_bound(ofStem.begin(), ofStem.end(), name), name);
+    StemNames& ofStem = listing_->byStem[foldCase(name.stem)];
+    if (ofStem.sorted) ofStem.names.insert(std::upper_bound(ofStem.names.begin(), ofStem.names.end(), name), name);
+    else ofStem.names.push_back(name);
   }
   return name.folderName();
 }

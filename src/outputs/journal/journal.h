@@ -147,12 +147,22 @@ class Journal {
   static const char* const lockFileName;
 
  private:
+  // The snapshot folders of one stem, put in the journal's order only when
+  // a reader needs more than the last.
+  struct StemNames {
+    std::vector<SnapshotName> names;
+    bool sorted = false;
+    const std::vector<SnapshotName>& inOrder();
+    const SnapshotName& last() const;
+  };
   struct Listing {
-    // The snapshot names of each case-folded stem, in the journal's order.
-    std::unordered_map<std::string, std::vector<SnapshotName>> byStem;
+    // The snapshot names of each case-folded stem.
+    std::unordered_map<std::string, StemNames> byStem;
     std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
   };
   Listing& listing() const;
+  // The names of stem's folders; null when there are none.
+  StemNames* namesOf(const std::string& stem) const;
   // The entry of a folder, or nothing (told to notes_) when it is none.
   std::optional<JournalEntry> readEntry(const SnapshotName& name) const;
   void passOver(const SnapshotName& name, const std::string& why) const;
