@@ -3,6 +3,7 @@
 // wake-up event.
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace {
 constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                  FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
                                  FILE_NOTIFY_CHANGE_ATTRIBUTES;
+// How often a wait looks whether the folder is still there: under Wine a
+// read does not always end when the folder itself is deleted (seen on a busy
+// machine, the entries' deletions taken and then nothing), and the watch
+// would wait on a deleted folder for ever.
+constexpr std::chrono::milliseconds folderLookInterval{1000};
 // What pending() gives for Ctrl+C and Ctrl+Break, which have no end request
 // number of their own; reraiseSignal ends the process alike for any number.
 constexpr int breakRequest = 1;
@@ -74,11 +80,22 @@ class WinFolderWatch : public FolderWatch {
   int pending() override { return takeEndRequest(signals_, seen_); }
 
   FolderWake wait(std::optional<std::chrono::milliseconds> timeout) override {
-    if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
-    HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
-    DWORD ms = timeout ? static_cast<DWORD>(std::max<long long>(0, timeout->count())) : INFINITE;
-    DWORD which = WaitForMultipleObjects(2, handles, FALSE, ms);
-    if (which == WAIT_TIMEOUT) return FolderWake::of(FolderWake::Kind::quiet);
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
+    DWORD which = WAIT_TIMEOUT;
+    while (which == WAIT_TIMEOUT) {
+      if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
+      std::chrono::milliseconds slice = folderLookInterval;
+      if (timeout) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(start + *timeout - Steady::now());
+        slice = std::clamp(left, std::chrono::milliseconds(0), folderLookInterval);
+      }
+      HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
+      which = WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(slice.count()));
+      if (which != WAIT_TIMEOUT) break;
+      if (!isFolder(folder_)) return gone();
+      if (timeout && Steady::now() - start >= *timeout) return FolderWake::of(FolderWake::Kind::quiet);
+    }
     if (which == WAIT_OBJECT_0 + 1 || pending()) {
       if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
       return FolderWake::of(FolderWake::Kind::quiet);  // an event that ends nothing
@@ -115,13 +132,18 @@ class WinFolderWatch : public FolderWatch {
       }
     }
     // A folder deleted, or on a disk taken away, can be watched no more.
-    if (!isFolder(folder_) || !startReading()) {
-      FolderWake gone;
-      gone.kind = FolderWake::Kind::folderGone;
-      gone.reason = isFolder(folder_) ? "it cannot be watched any more: " + windowsErrorWords(GetLastError())
-                                      : "it was deleted, moved or its disk taken away";
-      return gone;
+    if (!isFolder(folder_)) return gone();
+    if (!startReading()) {
+      FolderWake unwatchable = gone();
+      unwatchable.reason = "it cannot be watched any more: " + windowsErrorWords(GetLastError());
+      return unwatchable;
     }
+    return wake;
+  }
+
+  static FolderWake gone() {
+    FolderWake wake = FolderWake::of(FolderWake::Kind::folderGone);
+    wake.reason = "it was deleted, moved or its disk taken away";
     return wake;
   }
 
