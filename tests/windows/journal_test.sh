@@ -14,7 +14,9 @@ base="$TERM_TEST_DIR/Kampagne Café Über 戦"
 mkdir -p "$base"
 "$WIN_LINUX_BUILD/tools/make_demo_saves" "$base/demo" >/dev/null || fail "cannot make the demo saves"
 rm -r "$base/demo/kestrelmark-journal"  # the demo's own journal: every save is recorded anew here
-cp -r "$base/demo" "$base/saves"
+# With their times: snapshot.json holds each save's time of change, compared
+# with the Linux build's record of the originals.
+cp -rp "$base/demo" "$base/saves"
 saves=$(ls "$base/saves"/*.DAT | wc -l)
 wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2> "$base/err" < /dev/null
 [ $? = 0 ] || fail "--record: status not 0: $(cat "$base/err")"
