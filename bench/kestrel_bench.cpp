@@ -57,7 +57,7 @@ int runOnce(Rig& rig, int mode) {
   rig.program.navigation.cursorSlot = 1;
   rig.program.navigation.previousSlot = 2;
   rig.program.navigation.currentPage = 1;
-  rig.program.navigation.reportMode = mode;
+  rig.program.navigation.reportMode = static_cast<km::ReportMode>(mode);
   size_t before = rig.terminal.keysLeft();
   km::runReport(rig.program);
   return static_cast<int>(before - rig.terminal.keysLeft());

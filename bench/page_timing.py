@@ -72,8 +72,10 @@ def browser_memory_mib(browser):
 def print_pdf(browser, path, setup=None, deadline=300):
     """The page printed to PDF: seconds, pages, bytes, MiB of the browser."""
     page = browser.open(path)
+    shown = ""
     if setup:
         page.evaluate(setup)
+        shown = page.evaluate("document.getElementById('filter-status').textContent")
     started = time.monotonic()
     old = devtools.DEADLINE_SECONDS
     browser.socket.settimeout(deadline)
@@ -87,7 +89,7 @@ def print_pdf(browser, path, setup=None, deadline=300):
     pages = len(re.findall(rb"/Type\s*/Page[^s]", data))
     memory = browser_memory_mib(browser)
     page.close()
-    return (seconds, pages, len(data), memory), None
+    return (seconds, pages, len(data), memory, shown), None
 
 
 def history_document(snapshots=1000, per_kind=100):
@@ -142,14 +144,14 @@ def main():
         for what, path, setup in (("20 games, contents and totals (the default past 3,000 rows)", report_20, None),
                                   ("20 games, whole (8,000 rows)", report_20, whole),
                                   ("200 games, contents and totals (the default)", report_200, None),
-                                  ("200 games, filtered to 'unit 1-01' (400 rows)", report_200, filtered)):
+                                  ("200 games, filtered to 'unit 1-01'", report_200, filtered)):
             figures, error = print_pdf(browser, path, setup)
             if error:
                 print("| print to PDF of the report page, %s | failed: %s | — |" % (what, error))
             else:
-                seconds, pages, size, memory = figures
-                print("| print to PDF of the report page, %s | %.1f s, %d pages, %d kB; browser %.0f MiB after |"
-                      " — |" % (what, seconds, pages, size // 1000, memory))
+                seconds, pages, size, memory, shown = figures
+                print("| print to PDF of the report page, %s%s | %.1f s, %d pages, %d kB; browser %.0f MiB after |"
+                      " — |" % (what, " (" + shown + ")" if shown else "", seconds, pages, size // 1000, memory))
     subprocess.run(["rm", "-rf", work])
 
 

@@ -16,8 +16,12 @@
 #     game, writes per report line, and what missing slot files cost;
 #   - at the list in tmux: CPU and system calls while idle, bytes sent to the
 #     terminal while idle and per Down key, a lone Esc to the farewell;
+#   - --history of journals of 10, 100 and 1,000 snapshots of 200 entries in
+#     every format: peak memory (GNU time) and wall time (hyperfine);
 #   - --watch: CPU and system calls while nothing changes, and the time from
-#     a save written to its snapshot.
+#     a save written to its snapshot;
+#   - --record of 200 unchanged slots against 20,000 snapshots and against
+#     200.
 # Run by hand, never by ctest. Installs nothing: a missing tool is named with
 # its Debian package and its rows say so.
 #   bench/run.sh [BUILD_DIR]   (default: build; BUILD_DIR holds kestrelmark
@@ -408,6 +412,60 @@ else
   row "a lone Esc to the farewell" "needs tmux"
 fi
 
+# --- --history over 10, 100 and 1,000 snapshots of slot 7, each a saved
+# game of 200 entries (50 units and 50 leaders a side; every other one with
+# a leader fewer, so that the histories change), written as the journal
+# keeps them. Goal: every format within 100 MB at 1,000 snapshots, and the
+# time linear (1,000 snapshots take at most 15 times what 100 take). ---
+"$fixture" game "$work/history-a.DAT" 50 50 50 50 && "$fixture" game "$work/history-b.DAT" 50 50 49 50 ||
+  { echo "bench/run.sh: cannot write the history's saved games" >&2; exit 1; }
+history_bytes=$(wc -c < "$work/history-a.DAT")
+for count in 10 100 1000; do
+  kept=$work/history-$count/kestrelmark-journal
+  mkdir -p "$kept"
+  for i in $(seq 1 "$count"); do
+    at=$((1798194667 + i * 3600))
+    snapshot="$kept/$(date -u -d "@$at" +%Y%m%dT%H%M%SZ)_SAVE007"
+    mkdir "$snapshot"
+    cp "$work/history-$([ $((i % 2)) = 0 ] && echo a || echo b).DAT" "$snapshot/SAVE007.DAT"
+    iso=$(date -u -d "@$at" +%Y-%m-%dT%H:%M:%SZ)
+    printf '{"edition":"savefile","slot":7,"title":"Battle %d","recorded":"%s","modified":"%s","bytes":%d,"file":"SAVE007.DAT","comment_file":null}\n' \
+      "$i" "$iso" "$iso" "$history_bytes" > "$snapshot/snapshot.json"
+  done
+done
+history_formats="text json csv html"
+if [ "$has_time" = 1 ]; then
+  for format in $history_formats; do
+    sizes=""
+    for count in 10 100 1000; do
+      /usr/bin/time -f %M -o "$work/rss" "$program" --history 7 --format "$format" --dir "$work/history-$count" \
+        > "$work/history.out"
+      sizes="$sizes${sizes:+ / }$(awk '{ printf "%.1f", $1 / 1024 }' "$work/rss")"
+      [ "$count" = 1000 ] && peak=$(cat "$work/rss") && bytes=$(wc -c < "$work/history.out")
+    done
+    row "peak memory of \`--history 7 --format $format\` at 10 / 100 / 1,000 snapshots (document at 1,000: $bytes bytes)" \
+      "$sizes MB" "at most 100 MB at 1,000" "$(at_most "$peak" 102400)"
+  done
+else
+  row "peak memory of \`--history\`" "needs GNU time"
+fi
+if [ "$has_hyperfine" = 1 ]; then
+  for format in $history_formats; do
+    csv=$work/history-$format.csv
+    hyperfine --warmup 1 --min-runs 5 --export-csv "$csv" --style none \
+      -n 10 "$(printf '%q ' "$program" --history 7 --format "$format" --dir "$work/history-10") > /dev/null" \
+      -n 100 "$(printf '%q ' "$program" --history 7 --format "$format" --dir "$work/history-100") > /dev/null" \
+      -n 1000 "$(printf '%q ' "$program" --history 7 --format "$format" --dir "$work/history-1000") > /dev/null" \
+      > "$work/history-$format.out" 2>&1
+    times=$(awk -F, '$1 ~ /^[0-9]+$/ { printf "%s%.1f", (n++ ? " / " : ""), $2 * 1000 }' "$csv")
+    ratio=$(awk -F, '$1 == "100" { a = $2 } $1 == "1000" { b = $2 } END { printf "%.1f", b / a }' "$csv")
+    row "\`--history 7 --format $format\` at 10 / 100 / 1,000 snapshots, wall time (1,000 / 100)" \
+      "$times ms ($ratio ×)" "linear: at most 15 ×" "$(at_most "$ratio" 15)"
+  done
+else
+  row "\`--history\` wall time" "needs hyperfine"
+fi
+
 # --- --watch, idle: the 200 games recorded, then nothing changing for 10 s;
 # and the time from a save written to its snapshot (the 2 s quiet time and
 # the recording). ---
@@ -446,6 +504,43 @@ else
 fi
 kill -TERM "$watch_pid" 2> /dev/null
 wait "$watch_pid" 2> /dev/null
+
+# --- --record of the 200 unchanged slots against a journal of 200 snapshots
+# and one of 20,000 (100 a slot; the 99 earlier ones hard links of the
+# newest's files), in one hyperfine run: the journal is listed once a run,
+# not once a slot, so the larger costs little more. ---
+small_journal=$work/journal-200
+large_journal=$work/journal-20000
+"$program" --record --dir "$games" --journal "$small_journal" > /dev/null 2>&1
+python3 - "$small_journal" "$large_journal" <<'PY'
+import os, sys
+small, large = sys.argv[1:]
+os.mkdir(large)
+for name in os.listdir(small):
+    if not name[:1].isdigit():
+        continue
+    stem = name.split("_", 1)[1]
+    names = [name] + ["2025%02d%02dT000000Z_%s" % (1 + day // 28, 1 + day % 28, stem) for day in range(99)]
+    for copy in names:
+        os.mkdir(os.path.join(large, copy))
+        for file in os.listdir(os.path.join(small, name)):
+            os.link(os.path.join(small, name, file), os.path.join(large, copy, file))
+PY
+large_count=$(find "$large_journal" -mindepth 1 -maxdepth 1 -type d | wc -l)
+if [ "$has_hyperfine" = 1 ]; then
+  csv=$work/record.csv
+  hyperfine --warmup 2 --min-runs 10 --export-csv "$csv" --style none \
+    -n small "$(printf '%q ' "$program" --record --dir "$games" --journal "$small_journal") > /dev/null" \
+    -n large "$(printf '%q ' "$program" --record --dir "$games" --journal "$large_journal") > /dev/null" \
+    > "$work/record.out" 2>&1
+  small_ms=$(awk -F, '$1 == "small" { printf "%.1f", $2 * 1000 }' "$csv")
+  large_ms=$(awk -F, '$1 == "large" { printf "%.1f", $2 * 1000 }' "$csv")
+  ratio=$(awk -F, '$1 == "small" { s = $2 } $1 == "large" { l = $2 } END { printf "%.2f", l / s }' "$csv")
+  row "\`--record\` of 200 unchanged slots against $large_count snapshots / against 200 (wall time)" \
+    "$large_ms ms / $small_ms ms ($ratio ×)" "at most 2 ×" "$(at_most "$ratio" 2)"
+else
+  row "\`--record\` against 20,000 snapshots" "needs hyperfine"
+fi
 
 echo "Kestrelmark $("$program" --version | cut -d' ' -f2), $(uname -sm), $(nproc) CPUs," \
   "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"

@@ -11,7 +11,7 @@
 #include "catalogue_input.h"
 #include "checking_terminal.h"
 #include "runtime/screen/console.h"
-#include "runtime/errors/fatal.h"
+#include "runtime/screen/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "outputs/slot_files.h"

@@ -16,7 +16,7 @@
 #include "shell/batch_report.h"
 #include "shell/report_run.h"
 #include "runtime/screen/console.h"
-#include "runtime/errors/fatal.h"
+#include "runtime/screen/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "shell/catalogue.h"
@@ -73,7 +73,7 @@ void runMode(MemoryFileSystem& files, const km::fuzz::ReportInput& input, int mo
   scriptKeys(terminal, input);
   try {
     catalogue.copyInto(program);
-    program.navigation.reportMode = mode;
+    program.navigation.reportMode = static_cast<km::ReportMode>(mode);
     km::runReport(program);
   } catch (const km::RuntimeError& error) {
     km::showFatalError(console, error);

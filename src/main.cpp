@@ -11,7 +11,7 @@
 
 #include "shell/batch_report.h"
 #include "runtime/screen/console.h"
-#include "runtime/signals/end_signals.h"
+#include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
@@ -26,16 +26,18 @@
 #include "shell/journal_verify.h"
 #include "shell/options.h"
 #include "shell/program.h"
+#include "shell/restore_command.h"
 #include "shell/session.h"
 #include "shell/slot_listing.h"
 #include "shell/work_folder.h"
 
 namespace {
 
-int runInteractive(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
+int runInteractive(km::FileSystem& files, const km::Options& options, const km::PlatformWords& words,
+                   km::StandardStreams& streams) {
   if (!km::standardStreamsAreTerminals()) {
-    streams.err() << "kestrelmark: the interactive program needs a terminal"
-                 " (--report and --list work without one)\n";
+    streams.err() << "kestrelmark: the interactive program needs a " << words.terminal
+                  << " (--report and --list work without one)\n";
     return 2;
   }
   std::set_terminate([] {
@@ -90,7 +92,7 @@ int runJournalRecording(const km::Options& options, km::StandardStreams& streams
 
 }  // namespace
 
-int km::runCommandLine(const std::vector<std::string>& arguments, const std::string& manual,
+int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
                        km::StandardStreams& streams) {
   km::ParsedOptions parsed = km::parseOptions(arguments);
   if (!parsed.error.empty()) {
@@ -100,7 +102,7 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
   const km::Options& options = parsed.options;
   switch (options.command) {
     case km::Options::Command::help:
-      return km::checkedStandardOutput(streams.out() << km::helpText(manual), streams.err(), 0);
+      return km::checkedStandardOutput(streams.out() << km::helpText(words), streams.err(), 0);
     case km::Options::Command::version:
       return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
                                        streams.err(), 0);
@@ -133,6 +135,12 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
     case km::Options::Command::record:
     case km::Options::Command::watch:
       return runJournalRecording(options, streams);
+    case km::Options::Command::restore: {
+      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return km::checkedStandardOutput(streams.out(), streams.err(),
+                                       km::runRestore(*files, *disk, options, km::WallClock::now(), streams.out(),
+                                                      streams.err()));
+    }
     case km::Options::Command::verify: {
       std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
       return km::checkedStandardOutput(
@@ -145,6 +153,6 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const std::str
         return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
       });
     default:
-      return runInteractive(*files, options, streams);
+      return runInteractive(*files, options, words, streams);
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/options.h"
+
 namespace km {
 
 // The standard output and error as the platform's entry point gives them,
@@ -21,9 +23,9 @@ class StandardStreams {
 };
 
 // Runs the command line (the arguments after the program's name, as UTF-8)
-// and gives the exit status. manual says where the manual is read on this
-// platform, for the end of --help.
-int runCommandLine(const std::vector<std::string>& arguments, const std::string& manual,
+// and gives the exit status. words are this platform's (posixWords,
+// windowsWords): where the manual is read, what the screen is shown in.
+int runCommandLine(const std::vector<std::string>& arguments, const PlatformWords& words,
                    StandardStreams& streams);
 
 }  // namespace km

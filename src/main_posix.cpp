@@ -35,6 +35,6 @@ class StdioStreams final : public km::StandardStreams {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   StdioStreams streams;
-  return km::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), "man kestrelmark",
+  return km::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), km::posixWords,
                             streams);
 }

@@ -137,7 +137,7 @@ int wmain(int argc, wchar_t** argv) {
   // The zip has no manual page: the manual comes beside the program as text.
   StandardCppStreams streams;
   int status =
-      km::runCommandLine(arguments, "kestrelmark-manual.txt, beside kestrelmark.exe", streams);
+      km::runCommandLine(arguments, km::windowsWords, streams);
   std::cout.flush();
   std::cout.rdbuf(out);
   std::cerr.rdbuf(err);

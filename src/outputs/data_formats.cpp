@@ -2,10 +2,10 @@
 #include "outputs/data_formats.h"
 
 #include "outputs/csv_text.h"
+#include "outputs/entry_csv.h"
 #include "outputs/entry_json.h"
-#include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
-#include "runtime/text/values.h"
+#include "savedgame/entry_fields.h"
 
 namespace km {
 
@@ -52,28 +52,24 @@ void JsonSlotList::add(const std::string& slotJson) {
 
 void JsonSlotList::finish() { out_ << (empty_ ? "" : "\n") << "]}\n"; }
 
-std::string unitsCsv(const SlotData& data) {
-  CsvText csv("side,index,id,name,experience,morale,damage,status,status_text");
+namespace {
+
+template <typename Entry>
+std::string entriesCsv(const SlotData& data, std::vector<Entry> ListedSide::*entries) {
+  CsvText csv(("side," + csvColumns<Entry>()).c_str());
   for (int side = 1; side <= 2; ++side)
-    for (const ListedUnit& unit : data.sides[side - 1].units) {
-      const UnitRecord& f = unit.fields;
-      csv.field(side).field(unit.index).field(unitIdText(f)).text(cp437TextUtf8(unit.name));
-      csv.field(f.experience).field(f.morale).field(f.damage).field(f.status);
-      csv.field(statusText(f.status)).endRow();
+    for (const Entry& entry : data.sides[side - 1].*entries) {
+      csv.field(side);
+      writeCsvFields(csv, entry);
+      csv.endRow();
     }
   return csv.take();
 }
 
-std::string leadersCsv(const SlotData& data) {
-  CsvText csv("side,index,name,rank,rank_text,inf,art,amr,ral,kills");
-  for (int side = 1; side <= 2; ++side)
-    for (const ListedLeader& leader : data.sides[side - 1].leaders) {
-      const LeaderRecord& f = leader.fields;
-      csv.field(side).field(leader.index).text(cp437TextUtf8(leader.name)).field(f.rank);
-      csv.field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
-      csv.field(f.ral).field(f.kills).endRow();
-    }
-  return csv.take();
-}
+}  // namespace
+
+std::string unitsCsv(const SlotData& data) { return entriesCsv(data, &ListedSide::units); }
+
+std::string leadersCsv(const SlotData& data) { return entriesCsv(data, &ListedSide::leaders); }
 
 }  // namespace km

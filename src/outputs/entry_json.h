@@ -31,15 +31,11 @@ class JsonObject {
   Json json_;
 };
 
-// The report's id in UTF-8: the letter and the number's digits, no fill.
-std::string unitIdText(const UnitRecord& unit);
-// "----", "-KO-": the report's status word without its blanks.
-std::string statusText(int status);
-
 // Whether a record holds the entry's name (the comparison gives it once,
 // beside the two records).
 enum class WithName { yes, no };
 
+// The fields of unitFields and leaderFields, in their order:
 // {"index", "id", "name", "experience", "morale", "damage", "status",
 // "status_text"}
 Json unitRecordJson(const ListedUnit& unit, WithName withName);

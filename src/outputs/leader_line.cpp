@@ -1,7 +1,7 @@
 // Composing the leader line.
 #include "outputs/leader_line.h"
 
-#include "outputs/report_words.h"
+#include "savedgame/entry_words.h"
 #include "runtime/text/values.h"
 
 namespace km {

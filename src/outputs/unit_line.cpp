@@ -1,7 +1,7 @@
 // Composing the unit line.
 #include "outputs/unit_line.h"
 
-#include "outputs/report_words.h"
+#include "savedgame/entry_words.h"
 #include "runtime/text/values.h"
 
 namespace km {

@@ -2,8 +2,11 @@
 #include "savedgame/entry_records.h"
 
 #include "runtime/errors/runtime_error.h"
+#include "runtime/text/values.h"
 
 namespace km {
+
+std::string unitIdBytes(const UnitRecord& unit) { return unit.idLetter + digitsOf(unit.idNumber); }
 
 std::string formatIdLetter(int idLetter, int letterBias) {
   int code = 64 + idLetter - letterBias;

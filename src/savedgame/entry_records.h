@@ -18,7 +18,12 @@ struct UnitRecord {
   int damage = 0;
   int experience = 0;
   int morale = 0;
+  bool operator==(const UnitRecord&) const = default;
 };
+
+// The id's bytes as the report forms them, letter and number's digits with
+// no fill: "A0", "C12".
+std::string unitIdBytes(const UnitRecord& unit);
 
 // A leader entry that has a line in the roster.
 struct LeaderRecord {
@@ -28,6 +33,7 @@ struct LeaderRecord {
   int amr = 0;
   int ral = 0;
   int kills = 0;
+  bool operator==(const LeaderRecord&) const = default;
 };
 
 // Reads the status of unit entry `index` of the side; nothing, with no other

@@ -11,7 +11,7 @@
 #include "shell/batch_catalogue.h"
 #include "shell/catalogue.h"
 #include "shell/command_formats.h"
-#include "shell/report_run.h"
+#include "shell/special_slot_files.h"
 
 namespace km {
 
@@ -52,15 +52,12 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
 
   // A slot file that is no regular file (a folder, a named pipe, a dangling
   // link) is said to be what it is: a line when its slot is named, a note
-  // under all. The folder's such entries are listed once, when first needed.
-  std::optional<std::vector<SpecialFile>> specials;
+  // under all.
+  SpecialSlotFiles specials(files, catalogue->folder);
   auto sayIfSpecial = [&](int slot, const std::string& name, const char* notWhat) {
-    if (!specials) specials = files.specialFiles(catalogue->folder);
-    const SpecialFile* special = findSpecialFile(*specials, name);
-    if (!special) return false;
-    err << prefix << "slot " << slot << ": " << special->name << " is " << specialFileWords(special->kind)
-        << ", not " << notWhat << "\n";
-    return true;
+    std::optional<std::string> line = specials.line("slot " + std::to_string(slot), name, notWhat);
+    if (line) err << prefix << *line << "\n";
+    return line.has_value();
   };
 
   int status = 0;

@@ -57,7 +57,7 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       continue;
     }
     catalogue.slotTitles[slot] =
-        slotTitleFrom(firstRecord(comment, commentRecordLength), catalogue.titleWidth);
+        slotTitleFrom(firstRecord(comment, commentRecordLength), slotTitleWidth);
   }
   catalogue.built = true;
 }
@@ -70,6 +70,22 @@ void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
 void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
                         const std::string* foundName) {
   markEmpty(files, catalogue, slot, foundName);
+}
+
+std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot) {
+  if (slot < 1 || slot > catalogue.slotCount() || catalogue.isEmpty(slot)) return std::nullopt;
+  std::optional<std::string> actualName =
+      files.findFile(catalogue.folder, *catalogue.slotFileNames[slot]);
+  if (!actualName) {
+    dropEmptySavedGame(files, catalogue, slot, nullptr);
+    return std::nullopt;
+  }
+  SavedGame game = openSavedGame(files, catalogue.folder / *actualName);
+  if (game.file.length() == 0) {
+    dropEmptySavedGame(files, catalogue, slot, game.file.exists() ? &*actualName : nullptr);
+    return std::nullopt;
+  }
+  return game;
 }
 
 }  // namespace km

@@ -1,6 +1,7 @@
 // The catalogue of saved-game slots: which slots hold a saved game, by its
 // file name, and each slot's title from its comment file, built once at
-// start-up; and the one rule by which a slot becomes empty.
+// start-up; the one rule by which a slot becomes empty; and a slot's saved
+// game opened by the name the catalogue holds.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "outputs/slot_files.h"
 #include "runtime/files/files.h"
 #include "savedgame/edition.h"
+#include "savedgame/side_layout.h"
 
 namespace km {
 
@@ -37,7 +39,6 @@ struct Catalogue {
   // go on: one bad file must not stop the rest.
   bool stopsAtUnreadableComments = true;
   std::vector<UnreadableComment> unreadableComments;
-  int titleWidth = slotTitleWidth;
 
   // Entries 1..200 (1..2 in the e-mail edition); entry 0 unused. An empty
   // slot has no file name.
@@ -65,5 +66,11 @@ void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
 // The same for a saved game found missing or empty; the title stays.
 void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
                         const std::string* foundName);
+
+// The saved game of `slot`, read without ever being created. Nothing when
+// the slot is not one of the edition's or is empty, or its saved game is
+// missing or empty; such a saved game makes the slot empty (its file is
+// deleted where the folder allows it and the catalogue deletes empty files).
+std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot);
 
 }  // namespace km

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "outputs/after_action_markdown.h"
 #include "outputs/compare/comparison_json.h"
 #include "outputs/compare/comparison_text.h"
 #include "outputs/data_formats.h"
@@ -55,6 +56,10 @@ const CommandFormat rows[] = {
        writeComparisonJsonDocument(page.data(), c);
        page.finish();
      }}},
+    {Command::compare, Format::markdown, document,
+     ComparisonWriter{[](std::ostream& out, const ComparisonDocument& c) {
+       writeComparisonMarkdown(out, c.edition.editionLabel, c.before, c.after, c.comparison);
+     }}},
 
     {Command::history, Format::text, document,
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
@@ -72,6 +77,10 @@ const CommandFormat rows[] = {
        writeHistoryJson(page.data(), h.edition, h.slot, h.history);
        page.finish();
      }}},
+    {Command::history, Format::markdown, document,
+     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
+       writeHistoryMarkdown(out, h.edition.editionLabel, h.slot, h.history);
+     }}},
 };
 
 struct FormatName {
@@ -80,7 +89,8 @@ struct FormatName {
 };
 // In the order a sentence names them.
 constexpr std::array formatNames{FormatName{Format::json, "json"}, FormatName{Format::csv, "csv"},
-                                 FormatName{Format::html, "html"}, FormatName{Format::text, "text"}};
+                                 FormatName{Format::html, "html"}, FormatName{Format::markdown, "markdown"},
+                                 FormatName{Format::text, "text"}};
 
 }  // namespace
 
@@ -122,6 +132,7 @@ const char* commandOptionName(Options::Command command) {
     case Command::watch: return "--watch";
     case Command::history: return "--history";
     case Command::verify: return "--verify";
+    case Command::restore: return "--restore";
     case Command::help: return "--help";
     case Command::version: return "--version";
     case Command::interactive: break;

@@ -17,7 +17,7 @@ bool is(const std::string& key, std::initializer_list<const char*> texts) {
   return false;
 }
 
-void startReport(Program& program, int mode) {
+void startReport(Program& program, ReportMode mode) {
   program.navigation.reportMode = mode;
   runReport(program);
 }
@@ -56,9 +56,9 @@ void dispatch(Program& program) {
     navigation.currentPage -= 1;
     redrawList(program);
   }
-  if (is(key, {"v", "V"})) startReport(program, 3);
-  if (is(key, {"c", "C"})) startReport(program, 2);
-  if (key == keys::enter) startReport(program, 1);
+  if (is(key, {"v", "V"})) startReport(program, ReportMode::unitsView);
+  if (is(key, {"c", "C"})) startReport(program, ReportMode::commandersView);
+  if (key == keys::enter) startReport(program, ReportMode::reportFiles);
   if (is(key, {"h", "H"}) || key == keys::f1) {
     showTitleScreen(console, program.catalogue.edition);
     waitAnyKey(console, navigation.lastKey);
@@ -73,7 +73,6 @@ void dispatch(Program& program) {
 
 void startUp(Program& program) {
   Navigation& navigation = program.navigation;
-  program.catalogue.titleWidth = 35;
   navigation.currentPage = 1;
   navigation.cursorSlot = 1;
   navigation.previousSlot = 2;

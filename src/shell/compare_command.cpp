@@ -5,7 +5,6 @@
 
 #include "outputs/compare/comparison.h"
 #include "savedgame/listed_entries.h"
-#include "shell/report_run.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"
@@ -13,6 +12,7 @@
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
 #include "shell/command_formats.h"
+#include "shell/special_slot_files.h"
 
 namespace km {
 
@@ -43,18 +43,17 @@ std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compare
 std::optional<ComparedGame> readSlot(FileSystem& files, Catalogue& catalogue, int slot,
                                      const std::string& label, std::ostream& err) {
   std::string which = label + ": slot " + std::to_string(slot);
-  if (catalogue.isEmpty(slot)) {
-    err << prefix << which << " is empty: " << commentFileName(catalogue.edition, slot)
-        << " is missing or empty\n";
+  // Missing, empty, or what no slot file can be (a folder, a named pipe).
+  SpecialSlotFiles specials(files, catalogue.folder);
+  auto sayEmpty = [&](const std::string& name, const char* notWhat) {
+    std::optional<std::string> line = specials.line(which, name, notWhat);
+    err << prefix << (line ? *line : which + " is empty: " + name + " is missing or empty") << "\n";
     return std::nullopt;
-  }
+  };
+  if (catalogue.isEmpty(slot)) return sayEmpty(commentFileName(catalogue.edition, slot), "a comment file");
   try {
     std::optional<SavedGame> game = openSlotSavedGame(files, catalogue, slot);
-    if (!game) {
-      err << prefix << which << " is empty: " << savedGameFileName(catalogue.edition, slot)
-          << " is missing or empty\n";
-      return std::nullopt;
-    }
+    if (!game) return sayEmpty(savedGameFileName(catalogue.edition, slot), "a saved game");
     return readGame(*game, {slot, game->name, catalogue.slotTitles[slot], {}}, which,
                     which + ": " + game->name, err);
   } catch (const RuntimeError& error) {
@@ -85,7 +84,7 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
     SavedGame game{utf8OfPath(path.filename()), ByteFile(std::move(start))};
     return readGame(game, {std::nullopt, argument, std::nullopt, {}}, which, which, err);
   } catch (const RuntimeError& error) {
-    err << prefix << which << ": " << error.what() << "\n";
+    err << prefix << which << ": " << detailAfter(utf8OfPath(path.filename()), error.what()) << "\n";
     return std::nullopt;
   }
 }

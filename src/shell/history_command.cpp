@@ -20,22 +20,23 @@ namespace {
 
 constexpr const char* prefix = "kestrelmark: ";
 
-// A snapshot's saved game as the entry walk reads a saved game.
-SavedGame savedGameOf(const std::string& name, std::string bytes) {
+}  // namespace
+
+ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry) {
+  std::string bytes = journal.savedGameBytesOf(entry);
   FileStart start;
   start.exists = true;
   start.length = static_cast<long long>(bytes.size());
   start.bytes = std::move(bytes);
-  return SavedGame{name, ByteFile(std::move(start))};
+  return readListedEntries(SavedGame{entry.facts.file, ByteFile(std::move(start))});
 }
-
-}  // namespace
 
 int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   const std::vector<int> slots = namedSlots(options);
   // A history of one slot names it once; one of several, in each snapshot.
   const std::optional<int> oneSlot = slots.size() == 1 ? std::optional(slots[0]) : std::nullopt;
-  Journal journal(disk, journalFolder(options));
+  Journal journal(disk, journalFolder(options),
+                  [&](const std::string& words) { err << prefix << shownText(words) << "\n"; });
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   std::map<int, std::string> stemOfSlot;
   for (int slot : slots) {
@@ -48,16 +49,15 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
     for (const JournalEntry& entry : journal.snapshotsOf(options.edition.optionName, stemOfSlot)) {
       const std::string name = entry.name.folderName();
       try {
-        SavedGame game = savedGameOf(entry.facts.file, journal.savedGameOf(entry));
         snapshots.push_back(
-            {name, entry.facts.slot, entry.facts.recorded, entry.facts.title, readListedEntries(game)});
+            {name, entry.facts.slot, entry.facts.recorded, entry.facts.title, historyEntriesOf(journal, entry)});
       } catch (const RuntimeError& error) {
         err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what() << "\n";
         status = 1;
       }
     }
   } catch (const RuntimeError& error) {
-    err << prefix << shownJournal << ": " << error.what() << "\n";
+    err << prefix << shownJournal << ": " << detailAfter(utf8OfPath(journal.folder()), error.what()) << "\n";
     return 1;
   }
   if (snapshots.empty()) {

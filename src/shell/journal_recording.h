@@ -31,12 +31,25 @@ struct RecordingPlace {
 // snapshot in hand. Returns 0, or 1 when a slot could not be read or recorded.
 int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out, std::ostream& err);
 
-// runRecord, then each slot again whenever its saved game and comment file
-// have been quiet for quietTime after a change, and their bytes are new;
-// each snapshot's line begins with the local time. Ends with 0 on an end
-// request, after the snapshot in hand; with 1 when the folder goes.
-int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err);
+// The watch's times: how long a slot's files must be quiet before it is
+// recorded, the longest wait between tries of a slot whose recording
+// failed, and the clock both are measured on (tests give their own).
+struct WatchTiming {
+  std::chrono::milliseconds quiet{2000};
+  std::chrono::milliseconds longestRetry{60000};
+  std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+};
 
-inline constexpr std::chrono::milliseconds quietTime{2000};
+// Checks that the journal can be written (1, with a message, when not),
+// then runRecord, then each slot again whenever its saved game and comment
+// file have been quiet for timing.quiet after a change, and their bytes are
+// new; each snapshot's line begins with the local time. A wake that cannot
+// name what changed (an overflow) makes every slot due. A slot whose
+// recording failed stays pending: tried again after the quiet time, then
+// at doubling waits up to timing.longestRetry, said when it is recorded.
+// Ends on an end request, after the snapshot in hand, with 0, or 1 when a
+// save was left unrecorded; with 1 when the folder goes.
+int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
+             const WatchTiming& timing = {});
 
 }  // namespace km

@@ -30,7 +30,7 @@ void drawSlotRow(Console& console, const Catalogue& catalogue, const Navigation&
   // One dot written for each position: a title whose control codes moved
   // the cursor lets the dots wrap rather than start a fresh row.
   console.setTextColour(7, 0);
-  for (int position = textLength(title) + 1; position <= catalogue.titleWidth; ++position)
+  for (int position = textLength(title) + 1; position <= titleWidth; ++position)
     console.writeText(".");
 }
 

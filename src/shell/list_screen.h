@@ -1,11 +1,16 @@
 // The list screen: header, twenty slot rows a page, the cursor row, the key bar.
 #pragma once
 
+#include "outputs/slot_files.h"
 #include "runtime/screen/console.h"
 #include "shell/catalogue.h"
 #include "shell/navigation.h"
 
 namespace km {
+
+// The width of the title column, in characters: a title is at most this
+// long, and its row is filled with dots up to it.
+constexpr int titleWidth = slotTitleWidth;
 
 // Brings currentPage back into 1..10 (moving both slots with it), then writes
 // the header and every slot row of the page, plain.

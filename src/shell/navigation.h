@@ -5,11 +5,15 @@
 
 namespace km {
 
+// What the command asked of a report run: the report files (Enter), the
+// commanders view (C) or the units view (V).
+enum class ReportMode { none = 0, reportFiles = 1, commandersView = 2, unitsView = 3 };
+
 struct Navigation {
   int cursorSlot = 1;
   int previousSlot = 2;
   int currentPage = 1;
-  int reportMode = 0;  // the command's choice: 1 report, 2 commanders view, 3 units view
+  ReportMode reportMode = ReportMode::none;  // the command's choice
   std::string lastKey;
 };
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "outputs/journal/snapshot_name.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "shell/command_formats.h"
@@ -91,6 +92,28 @@ std::string readSlots(const std::string& text, Options& options) {
     if (comma == std::string::npos) return {};
     start = comma + 1;
   }
+}
+
+// A snapshot's folder name ("20261225T103107Z_SAVE007") or SLOT:N ("7:3").
+std::string readSnapshotChoice(const std::string& text, Options& options) {
+  const std::string wrong = inQuotes(text) + " is not a snapshot (a folder name of the journal such as " +
+                            "20261225T103107Z_SAVE007, or SLOT:N such as 7:3)";
+  if (size_t colon = text.find(':'); colon != std::string::npos) {
+    std::string_view slot = std::string_view(text).substr(0, colon);
+    std::string_view number = std::string_view(text).substr(colon + 1);
+    if (!isNumber(slot) || !isNumber(number)) return wrong;
+    int slotCount = slotCountOf(options.edition);
+    options.restoredSlot = slotNumbered(slot, slotCount);
+    if (options.restoredSlot == 0)
+      return "no slot " + std::string(slot) + " (slots are 1 to " + std::to_string(slotCount) + ")";
+    std::string_view digits = significantDigits(number);
+    if (digits.empty() || digits.size() > 9) return wrong;
+    options.restoredNumber = std::stoi(std::string(digits));
+  } else if (!parseSnapshotName(text)) {
+    return wrong;
+  }
+  options.restored = text;
+  return {};
 }
 
 // "a, b or c".
@@ -255,6 +278,24 @@ constexpr std::array optionRules{
                  std::string error = chooseCommand(reading, Options::Command::history, "--history");
                  return error.empty() ? readSlots(values[0], reading.options) : error;
                }},
+    OptionRule{"--restore", nullptr, 1, "--restore needs a snapshot (a folder name of the journal, or SLOT:N)",
+               [](Reading& reading, const Values& values) {
+                 std::string error = chooseCommand(reading, Options::Command::restore, "--restore");
+                 if (!error.empty()) return error;
+                 return readSnapshotChoice(values[0], reading.options);
+               }},
+    OptionRule{"--to", nullptr, 1, "--to needs a slot number",
+               [](Reading& reading, const Values& values) {
+                 int slotCount = slotCountOf(reading.options.edition);
+                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
+                 int slot = slotNumbered(values[0], slotCount);
+                 if (slot == 0) return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                 reading.options.restoreTo = slot;
+                 return std::string();
+               },
+               [](const Options& options) {
+                 return std::string(options.command == Options::Command::restore ? "" : "--to goes with --restore");
+               }},
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--journal needs a folder");
@@ -265,9 +306,11 @@ constexpr std::array optionRules{
                  bool usesJournal = options.command == Options::Command::record ||
                                     options.command == Options::Command::watch ||
                                     options.command == Options::Command::history ||
-                                    options.command == Options::Command::verify;
+                                    options.command == Options::Command::verify ||
+                                    options.command == Options::Command::restore;
                  return std::string(usesJournal ? ""
-                                                : "--journal goes with --record, --watch, --history or --verify");
+                                                : "--journal goes with --record, --watch, --history, --verify or "
+                                                  "--restore");
                }},
     OptionRule{"--format", nullptr, 1, "--format needs a value",
                [](Reading& reading, const Values& values) {
@@ -291,6 +334,22 @@ const OptionRule* ruleNamed(std::string_view name) {
   for (const OptionRule& rule : optionRules)
     if (name == rule.name || (rule.shortName && name == rule.shortName)) return &rule;
   return nullptr;
+}
+
+// Whether argument is an option ("--format", "-o", "--dir=x").
+bool namesOption(std::string_view argument) {
+  if (argument.starts_with("--")) argument = argument.substr(0, argument.find('='));
+  return ruleNamed(argument) != nullptr;
+}
+
+// What to say when an option's values run out: what it needs, and what it
+// got of them ("--compare needs two saved games (slot numbers or files) and
+// got one: '7'").
+std::string missingValuesError(const OptionRule& rule, const Values& got) {
+  std::string error = rule.missingValues;
+  if (rule.valuesSaid) error += " (" + rule.valuesSaid() + ")";
+  if (got.size() == 1) error += " and got one: " + inQuotes(got[0]);
+  return error;
 }
 
 ParsedOptions usageError(std::string error) { return {Options{}, std::move(error)}; }
@@ -317,9 +376,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       values->push_back(*inlineValue);
     }
     while (values->size() < rule->valueCount) {
-      if (++i == arguments.size())
-        return usageError(rule->missingValues + (rule->valuesSaid ? " (" + rule->valuesSaid() + ")" : ""));
-      values->push_back(arguments[i]);
+      // An option where a later value should be (--compare 7 --format
+      // json) ends the values as the line's end does.
+      bool optionNext = i + 1 < arguments.size() && !values->empty() && namesOption(arguments[i + 1]);
+      if (i + 1 == arguments.size() || optionNext) return usageError(missingValuesError(*rule, *values));
+      values->push_back(arguments[++i]);
     }
   }
 
@@ -360,6 +421,7 @@ std::string usageText() {
       {"--history SLOTS", formats(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
        "[--dir DIR]"},
       {"--verify", "[--journal DIR]", "[--dir DIR]"},
+      {"--restore SNAPSHOT", "[--to SLOT]", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
       {"--help | --version"},
   };
   constexpr size_t width = 80;  // a line fits an 80-column terminal
@@ -380,11 +442,11 @@ std::string usageText() {
   return usage;
 }
 
-std::string helpText(const std::string& manual) {
+std::string helpText(const PlatformWords& words) {
   return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" +
          usageText() +
          "\n"
-         "With no command it shows the saved-game slots of the folder on the terminal:\n"
+         "With no command it shows the folder's saved-game slots in the " + words.terminal + ":\n"
          "  Up/Down move, PgUp/PgDn turn the page, Enter writes frc_<e><n>.txt and\n"
          "  ros_<e><n>.txt, C shows the commanders, V the units, H or F1 the title\n"
          "  screen, Esc or Q quits. Ctrl+C is the break key.\n\n"
@@ -399,39 +461,46 @@ std::string helpText(const std::string& manual) {
          "                  document on stdout, no file) or html (one web page on\n"
          "                  stdout that sorts and filters the tables, needing\n"
          "                  nothing else to open); --list: text or json; --compare:\n"
-         "                  text, json or html; --history: text, json, csv or html\n"
+         "                  text, json, html or markdown (an after-action report to\n"
+         "                  post); --history: text, json, csv, html or markdown\n"
          "  --list          print each non-empty slot: number, TAB, title\n"
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --compare A B   compare two saved games entry by entry, A before and B\n"
          "                  after, each a slot number or the path of a saved game:\n"
          "                  what changed, what is gone or new; --format text (the\n"
-         "                  default), json or html (one web page)\n"
+         "                  default), json, html (one web page) or markdown\n"
          "  --output FILE, -o FILE\n"
          "                  with --list, --compare, --history or --report --format\n"
          "                  json or html: the document goes to FILE instead of stdout,\n"
          "                  the same bytes, put in place whole (an old FILE stays as\n"
          "                  it was if writing fails)\n"
          "  --record        keep a copy of each saved game whose bytes are new in the\n"
-         "                  campaign journal, a snapshot folder a copy (the save\n"
+         "                  campaign journal, one snapshot folder for each (the save\n"
          "                  folder itself is only read)\n"
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
          "  --history SLOTS each unit and leader of the slots over the journal's\n"
          "                  snapshots, several slots as one campaign: text (the\n"
-         "                  default), json, csv or html\n"
+         "                  default), json, csv, html or markdown\n"
          "  --verify        check every snapshot of the journal against the sizes and\n"
          "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
+         "  --restore SNAPSHOT\n"
+         "                  write a snapshot's saved game and comment file back into\n"
+         "                  its slot (or --to SLOT), once the slot's own are in the\n"
+         "                  journal; SNAPSHOT is a folder name or SLOT:N, the Nth of\n"
+         "                  --history SLOT\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
-         "                  save folder); its format is in doc/journal.md\n"
+         "                  save folder); its format is in the manual\n"
          "  --help, -h      this text\n"
          "  --version       the version\n"
          "Each option is given once, in any order.\n\n"
          "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
          "  a saved game --compare could not read,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
-         "  130 the break key. More in the manual: " +
-         manual + "\n";
+         "  130 the break key.\n"
+         "More in the manual: " +
+         words.manual + "\n";
 }
 
 }  // namespace km

@@ -12,12 +12,12 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, compare, record, watch, history, verify, help, version };
+  enum class Command { interactive, report, list, compare, record, watch, history, verify, restore, help, version };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
   // --format: one of those its command takes (command_formats.h), text when none is given.
-  enum class Format { text, json, csv, html };
+  enum class Format { text, json, csv, html, markdown };
   Format format = Format::text;
   bool allSlots = false;   // --report all, --history all
   std::vector<int> slots;  // --report 1-20,42 or --history 3-5, in the order given, without repeats
@@ -29,6 +29,12 @@ struct Options {
   std::filesystem::path journal;
   // --compare A B: each a slot number (digits only) or a saved game's path.
   std::vector<std::string> compared;
+  // --restore SNAPSHOT: a snapshot's folder name, or SLOT:N (restoredSlot
+  // and restoredNumber) for the Nth of --history SLOT.
+  std::string restored;
+  int restoredSlot = 0;  // SLOT of SLOT:N; 0 for a folder name
+  int restoredNumber = 0;
+  std::optional<int> restoreTo;  // --to SLOT; nothing for the snapshot's own slot
 };
 
 // The slots --report or --history names: options.slots, or every slot of
@@ -51,9 +57,17 @@ struct ParsedOptions {
 // wherever each stands). Errors show argument text escaped (shownText).
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
+// The words that differ between the builds in what the program says:
+// where the manual is read, and what its screen is shown in.
+struct PlatformWords {
+  std::string manual;    // "man kestrelmark"
+  std::string terminal;  // "terminal"
+};
+inline const PlatformWords posixWords{"man kestrelmark", "terminal"};
+inline const PlatformWords windowsWords{"kestrelmark-manual.txt, beside kestrelmark.exe", "console window"};
+
 // The short usage shown on errors and the full text of --help.
 std::string usageText();
-// manual: where to read the manual ("man kestrelmark").
-std::string helpText(const std::string& manual);
+std::string helpText(const PlatformWords& words);
 
 }  // namespace km

@@ -28,23 +28,7 @@ void returnToList(Program& program) {
 
 }  // namespace
 
-std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot) {
-  if (slot < 1 || slot > catalogue.slotCount() || catalogue.isEmpty(slot)) return std::nullopt;
-  std::optional<std::string> actualName =
-      files.findFile(catalogue.folder, *catalogue.slotFileNames[slot]);
-  if (!actualName) {
-    dropEmptySavedGame(files, catalogue, slot, nullptr);
-    return std::nullopt;
-  }
-  SavedGame game = openSavedGame(files, catalogue.folder / *actualName);
-  if (game.file.length() == 0) {
-    dropEmptySavedGame(files, catalogue, slot, game.file.exists() ? &*actualName : nullptr);
-    return std::nullopt;
-  }
-  return game;
-}
-
-bool writeReportFiles(FileSystem& files, Catalogue& catalogue, int slot) {
+bool writeSlotReportFiles(FileSystem& files, Catalogue& catalogue, int slot) {
   std::optional<SavedGame> game = openSlotSavedGame(files, catalogue, slot);
   if (!game) return false;
   writeReportFiles(files, *game, catalogue.folder / forceReportName(catalogue.edition, slot),
@@ -61,8 +45,8 @@ void runReport(Program& program) {
   console.setTextColour(15, 0);
   console.setCursor(14, 1);
 
-  if (navigation.reportMode == 1) {
-    if (!writeReportFiles(program.files, catalogue, slot)) return;
+  if (navigation.reportMode == ReportMode::reportFiles) {
+    if (!writeSlotReportFiles(program.files, catalogue, slot)) return;
     console.setCursor(22, 1);
     console.setTextColour(12, 0);
     console.writeText("> " + forceReportName(catalogue.edition, slot) + " & " +
@@ -74,7 +58,7 @@ void runReport(Program& program) {
     std::optional<SavedGame> game = openSlotSavedGame(program.files, catalogue, slot);
     if (!game) return;
     PagedView view(console, navigation.lastKey,
-                   navigation.reportMode == 2 ? ListKind::leaders : ListKind::units);
+                   navigation.reportMode == ReportMode::commandersView ? ListKind::leaders : ListKind::units);
     walkEntries(*game, view);
     if (!view.stopped()) {
       console.setCursor(23, 26);

@@ -13,23 +13,17 @@
 
 namespace km {
 
-// Runs the command's choice (reportMode) on cursorSlot: 1 writes the report
-// files and says so; 2 shows the leaders and 3 the units of both sides,
-// twenty lines a page. An empty slot, or a missing or empty saved game,
-// returns with nothing drawn (the slot is made empty). Otherwise the run
-// ends by drawing the list screen again.
+// Runs the command's choice (reportMode) on cursorSlot: reportFiles writes the
+// report files and says so; commandersView shows the leaders and unitsView
+// the units of both sides, twenty lines a page. An empty slot, or a missing
+// or empty saved game, returns with nothing drawn (the slot is made empty).
+// Otherwise the run ends by drawing the list screen again.
 void runReport(Program& program);
-
-// The saved game of `slot`, read without ever being created. Nothing when
-// the slot is not one of the edition's or is empty, or its saved game is
-// missing or empty; such a saved game makes the slot empty (its file is
-// deleted where the folder allows it and the catalogue deletes empty files).
-std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot);
 
 // Writes both report files of `slot` into the catalogue's folder exactly as
 // Enter does, with no screen and no keyboard. Returns false, and creates no
 // file, when openSlotSavedGame finds no saved game. A field beyond the end of
 // the saved game is run-time error 5; the lines written before it stay.
-bool writeReportFiles(FileSystem& files, Catalogue& catalogue, int slot);
+bool writeSlotReportFiles(FileSystem& files, Catalogue& catalogue, int slot);
 
 }  // namespace km

@@ -275,6 +275,12 @@ with devtools.Browser(setting.browser) as browser:
     screenshot(page, shots, "comparison-page-print.png", whole_page=True)
     page.close()
 
+    # A path of 340 characters without a space wraps.
+    long_path = dict(DOCUMENT, after={"slot": None, "file": "/" + "x" * 339, "title": None})
+    page = browser.open(setting.page_of("comparison", long_path, "long-path.html"))
+    expect_equal("a long path: page width", page.evaluate("document.documentElement.scrollWidth"), 1200)
+    page.close()
+
     # A saved game compared with itself: "Nothing changed", no empty tables.
     same = os.path.join(work, "same.html")
     with open(same, "wb") as out:

@@ -111,12 +111,12 @@ def embedded_data(page):
 
 def page_safety(page, what):
     """No request, dialog, exception or console error; nothing but the
-    page's own two scripts and no image."""
+    page's own script and its two data elements, and no image."""
     for problem in page.problems():
         fail("%s: %s" % (what, problem))
     counts = page.evaluate("[document.scripts.length, document.images.length,"
                            " document.querySelectorAll('iframe, object, embed, link, base').length]")
-    expect_equal(what + ": scripts, images, frames and links", counts, [2, 0, 0])
+    expect_equal(what + ": scripts, images, frames and links", counts, [3, 0, 0])
 
 
 def screenshot(page, folder, name, whole_page=False):

@@ -295,7 +295,10 @@ with devtools.Browser(setting.browser) as browser:
     page_frame(page, "control characters", "Force report and roster: slot 4", "Scenario edition, 1 slot (4)")
     expect_equal("control characters: the heading", page.evaluate("document.querySelector('section.slot h2').textContent"),
                  "Slot 4: Ost\\x00front\\x07\\xc2\\x85")
-    expect_equal("a long path: page width", page.evaluate("document.documentElement.scrollWidth"), 1200)
+    # (A slot's section clips what sticks out of it: the note itself must fit.)
+    expect_equal("a long path: page width, the note's", page.evaluate(
+        "[document.documentElement.scrollWidth, (([p]) => p.scrollWidth <= p.parentNode.clientWidth)("
+        "[document.querySelector('section.slot p.note')])]"), [1200, True])
     for text, names in (("bruck", ["Br\u00fcckner\\x1b"]), ("JEROME", ["J\u00e9r\u00f4me"])):
         page.type_text("document.getElementById('name-filter')", text)
         rows = [row[1] if len(row) == 8 else row[2] for t in ("Units", "Leaders")
@@ -340,6 +343,8 @@ with devtools.Browser(setting.browser) as browser:
     wanted = sum(1 for u in document["slots"][0]["sides"][0]["units"] + document["slots"][0]["sides"][1]["units"]
                  if "unit 1-0" in u["name"].lower())
     expect_equal("a long report: the filter holds for the slots drawn later", names, [[False, wanted]] * 60)
+    expect_equal("a long report: the count, grouped", page.evaluate("document.getElementById('filter-status').textContent"),
+                 "%d of 24,000 entries shown" % (60 * wanted))
     page.close()
     page = browser.open(path, drawn=False)
     page.evaluate("window.dispatchEvent(new Event('beforeprint'))")

@@ -4,15 +4,10 @@
 # places, a read-only roster. Each gets its line on stderr, the batch
 # commands go on with every other slot, nothing hangs, and an old pair of
 # report files stays whole.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 demo=$CLI_WORK/demo
-run "$make_demo" "$demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$demo"
 chmod 755 "$CLI_WORK" "$demo"
 chmod 644 "$demo"/*
 
@@ -73,5 +68,64 @@ kestrelmark: slot 25: SAVE025.DAT is a directory, not a saved game
 run timeout 10 "$kestrelmark" --report all --format json --dir "$demo"
 expect_status "--report all beside special files" 1  # the 1-byte saved game
 expect_contains "--report all beside special files" "$ERR" "SAVE007.DAT is a named pipe (FIFO), not a saved game"
+
+# The same, and a folder and a link loop where comment files should be, as
+# --compare, --record and --list meet them: each said as --report says it.
+rm "$demo/SAVE008.CMT" && mkdir "$demo/SAVE008.CMT"
+rm "$demo/SAVE004.CMT" && ln -s loop "$demo/SAVE004.CMT" && ln -s SAVE004.CMT "$demo/loop"
+run timeout 10 "$kestrelmark" --compare 7 1 --dir "$demo"
+expect_status "--compare of a named pipe" 1
+expect_equal "--compare of a named pipe" "$ERR" \
+  "kestrelmark: before: slot 7: SAVE007.DAT is a named pipe (FIFO), not a saved game
+"
+run timeout 10 "$kestrelmark" --compare 1 8 --dir "$demo"
+expect_equal "--compare beside a folder for a comment file" "$ERR" \
+  "kestrelmark: after: slot 8: SAVE008.CMT is a directory, not a comment file
+"
+specials="kestrelmark: slot 4: SAVE004.CMT is a link loop, not a comment file
+kestrelmark: slot 7: SAVE007.DAT is a named pipe (FIFO), not a saved game
+kestrelmark: slot 8: SAVE008.CMT is a directory, not a comment file
+kestrelmark: slot 25: SAVE025.DAT is a directory, not a saved game
+"
+run timeout 10 "$kestrelmark" --record --dir "$demo"
+expect_status "--record beside special files" 1  # the 1-byte saved game
+expect_equal "--record beside special files" "$(grep -v 'SAVE003' <<<"$ERR")" "${specials%$'\n'}"
+run timeout 10 "$kestrelmark" --list --dir "$demo"
+expect_status "--list beside special files" 0
+expect_equal "--list beside special files" "$ERR" "$(grep CMT <<<"$specials")
+"
+
+# A snapshot whose kept saved game is a named pipe or a folder: said what it is.
+journal=$demo/kestrelmark-journal
+for slot in 1 2; do
+  snapshot=$(cd "$journal" && ls -d -- *_SAVE00$slot)
+  rm "$journal/$snapshot/SAVE00$slot.DAT"
+  if [ $slot = 1 ]; then mkfifo "$journal/$snapshot/SAVE001.DAT"; else mkdir "$journal/$snapshot/SAVE002.DAT"; fi
+  run timeout 10 "$kestrelmark" --history $slot --dir "$demo"
+  expect_status "--history of a snapshot without its saved game" 1
+  what=$([ $slot = 1 ] && echo "a named pipe (FIFO)" || echo "a directory")
+  expect_equal "--history of a snapshot whose saved game is $what" "$ERR" \
+    "kestrelmark: snapshot $snapshot left out of the history: $snapshot/SAVE00$slot.DAT is $what in the journal, not a file
+"
+done
+
+# A link loop, and a file where the journal's folder should be: each line
+# says the name once ("loop-a: loop-a: cannot open" was the fault).
+cd "$CLI_WORK" || exit 1
+ln -s loop-b loop-a && ln -s loop-a loop-b && echo "not a folder" >FILE
+while IFS='|' read -r args line; do
+  # shellcheck disable=SC2086
+  run timeout 10 "$kestrelmark" $args --dir "$demo"
+  expect_status "$args" 1
+  expect_contains "$args" "$ERR" "$line"
+  grep -qE '(^| )([^ :]+): \2:' <<<"$ERR" && fail "$args: a name said twice: $ERR"
+done <<'CASES'
+--compare loop-a 1|kestrelmark: before: loop-a: cannot open: Too many levels of symbolic links
+--compare 1 loop-b|kestrelmark: after: loop-b: cannot open: Too many levels of symbolic links
+--history 1 --journal FILE|kestrelmark: FILE: 
+--history 1 --journal loop-a|kestrelmark: loop-a: 
+--record --journal FILE|kestrelmark: FILE: cannot list: Not a directory
+CASES
+cd / || exit 1
 
 cli_finish

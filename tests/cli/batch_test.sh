@@ -2,15 +2,10 @@
 # The batch commands of the built program as cron or a pipe runs them, on a
 # fresh demo folder: --list, --report with every kind of slot and their exit
 # statuses, and the interactive program refusing to start without a terminal.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 demo=$CLI_WORK/demo
-run "$make_demo" "$demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$demo"
 
 listing='1	Kharkov counterstroke, March 1943
 2	Hedgerows before Saint-Lô

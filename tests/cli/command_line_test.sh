@@ -4,15 +4,10 @@
 # errors of --help and --version, and --output: the document in a file,
 # byte for byte what stdout gets, an old file kept whole when it cannot be
 # replaced.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 demo=$CLI_WORK/demo
-run "$make_demo" "$demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$demo"
 before=$(ls -l --time-style=+ "$demo")
 
 # Usage errors: status 2, the reason on stderr's first line, nothing touched.

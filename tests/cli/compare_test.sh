@@ -5,20 +5,12 @@
 # character sets, the JSON read back by Python, files relative to the
 # current folder, and everything that is not a saved game. Nothing in the
 # folder may change.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
-if ! command -v python3 >/dev/null; then
-  echo "python3 is missing (Debian: python3)" >&2
-  exit 1
-fi
+need_python3
 
 demo=$CLI_WORK/demo
-run "$make_demo" "$demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$demo"
 
 # The battle, by hand: side 1's second unit knocked out, its first gains
 # experience, its first leader promoted with two more kills.
@@ -149,7 +141,7 @@ if [ ${#as_user[@]} -gt 0 ]; then
   cp "$demo/SAVE007.DAT" "$CLI_WORK/kept/locked.dat" && chmod 0 "$CLI_WORK/kept/locked.dat"
   run "${as_user[@]}" "$kestrelmark" --compare locked.dat "after battle.dat"
   expect_status "an unreadable file" 1
-  expect_equal "an unreadable file" "$ERR" "kestrelmark: before: locked.dat: locked.dat: cannot open: Permission denied
+  expect_equal "an unreadable file" "$ERR" "kestrelmark: before: locked.dat: cannot open: Permission denied
 "
   rm -f "$CLI_WORK/kept/locked.dat"
 else

@@ -5,17 +5,9 @@
 # the JSON and CSV back with Python's json and csv modules and compares them
 # with the saved games' bytes and the text reports; this script checks what
 # reaches the folder, stdout and stderr, and the usage errors.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-source=$3
-fixture=$4/tests/make_fixture
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
-if ! command -v python3 >/dev/null; then
-  echo "python3 is missing (Debian: python3)" >&2
-  exit 1
-fi
+need_python3
 
 saves=$CLI_WORK/saves
 mkdir "$saves"

@@ -2,14 +2,7 @@
 # The install: cmake --install into a temporary prefix gives bin/kestrelmark,
 # which runs, and share/man/man1/kestrelmark.1, which renders cleanly and
 # names the options --help gives (and the README's usage section too).
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$1
-make_demo=$2
-source=$3
-build=$4
-cmake=$5
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 prefix=$CLI_WORK/prefix
 run "$cmake" --install "$build" --prefix "$prefix"

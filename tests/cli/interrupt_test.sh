@@ -3,16 +3,9 @@
 # temporary names: the run's own temporary files are gone and the run ends
 # as the signal says; temporary files a kill left long ago are removed by a
 # later run, fresh ones and everyone else's files stay.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-fixture=$4/tests/make_fixture
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
-if ! command -v python3 >/dev/null; then
-  echo "python3 is missing (Debian: python3)" >&2
-  exit 1
-fi
+need_python3
 
 saves=$CLI_WORK/saves
 mkdir "$saves"

@@ -4,6 +4,9 @@
   journal_check.py crash PROGRAM DEMO WORK      a record killed at random points, many times
   journal_check.py watch PROGRAM DEMO WORK      --watch in a real folder, a writer in steps
   journal_check.py interrupt PROGRAM DEMO WORK  Ctrl+C, SIGTERM, SIGHUP in the middle of recording
+  journal_check.py moved PROGRAM DEMO WORK      --watch of a folder whose path stops naming it
+  journal_check.py locks PROGRAM DEMO WORK      recorders at once on one journal
+  journal_check.py diskfull PROGRAM DEMO WORK   --watch with the journal's disk full, then freed (root)
 
 PROGRAM is the program's path, or "wine:PATH" for the Windows build under
 Wine (SIGINT reaches it as the console's Ctrl+C; its SIGTERM and SIGHUP are
@@ -25,6 +28,7 @@ import time
 
 SNAPSHOT = re.compile(r"^\d{8}T\d{6}Z_[^/\\]+$")
 TEMPORARY = re.compile(r"^\.kestrelmark-\d+\.tmp$")
+LOCK = ".kestrelmark-lock"  # the file recorders lock while they decide and write
 QUIET_TIME = 2.0
 failures = []
 
@@ -66,14 +70,15 @@ def digest(data):
 
 def check_journal(journal, versions, comments, what):
     """Every entry of the journal is a whole snapshot of a version of its
-    slot's saved game ever written (versions: slot -> digests), or a
-    temporary folder a kill left. Gives the number of snapshots."""
+    slot's saved game ever written (versions: slot -> digests), a
+    temporary folder a kill left, or the lock file. Gives the number of
+    snapshots."""
     count = 0
     if not os.path.isdir(journal):
         return 0
     for name in os.listdir(journal):
         path = os.path.join(journal, name)
-        if TEMPORARY.match(name):
+        if TEMPORARY.match(name) or (name == LOCK and os.path.isfile(path)):
             continue
         if not SNAPSHOT.match(name) or not os.path.isdir(path):
             fail("%s: %s in the journal is neither a snapshot nor a temporary folder" % (what, name))
@@ -307,8 +312,134 @@ def interrupt(program, demo, work):
     print("interrupt: %d cases, each stopped after the snapshot in hand" % len(cases))
 
 
+def ends_with(watcher, status, part, what):
+    """The watcher ends by itself with status and part in its stderr."""
+    if watcher.wait_for(lambda: watcher.child.poll() is not None, 10, "%s: --watch went on" % what):
+        if watcher.child.returncode != status or part not in watcher.err():
+            fail("%s: status %s, %s" % (what, watcher.child.returncode, watcher.err()))
+    watcher.end()
+
+
+def moved(program, demo, work):
+    """--watch on a folder whose path stops naming it: a folder above it
+    moved, or the link it was named by pointed elsewhere. The watch ends
+    with a message and status 1 at the next change, never recording the
+    other folder's saves nor going on in silence."""
+    parent = os.path.join(work, "p")
+    os.makedirs(parent)
+    shutil.copytree(demo, os.path.join(parent, "save"))
+    watcher = Child(program, work, "--watch", "--dir", os.path.join(parent, "save"),
+                    "--journal", os.path.join(work, "journal-moved"))
+    watcher.wait_for(lambda: "watching" in watcher.err(), 15, "moved: --watch never said it is watching")
+    os.rename(parent, os.path.join(work, "p2"))
+    with open(os.path.join(work, "p2", "save", "SAVE007.DAT"), "ab") as out:
+        out.write(b"!")
+    ends_with(watcher, 1, "no longer watched: its path no longer leads to it", "a folder above it moved")
+
+    if on_wine(program):
+        return  # Wine's program sees a link as the folder it leads to, and is not told of its change
+    first, second = os.path.join(work, "first"), os.path.join(work, "second")
+    shutil.copytree(demo, first)
+    shutil.copytree(demo, second)
+    link = os.path.join(work, "saves")
+    os.symlink(first, link)
+    journal = os.path.join(work, "journal-link")
+    watcher = Child(program, work, "--watch", "--dir", link, "--journal", journal)
+    watcher.wait_for(lambda: "watching" in watcher.err(), 15, "link: --watch never said it is watching")
+    first_lines = len(recorded_lines(watcher))
+    os.remove(link)
+    os.symlink(second, link)
+    with open(os.path.join(second, "SAVE007.DAT"), "ab") as out:
+        out.write(b"second")
+    with open(os.path.join(first, "SAVE007.DAT"), "ab") as out:
+        out.write(b"first")
+    ends_with(watcher, 1, "no longer watched: its path no longer leads to it", "the link pointed elsewhere")
+    if len(recorded_lines(watcher)) != first_lines:
+        fail("the link pointed elsewhere: recorded %s" % recorded_lines(watcher)[first_lines:])
+    print("moved: the watch ends with status 1 when a folder above moves or its link changes")
+
+
+def locks(program, demo, work):
+    """Recorders at once on one journal never keep a save twice: two
+    --watch on one folder make one snapshot of each save, and eight (four
+    under Wine) --record at once on a new journal make one of each slot."""
+    folder = os.path.join(work, "saves")
+    slots = 40 if on_wine(program) else 191  # 10 to 200
+    campaign_folder(demo, folder, slots, 64)
+    journal = os.path.join(work, "journal")
+    runs = 4 if on_wine(program) else 8
+    children = [subprocess.Popen(command(program, "--record", "--dir", folder, "--journal", journal),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                for _ in range(runs)]
+    for child in children:
+        _, err = child.communicate(timeout=120)
+        if child.returncode != 0:
+            fail("%d --record at once: status %d: %s" % (runs, child.returncode, err.decode(errors="replace")))
+    made = [name for name in os.listdir(journal) if SNAPSHOT.match(name)]
+    if len(made) != slots:
+        fail("%d --record at once on %d slots made %d snapshots" % (runs, slots, len(made)))
+
+    watchers = [Child(program, work, "--watch", "--dir", folder, "--journal", journal) for _ in range(2)]
+    for watcher in watchers:
+        watcher.wait_for(lambda: "watching" in watcher.err(), 30, "two watches: one never said it is watching")
+    with open(os.path.join(folder, "SAVE012.DAT"), "ab") as out:
+        out.write(b"a new save")
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline and sum(len(recorded_lines(w)) for w in watchers) < 1:
+        time.sleep(0.05)
+    time.sleep(QUIET_TIME + 1)  # the other watch's try, had it one
+    for watcher in watchers:
+        watcher.end()
+    twelve = [name for name in os.listdir(journal) if SNAPSHOT.match(name) and "_SAVE012" in name]
+    if len(twelve) != 2:
+        fail("two --watch on one folder: slot 12 has %s" % sorted(twelve))
+    print("locks: %d --record at once made %d snapshots of %d slots; two watches one of a save"
+          % (runs, len(made), slots))
+
+
+def diskfull(program, demo, work):
+    """--watch with the journal's disk full: the save gets a line, stays
+    pending, and is recorded once space is freed; the watch then ends
+    with status 0. Needs root, to mount a small disk."""
+    if os.geteuid() != 0:
+        print("diskfull: skipped: mounting a small disk for the journal needs root")
+        return
+    disk = os.path.join(work, "disk")
+    os.makedirs(disk)
+    if subprocess.call(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", disk]) != 0:
+        print("diskfull: skipped: a small disk cannot be mounted here")
+        return
+    try:
+        folder = os.path.join(work, "saves")
+        shutil.copytree(demo, folder)
+        watcher = Child(program, work, "--watch", "--dir", folder, "--journal", os.path.join(disk, "journal"))
+        watcher.wait_for(lambda: "watching" in watcher.err(), 15, "diskfull: --watch never said it is watching")
+        first_lines = len(recorded_lines(watcher))
+        filler = os.path.join(disk, "filler")
+        with open(filler, "wb", buffering=0) as out:
+            try:
+                while True:
+                    out.write(b"\0" * 4096)
+            except OSError:
+                pass
+        battle = open(os.path.join(demo, "SAVE002.DAT"), "rb").read()
+        write_save(folder, 7, battle)
+        if watcher.wait_for(lambda: "No space left on device" in watcher.err(), 15, "diskfull: no line for a full disk"):
+            os.remove(filler)
+            watcher.wait_for(lambda: len(recorded_lines(watcher)) == first_lines + 1, 15,
+                             "diskfull: never recorded once freed")
+            if "SAVE007.DAT: recorded at try" not in watcher.err():
+                fail("diskfull: the later try is not said: %s" % watcher.err())
+        status = watcher.end(signal.SIGTERM)
+        if status != 0:
+            fail("diskfull: status %s at the end, the save recorded: %s" % (status, watcher.err()))
+        print("diskfull: the save recorded at a later try once space was freed")
+    finally:
+        subprocess.call(["umount", disk])
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 5 or sys.argv[1] not in ("crash", "watch", "interrupt"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("crash", "watch", "interrupt", "moved", "locks", "diskfull"):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     WORK = sys.argv[4]

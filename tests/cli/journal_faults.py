@@ -35,6 +35,7 @@ CALLS = ["openat", "write", "fsync", "fdatasync", "mkdir", "renameat2", "rename"
 ERRORS = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
 SNAPSHOT = re.compile(r"^\d{8}T\d{6}Z_(SAVE\d{3})(-\d+)?$")
 TEMPORARY = re.compile(r"^\.kestrelmark-\d+\.tmp$")
+LOCK = ".kestrelmark-lock"  # the file recorders lock while they decide and write
 # One traced call: pid, name, arguments, result (strace -f -y).
 TRACED = re.compile(r"^(\d+) +(\w+)\((.*)\) += (-?\d+)")
 SLOTS = (10, 11)
@@ -118,6 +119,8 @@ class Campaign:
             return kept
         for name in sorted(os.listdir(journal)):
             path = os.path.join(journal, name)
+            if name == LOCK and os.path.isfile(path):
+                continue
             if TEMPORARY.match(name):
                 if not temporaries_allowed:
                     fail("%s: a temporary folder left: %s" % (what, name))
@@ -141,9 +144,11 @@ class Campaign:
             kept.setdefault(slot, []).append(digest(data))
         return kept
 
-    def check(self, place, what, temporaries_allowed=True):
+    def check(self, place, what, temporaries_allowed=True, again_allowed=False):
         """--verify passes, the journal holds only whole snapshots, a
-        following --record ends it with every version of each slot once."""
+        following --record ends it with every version of each slot once
+        (or more, again_allowed, where a kept snapshot could not be read back
+        and its slot was recorded again)."""
         journal = os.path.join(place, "journal")
         if os.path.isdir(journal):
             status, out, err = run(PROGRAM, "--verify", "--journal", journal)
@@ -153,18 +158,19 @@ class Campaign:
         status, out, err = run(PROGRAM, "--record", "--dir", os.path.join(place, "saves"), "--journal", journal)
         if status != 0:
             fail("%s: the next --record: status %d: %s %s" % (what, status, out, err))
-        self.expect_complete(journal, what + ", then --record")
+        self.expect_complete(journal, what + ", then --record", again_allowed)
 
-    def expect_complete(self, journal, what):
+    def expect_complete(self, journal, what, again_allowed=False):
         kept = self.snapshots(journal, what, True)
         for slot in self.versions:
             wanted = sorted(map(digest, self.versions[slot]))
-            if sorted(kept[slot]) != wanted:
+            got = sorted(set(kept[slot])) if again_allowed else sorted(kept[slot])
+            if got != wanted:
                 fail("%s: slot %d has %d snapshots of its %d versions" % (what, slot, len(kept[slot]), len(wanted)))
 
-    def complete(self, journal):
+    def complete(self, journal, again_allowed=False):
         saved = failures[:]
-        self.expect_complete(journal, "")
+        self.expect_complete(journal, "", again_allowed)
         done = failures == saved
         del failures[len(saved):]
         return done
@@ -253,28 +259,34 @@ def record(demo, work):
                 outcome = expect_outcome(campaign, place, fault, paths, status, err, what)
                 tally.setdefault((fault, outcome), 0)
                 tally[(fault, outcome)] += 1
-                campaign.check(place, what, temporaries_allowed=fault == "kill")
+                campaign.check(place, what, temporaries_allowed=fault == "kill",
+                               again_allowed=outcome == "said, recorded again")
     report(tally)
 
 
 def expect_outcome(campaign, place, fault, paths, status, err, what):
     """The run's end as a fault of that kind allows: killed; or failed with
     status 1 (2 for a save folder that cannot be read) and a message naming
-    the file and the reason; or, where the program may pass over the failure
-    (a clean-up), status 0 with everything recorded. Gives its class."""
+    the file and the reason; or status 0 with everything recorded, where the
+    program may pass over the failure: in silence (a clean-up), or saying so
+    where a kept snapshot could not be read back and its slot was recorded
+    again. Gives its class."""
     if fault == "kill":
         if status != -signal.SIGKILL and status != 128 + signal.SIGKILL:
             fail("%s: not killed: status %d" % (what, status))
         return "killed"
+    told = ERRORS[fault] in err and any(re.search(name, err) for name in names_in_message(paths))
     if status in (1, 2):
-        reason = ERRORS[fault]
-        named = any(re.search(name, err) for name in names_in_message(paths))
-        if reason not in err or not named:
+        if not told:
             fail("%s: status %d, but the message names not the file and the reason: %s" % (what, status, err))
         return "failed, said so"
-    if status == 0 and campaign.complete(os.path.join(place, "journal")):
+    journal = os.path.join(place, "journal")
+    if status == 0 and not err and campaign.complete(journal):
         print("passed over: %s" % what)
         return "passed over, all recorded"
+    if status == 0 and told and campaign.complete(journal, again_allowed=True):
+        print("said, recorded again: %s" % what)
+        return "said, recorded again"
     fail("%s: status %d: %s" % (what, status, err))
     return "wrong"
 

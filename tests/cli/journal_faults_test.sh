@@ -10,6 +10,10 @@ make_demo=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
+if [ -n "${KESTREL_SANITIZED:-}" ]; then
+  echo "skipped: strace's faults under the sanitizers (LeakSanitizer does not run under ptrace)"
+  exit 77
+fi
 if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
   echo "skipped: the journal's fault tests need strace (Debian: strace) and the right to trace"
   exit 77

@@ -1,8 +1,19 @@
-# Helpers for the command-line tests (source this file from bash): a private
-# work folder removed at the end, failures counted, and a runner that keeps a
-# command's status, stdout and stderr with stdin and stdout not a terminal.
+# Helpers for the command-line tests (source this file from bash, with the
+# script's arguments): the arguments by name, a private work folder removed
+# at the end, failures counted, and a runner that keeps a command's status,
+# stdout and stderr with stdin and stdout not a terminal.
 
 set -u
+
+# What CMake gives every script: the program, make_demo_saves, the source
+# folder, the build folder and cmake.
+kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+make_demo=$2
+source=$3
+build=$4
+cmake=$5
+fixture=$build/tests/make_fixture
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 CLI_WORK=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-cli.XXXXXX")
 trap 'rm -rf "$CLI_WORK"' EXIT
@@ -42,6 +53,20 @@ expect_contains() {
     *"$3"*) ;;
     *) fail "$1: '$3' not in: $2" ;;
   esac
+}
+
+# Ends the script unless python3 is there.
+need_python3() {
+  if ! command -v python3 >/dev/null; then
+    echo "python3 is missing (Debian: python3)" >&2
+    exit 1
+  fi
+}
+
+# make_demo_folder DIR: the demo saves in DIR.
+make_demo_folder() {
+  run "$make_demo" "$1"
+  expect_status "make_demo_saves" 0
 }
 
 cli_finish() {

@@ -3,13 +3,8 @@
 # usr/bin/kestrelmark, which runs once unpacked (dpkg-deb -x), and
 # usr/share/man/man1/kestrelmark.1; and a plain configure of the sources
 # needs neither GoogleTest nor Google Benchmark, and builds the program only.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-source=$3
-build=$4
-cmake=$5
+. "$(dirname "$0")/lib.sh"
 cpack=$(dirname "$cmake")/cpack
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
 
 if ! command -v dpkg-deb >/dev/null 2>&1; then
   echo "skipped: dpkg-deb is missing (Debian: dpkg)"

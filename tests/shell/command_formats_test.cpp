@@ -32,7 +32,7 @@ TEST(CommandFormats, EachRowHoldsItsCommandsWriterAndEachCommandItsDefault) {
 
 TEST(CommandFormats, HelpNamesEveryFormatOfEveryCommand) {
   // The --format paragraph on one line, its wrapping undone.
-  std::string help = std::regex_replace(helpText("man kestrelmark"), std::regex("\n {18}"), " ");
+  std::string help = std::regex_replace(helpText(posixWords), std::regex("\n {18}"), " ");
   size_t start = help.find("  --format F ");
   ASSERT_NE(start, std::string::npos);
   std::string paragraph = help.substr(start, help.find('\n', start) - start);

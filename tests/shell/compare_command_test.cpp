@@ -493,7 +493,7 @@ TEST_F(CompareBadInputTest, PathsThatAreNoSavedGame) {
   CompareRun run = compare(folder, {"--compare", at("SAVE001.DAT"), "6"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("kestrelmark: before: " + at("SAVE001.DAT") + ": SAVE001.DAT: cannot open", 0), 0u)
+  EXPECT_EQ(run.err.rfind("kestrelmark: before: " + at("SAVE001.DAT") + ": cannot open", 0), 0u)
       << run.err;
 }
 

@@ -114,7 +114,7 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
        [](MemoryFileSystem&) -> DocumentWriter {
          return [](std::ostream& out) -> int {
            out << "{\"slots\": [";
-           raiseError(errDiskFull, atWriteReport, "SAVE001.DAT: cannot read: injected failure");
+           raiseError(errDiskFull, atWriteFile, "SAVE001.DAT: cannot read: injected failure");
          };
        },
        1, "kestrelmark: SAVE001.DAT: cannot read: injected failure\n"},

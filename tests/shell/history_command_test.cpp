@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -109,6 +112,46 @@ TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "kestrelmark: the journal " + (folder.path() / "kestrelmark-journal").string() +
                            " holds no snapshot of slot 7 (savefile); --record or --watch makes them\n");
+  }
+}
+
+// A folder named as a snapshot of the slot that is none is passed over
+// with a line; the history is told from the others.
+TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& facts)> spoil;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"too large", [](const std::filesystem::path& facts) { std::filesystem::resize_file(facts, 65LL << 20); },
+       "snapshot.json: too large to read whole"},
+      {"not UTF-8",
+       [](const std::filesystem::path& facts) {
+         std::ifstream in(facts, std::ios::binary);
+         std::string text(std::istreambuf_iterator<char>(in), {});
+         text.replace(text.find("Ortona"), 6, "Ort\xff");  // a title not in UTF-8
+         std::ofstream(facts, std::ios::binary) << text;
+       },
+       "snapshot.json is no snapshot's"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+    Journal journal(*disk, folder.path() / "kestrelmark-journal");
+    std::vector<std::string> battles = campaignBattles();
+    addSnapshot(journal, christmas, 7, battles[0]);
+    addSnapshot(journal, christmas + std::chrono::hours(1), 7, battles[1]);
+    addSnapshot(journal, christmas + std::chrono::hours(2), 7, battles[2]);
+    c.spoil(folder.path() / "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
+    HistoryRun run = history(*disk, folder, {7}, Options::Format::json);
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.err.rfind("kestrelmark: 20261225T113107Z_SAVE007 in the journal is passed over: " +
+                                std::string(c.why), 0), 0u) << c.what << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what;
+    nlohmann::json json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json["snapshots"].size(), 2u) << c.what;
+    EXPECT_EQ(json["snapshots"][1]["snapshot"], "20261225T123107Z_SAVE007") << c.what;
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "outputs/journal/snapshot_facts.h"
@@ -65,7 +68,7 @@ struct Recording {
   std::vector<std::string> snapshots() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.path() / "kestrelmark-journal"))
-      names.push_back(entry.path().filename().string());
+      if (entry.is_directory()) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -187,6 +190,84 @@ TEST(Recording, AFileFarTooLargeForASavedGameIsNotHeldInMemory) {
   EXPECT_EQ(run.err.rfind("kestrelmark: SAVE002.DAT: too large to read whole: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("; not recorded\n"), std::string::npos) << run.err;
   EXPECT_EQ(r.snapshots(), std::vector<std::string>{"20261225T103107Z_SAVE001"});
+}
+
+// One bad folder named as a snapshot of the slot stops nothing: it is
+// passed over with one line, and the slot is recorded against the others.
+TEST(Recording, AFolderNamedAsASnapshotThatIsNoneIsPassedOverWithOneLine) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& facts)> spoil;
+    const char* why;
+  };
+  auto writeText = [](const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  const Case cases[] = {
+      {"too large", [](const fs::path& facts) { fs::resize_file(facts, 65LL << 20); },  // sparse
+       "snapshot.json: too large to read whole"},
+      {"not UTF-8",
+       [&](const fs::path& facts) {
+         std::string text = snapshotJson({"savefile", 7, "Ortona", "2026-12-25T11:00:00Z", "2026-12-25T10:30:58Z",
+                                          27301, "SAVE007.DAT", "SAVE007.CMT"});
+         text.replace(text.find("Ortona"), 6, "Ort\xff\xfe");
+         writeText(facts, text);
+       },
+       "snapshot.json is no snapshot's"},
+      {"not a snapshot's", [&](const fs::path& facts) { writeText(facts, "[]"); }, "snapshot.json is no snapshot's"},
+      {"missing", [](const fs::path& facts) { fs::remove(facts); }, "it holds no snapshot.json"},
+  };
+  for (const Case& c : cases) {
+    Recording r;
+    writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
+    r.folder.write("SAVE007.DAT", battle(65));
+    ASSERT_EQ(r.record().status, 0) << c.what;
+    // A later folder of the slot, the newest, spoilt.
+    const fs::path bad = r.folder.path() / "kestrelmark-journal/20261225T110000Z_SAVE007";
+    fs::copy(r.folder.path() / "kestrelmark-journal/20261225T103107Z_SAVE007", bad);
+    r.folder.write("kestrelmark-journal/20261225T110000Z_SAVE007/SAVE007.DAT", battle(1));
+    c.spoil(bad / "snapshot.json");
+    r.now = christmas + std::chrono::hours(2);
+
+    Recording::Run same = r.record();
+    EXPECT_EQ(same.status, 0) << c.what << same.err;
+    EXPECT_EQ(same.out, "0 snapshots made, 1 slot unchanged\n") << c.what;
+    const std::string line = "kestrelmark: 20261225T110000Z_SAVE007 in the journal is passed over: ";
+    EXPECT_EQ(same.err.rfind(line + c.why, 0), 0u) << c.what << ": " << same.err;
+    EXPECT_EQ(std::count(same.err.begin(), same.err.end(), '\n'), 1) << c.what << ": " << same.err;
+
+    r.folder.write("SAVE007.DAT", battle(66));
+    Recording::Run changed = r.record();
+    EXPECT_EQ(changed.out, "SAVE007.DAT recorded as 20261225T123107Z_SAVE007\n1 snapshot made, 0 slots unchanged\n")
+        << c.what;
+  }
+}
+
+// A snapshot from a clock set forward: the slot is compared with the last
+// in the journal's order, and new snapshots are named after it.
+TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
+  Recording r;
+  writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
+  r.folder.write("SAVE007.DAT", battle(1));
+  r.now = WallClock::from_time_t(4102358400);  // 2099-12-31 00:00:00 UTC
+  EXPECT_EQ(r.record().out, "SAVE007.DAT recorded as 20991231T000000Z_SAVE007\n1 snapshot made, 0 slots unchanged\n");
+  r.now = christmas;  // the clock put right
+  const std::string note =
+      "kestrelmark: the journal holds a snapshot from the future (recorded 20991231T000000Z): the clock may be "
+      "wrong; new snapshots of its slot are named after it\n";
+  r.folder.write("SAVE007.DAT", battle(2));
+  Recording::Run changed = r.record();
+  EXPECT_EQ(changed.out, "SAVE007.DAT recorded as 20991231T000000Z_SAVE007-2\n1 snapshot made, 0 slots unchanged\n");
+  EXPECT_EQ(changed.err, note);
+  for (int run = 0; run < 2; ++run) {
+    Recording::Run same = r.record();
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, "0 snapshots made, 1 slot unchanged\n");
+    EXPECT_EQ(same.err, note);  // once a run
+  }
+  // The time of recording is kept as the clock gave it.
+  EXPECT_EQ(parseSnapshotJson(r.kept("20991231T000000Z_SAVE007-2", "snapshot.json"))->recorded,
+            "2026-12-25T10:31:07Z");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(Options, UsageErrorsWhereverTheyStand) {
       {"--list -o", "--output needs a file"},
       {"--list --output=", "--output needs a file"},
       {"--help --edition nine", "unknown edition 'nine' (savefile, scenario or email)"},
-      {"--list --format xml", "unknown format 'xml' (json, csv, html or text)"},
+      {"--list --format xml", "unknown format 'xml' (json, csv, html, markdown or text)"},
       {"--list --report 1", "--report and --list go apart"},
       {"--report 1 --list", "--report and --list go apart"},
       {"--format json", "--format goes with --report, --list, --compare or --history"},
@@ -122,11 +122,14 @@ TEST(Options, CompareTakesTwoSavedGames) {
     const char* error;
   } cases[] = {
       {"--compare", "--compare needs two saved games (slot numbers or files)"},
-      {"--compare 7", "--compare needs two saved games (slot numbers or files)"},
+      {"--compare 7", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare 7 8 9", "unknown argument '9'"},
-      {"--compare 7 --format json", "unknown argument 'json'"},
-      {"--compare 7 -o", "--compare needs two saved games (slot numbers or files), not '-o'"},
+      {"--compare 7 --format json", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 --dir D", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 -o f", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 --output=f", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare --dir x", "--compare needs two saved games (slot numbers or files), not '--dir'"},
+      {"--compare 7 -x", "--compare needs two saved games (slot numbers or files), not '-x'"},
       {"--compare 1 201", "no slot 201 (slots are 1 to 200)"},
       {"--compare 0 1", "no slot 0 (slots are 1 to 200)"},
       {"--compare 99999999999999999999 1", "no slot 99999999999999999999 (slots are 1 to 200)"},
@@ -134,7 +137,7 @@ TEST(Options, CompareTakesTwoSavedGames) {
       {"--compare 1 2 --compare 3 4", "--compare is given twice"},
       {"--compare 1 2 --report 3", "--report and --compare go apart"},
       {"--list --compare 1 2", "--list and --compare go apart"},
-      {"--compare 1 2 --format csv", "--compare prints text, json or html"},
+      {"--compare 1 2 --format csv", "--compare prints text, json, html or markdown"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
 
@@ -160,7 +163,7 @@ TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
       {{"--report", "1\x1b]0;pwned\x07"}, "'1\\x1b]0;pwned\\x07' is not a slot number or range"},
       {{"--report", "2,\r3"}, "'\\x0d3' is not a slot number or range"},
       {{"--edition", "\x9b" "31m"}, "unknown edition '\\x9b31m' (savefile, scenario or email)"},
-      {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html or text)"},
+      {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html, markdown or text)"},
       {{"--\x7f"}, "unknown argument '--\\x7f'"},
   };
   for (const Case& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error) << c.error;
@@ -205,8 +208,8 @@ TEST(Options, SlotOutsideTheEditionIsAUsageError) {
 
 // The help is read in an 80-column terminal or console: no line may wrap.
 TEST(Options, HelpFitsAnEightyColumnTerminal) {
-  for (const std::string& manual : {std::string("man kestrelmark"), std::string("kestrelmark-manual.txt")}) {
-    std::istringstream help(km::helpText(manual));
+  for (const km::PlatformWords& words : {km::posixWords, km::windowsWords}) {
+    std::istringstream help(km::helpText(words));
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
   }
 }

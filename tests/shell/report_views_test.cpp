@@ -167,7 +167,7 @@ TEST_F(ViewTest, AbortAtAnyPauseReturnsToTheList) {
       EXPECT_FALSE(t.s.run()) << "the abort key does not also quit";
       EXPECT_EQ(t.s.console.screen(), t.screens.front()) << c.view << " " << c.continues;
       EXPECT_EQ(t.s.terminal.waits(), c.continues + 3) << "no further pause";
-      EXPECT_EQ(t.s.program.navigation.reportMode, c.view == "c" ? 2 : 3) << "still the command's choice";
+      EXPECT_EQ(t.s.program.navigation.reportMode, c.view == "c" ? ReportMode::commandersView : ReportMode::unitsView) << "still the command's choice";
       EXPECT_FALSE(t.s.folder.has("frc_v1.txt"));
     }
   }

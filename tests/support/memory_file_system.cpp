@@ -31,7 +31,7 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
   void write(const std::string& bytes) override {
     if (!files_.failures_.empty())
       if (std::optional<int> code = files_.takeFailure(Operation::write, name_))
-        raiseFailure(*code, atWriteReport, path_, "cannot write", "injected failure");
+        raiseFailure(*code, atWriteFile, path_, "cannot write", "injected failure");
     std::optional<std::string>* entry = files_.entryAt(folder_, name_);
     if (entry && *entry) **entry += bytes;  // a file deleted meanwhile takes the bytes nowhere
   }
@@ -150,13 +150,13 @@ std::unique_ptr<OutputFile> MemoryFileSystem::createFile(const std::filesystem::
   note(Operation::create, path);
   const Place& place = placeOf(path);
   if (std::optional<int> code = takeFailure(Operation::create, place.name))
-    raiseFailure(*code, atCreateReport, path, "cannot create", "injected failure");
+    raiseFailure(*code, atCreateFile, path, "cannot create", "injected failure");
   auto folder = folders_.find(place.folder);
   if (folder == folders_.end())
-    raiseFailure(errFileNotFound, atCreateReport, path, "cannot create", "no such folder");
+    raiseFailure(errFileNotFound, atCreateFile, path, "cannot create", "no such folder");
   std::optional<std::string>& entry = folder->second[place.name];
   if (folders_.count(place.self))
-    raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
+    raiseFailure(errPathAccess, atCreateFile, path, "cannot create", "a folder");
   entry = std::string();
   return std::make_unique<MemoryOutputFile>(*this, path);
 }
@@ -177,11 +177,11 @@ std::unique_ptr<OutputFile> MemoryFileSystem::openForReplacing(const std::filesy
 void MemoryFileSystem::checkReplaceable(const std::filesystem::path& path) {
   const Place& place = placeOf(path);
   if (std::optional<int> code = takeFailure(Operation::create, place.name))
-    raiseFailure(*code, atCreateReport, path, "cannot create", "injected failure");
+    raiseFailure(*code, atCreateFile, path, "cannot create", "injected failure");
   if (!folders_.count(place.folder))
-    raiseFailure(errFileNotFound, atCreateReport, path, "cannot create", "no such folder");
+    raiseFailure(errFileNotFound, atCreateFile, path, "cannot create", "no such folder");
   if (folders_.count(place.self))
-    raiseFailure(errPathAccess, atCreateReport, path, "cannot create", "a folder");
+    raiseFailure(errPathAccess, atCreateFile, path, "cannot create", "a folder");
 }
 
 // No links and no devices here: a folder is the one place that cannot
@@ -192,7 +192,7 @@ OutputPlace MemoryFileSystem::outputPlace(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::openStream(const std::filesystem::path& path) {
-  raiseFailure(errFileNotFound, atCreateReport, path, "cannot open", "no device here");
+  raiseFailure(errFileNotFound, atCreateFile, path, "cannot open", "no device here");
 }
 
 bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
@@ -207,13 +207,13 @@ void MemoryFileSystem::renameFile(const std::filesystem::path& from,
                                   const std::filesystem::path& to) {
   note(Operation::rename, to);
   if (std::optional<int> code = takeFailure(Operation::rename, to.filename().string()))
-    raiseFailure(*code, atWriteReport, to, "cannot put in place", "injected failure");
+    raiseFailure(*code, atWriteFile, to, "cannot put in place", "injected failure");
   std::optional<std::string> bytes = read(from);
-  if (!bytes) raiseFailure(errFileNotFound, atWriteReport, to, "cannot put in place", "no such file");
+  if (!bytes) raiseFailure(errFileNotFound, atWriteFile, to, "cannot put in place", "no such file");
   if (!folderAt(to.parent_path()))
-    raiseFailure(errFileNotFound, atWriteReport, to, "cannot put in place", "no such folder");
+    raiseFailure(errFileNotFound, atWriteFile, to, "cannot put in place", "no such folder");
   if (folders_.count(key(to)))
-    raiseFailure(errPathAccess, atWriteReport, to, "cannot put in place", "a folder");
+    raiseFailure(errPathAccess, atWriteFile, to, "cannot put in place", "a folder");
   remove(from);
   write(to, std::move(*bytes));
 }

@@ -145,6 +145,23 @@ SavedGameWriter hostileNames() {
   return w;
 }
 
+std::vector<std::string> markdownNameList() {
+  return {"| a | b |", "**bold** _i_", "`code` ~~s~~", "[l](http://x)", "![i](x.png)", "# not a head",
+          "<b>x</b>&amp;", "www.evil.com", "a@evil.co", "\\*x\\* \\|", "http://x.io", "<!-- c -->",
+          "1. list", "- [ ] task", "$x^2$ {a}", "&#60;b&#62;"};
+}
+
+SavedGameWriter markdownNames(int gain) {
+  SavedGameWriter w;
+  int index = 1;
+  for (const std::string& name : markdownNameList()) {
+    w.setUnit(1, index, {name, 1, 1, index, 0, 10 + index + gain, 50});
+    w.setLeader(2, index, {name, 1 + index % 10, 50, 50, 50, 50, index + gain});
+    ++index;
+  }
+  return w;
+}
+
 SavedGameWriter formulaNames() {
   const char* names[] = {"=1+1",  "+1+1",  "-1+1", "@SUM(1;1)", "=HYPERLINK(\"x\")", "'=1+1",
                          "''-2",  "'Tex",  "-KO-", "=A1,\"x\"",  "Pz IV"};

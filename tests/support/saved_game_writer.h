@@ -80,6 +80,15 @@ SavedGameWriter hostileNames();
 // @, some after a '), and names beside them that it would not, each a unit
 // of side 1 (statuses -KO- and -AB- among them) and a leader of side 2.
 SavedGameWriter formulaNames();
+// Names that are Markdown (GitHub-flavoured) or HTML if a renderer takes
+// them as such: a table's bars, emphasis, code, links and images, a
+// heading's #, entities, tags, comments, addresses it would link, literal
+// backslashes; each a unit of side 1 and a leader of side 2, with
+// experience and kills raised by gain (so two of them compare as changed).
+std::vector<std::string> markdownNameList();
+SavedGameWriter markdownNames(int gain = 0);
+inline constexpr const char* markdownTitle = "[t](javascript:x) **|** <i>";
+
 // The comment-file title of the same kind (35 bytes are read).
 inline constexpr const char* hostileTitle = "</script><svg onload=alert(1)>";
 

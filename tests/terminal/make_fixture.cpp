@@ -14,6 +14,12 @@
 //   make_fixture formulas PATH
 //       a full-size saved game of names a spreadsheet would run as
 //       formulas (formulaNames in the test support)
+//   make_fixture markdown PATH GAIN [COMMENT_PATH]
+//       a full-size saved game of names that are Markdown (markdownNames),
+//       experience and kills raised by GAIN, and a comment file whose title
+//       is Markdown too
+//   make_fixture names markdown
+//       those names, one a line
 //   make_fixture hostile PATH [COMMENT_PATH]
 //       a full-size saved game of names that are markup (hostileNames),
 //       and a comment file whose title is markup too
@@ -79,7 +85,9 @@ int usage() {
       "       make_fixture comment PATH TITLE\n"
       "       make_fixture awkward PATH\n"
       "       make_fixture formulas PATH\n"
-      "       make_fixture hostile PATH [COMMENT_PATH]\n",
+      "       make_fixture hostile PATH [COMMENT_PATH]\n"
+      "       make_fixture markdown PATH GAIN [COMMENT_PATH]\n"
+      "       make_fixture names markdown\n",
       stderr);
   return 2;
 }
@@ -129,6 +137,16 @@ int main(int argc, char** argv) {
     }
     if (what == "formulas" && argc == 3) {
       km::test::formulaNames().writeTo(argv[2]);
+      return 0;
+    }
+    if (what == "markdown" && (argc == 4 || argc == 5)) {
+      int gain = 0;
+      if (!count(argv[3], gain)) return usage();
+      km::test::markdownNames(gain).writeTo(argv[2]);
+      return argc == 5 ? writeComment(argv[4], km::test::markdownTitle) : 0;
+    }
+    if (what == "names" && argc == 3 && std::string(argv[2]) == "markdown") {
+      for (const std::string& name : km::test::markdownNameList()) std::printf("%s\n", name.c_str());
       return 0;
     }
     if (what == "hostile" && (argc == 3 || argc == 4)) {

@@ -12,7 +12,7 @@
 
 #include "runtime/screen/console.h"
 #include "runtime/terminal/curses_terminal.h"
-#include "runtime/signals/end_signals.h"
+#include "runtime/signals/end_requests.h"
 #include "runtime/errors/runtime_error.h"
 
 namespace {

@@ -167,7 +167,9 @@ TEST(DemoSaves, TheJournalEndsWithTheFolder) {
   std::map<int, std::string> newest;
   std::string slots;
   for (size_t s = 0; s < journal.size(); ++s) {
-    if (s > 0) EXPECT_LT(journal[s - 1].recorded, journal[s].recorded);
+    if (s > 0) {
+      EXPECT_LT(journal[s - 1].recorded, journal[s].recorded);
+    }
     newest[journal[s].slot] = journal[s].savedGame;
     slots += std::to_string(journal[s].slot);
   }

@@ -107,7 +107,7 @@ pass "Ctrl+C is the break key"
 # the window is small from the start.)
 s=small
 win_start "$s" 70 20 "$probe"
-term_wait_row "$s" 1 "Please enlarge the terminal to at least 80x25 (now 70x20)"
+term_wait_row "$s" 1 "Please enlarge the console window to at least 80x25 (now 70x20)"
 term_send "$s" x
 term_send "$s" C-c
 status=$(term_wait_dead "$s")

@@ -48,13 +48,21 @@ same() {
   done
 }
 
-# --help as the Linux build's, but for where it says the manual is.
-diff <("$LINUX_PROGRAM" --help | sed '$d') <(wine "$WIN_PROGRAM" --help | sed '$d') >&2 ||
+# --help as the Linux build's, but for where the manual is and what the
+# screen is shown in; every line within 80 columns. Without a console the
+# interactive program says it needs a console window.
+diff <("$LINUX_PROGRAM" --help | sed '$d; s/in the terminal:$/in the console window:/') \
+  <(wine "$WIN_PROGRAM" --help | sed '$d') >&2 ||
   fail "--help of the Windows build (>) is not the Linux build's (<)"
-[ "$("$LINUX_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: man kestrelmark" ] ||
+[ "$("$LINUX_PROGRAM" --help | tail -n 1)" = "More in the manual: man kestrelmark" ] ||
   fail "--help on Linux does not end by naming man kestrelmark"
-[ "$(wine "$WIN_PROGRAM" --help | tail -n 1)" = "  130 the break key. More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
+[ "$(wine "$WIN_PROGRAM" --help | tail -n 1)" = "More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
   fail "--help on Windows does not end by naming the manual beside the exe"
+wide=$(wine "$WIN_PROGRAM" --help | awk 'length($0) > 80')
+[ -z "$wide" ] || fail "--help on Windows has lines wider than 80 columns: $wide"
+wine "$WIN_PROGRAM" < /dev/null > /dev/null 2> "$out/w.err"
+[ "$(cat "$out/w.err")" = "kestrelmark: the interactive program needs a console window (--report and --list work without one)" ] ||
+  fail "the interactive program without a console: $(cat "$out/w.err")"
 same --version
 same --list --dir {}
 grep -qF "Café at Saint-Lô ═░" "$out/w.out" || fail "--list does not show the code page 437 title in UTF-8"

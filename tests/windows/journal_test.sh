@@ -14,9 +14,7 @@ base="$TERM_TEST_DIR/Kampagne Café Über 戦"
 mkdir -p "$base"
 "$WIN_LINUX_BUILD/tools/make_demo_saves" "$base/demo" >/dev/null || fail "cannot make the demo saves"
 rm -r "$base/demo/kestrelmark-journal"  # the demo's own journal: every save is recorded anew here
-# With their times: snapshot.json holds each save's time of change, compared
-# with the Linux build's record of the originals.
-cp -rp "$base/demo" "$base/saves"
+cp -rp "$base/demo" "$base/saves"  # times kept: a snapshot says when its save was modified
 saves=$(ls "$base/saves"/*.DAT | wc -l)
 wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2> "$base/err" < /dev/null
 [ $? = 0 ] || fail "--record: status not 0: $(cat "$base/err")"
@@ -37,6 +35,21 @@ done
 wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$base/Журнал" > "$base/out" 2>&1 < /dev/null
 [ "$(cat "$base/out")" = "0 snapshots made, $saves slots unchanged" ] || fail "a second --record: $(cat "$base/out")"
 pass "--record in folders named in three scripts: the saves byte for byte, snapshot.json as on Linux"
+
+# --verify: the hashes the Windows build kept, checked by it; a byte changed is named.
+wine "$WIN_PROGRAM" --verify --journal "$base/Журнал" > "$base/out" 2>&1 < /dev/null
+[ $? = 0 ] && [ "$(cat "$base/out")" = "$saves snapshots verified, 0 damaged" ] ||
+  fail "--verify of a whole journal: $(cat "$base/out")"
+cp -r "$base/Журнал" "$base/damaged"
+first=$(cd "$base/damaged" && ls -d 2* | head -n 1)
+python3 -c 'import sys
+with open(sys.argv[1], "r+b") as f:
+    f.seek(5000); b = f.read(1); f.seek(5000); f.write(bytes([b[0] ^ 0x20]))' "$base/damaged/$first/${first#*_}.DAT"
+wine "$WIN_PROGRAM" --verify --journal "$base/damaged" > "$base/out" 2>&1 < /dev/null
+status=$?
+[ "$status" = 1 ] && grep -qF "$first: damaged: ${first#*_}.DAT is not the file that was kept" "$base/out" ||
+  fail "--verify of a changed saved game: status $status: $(cat "$base/out")"
+pass "--verify under Wine: a whole journal, and a byte changed named"
 
 for check in crash interrupt; do
   mkdir "$base/$check"

@@ -48,12 +48,22 @@ LC_ALL=C grep -q $'[\b\x1b]' "$manual" && fail "the manual holds overstriking or
 for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS"; do
   grep -q "^$heading"$'\r$' "$manual" || fail "the manual lacks its $heading section"
 done
-pass "README.txt and kestrelmark-manual.txt have CR LF lines; the manual is the manual page as text"
+# The manual speaks of Windows: the console window, Ctrl+Break, closing the
+# window and its status, and only of files in the zip; none of the Unix
+# build's words.
+plain=$(tr -d '\r' < "$manual")
+for unix in TERM terminfo SIGTERM SIGHUP "kill(1)" "cron(8)" "standard error" doc/ ".md" "blink bit blinks" terminal "~/"; do
+  grep -qF -- "$unix" <<<"$plain" && fail "kestrelmark-manual.txt says '$unix': $(grep -F -- "$unix" <<<"$plain" | head -n 1)"
+done
+for wanted in "console window" Ctrl+Break "closing the console window" 0xC000013A "THE PC SCREEN IN A CONSOLE WINDOW"; do
+  grep -qF -- "$wanted" <<<"$(tr -s ' \n' ' ' <<<"$plain")" || fail "kestrelmark-manual.txt does not say '$wanted'"
+done
+pass "README.txt and kestrelmark-manual.txt have CR LF lines; the manual is the manual page as text, in Windows words"
 
 # The quick start: how to run it in the save folder, the demo folder, where
 # the reports go, the keys, every option --help names, the exit statuses.
 help=$(wine "$exe" --help)
-[ "$(printf '%s\n' "$help" | tail -n 1)" = "  130 the break key. More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
+[ "$(printf '%s\n' "$help" | tail -n 1)" = "More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
   fail "--help on Windows ends with '$(printf '%s\n' "$help" | tail -n 1)'"
 printf '%s\n' "$help" | grep -q 'man kestrelmark' && fail "--help on Windows names man"
 quick=$(tr -d '\r' < "$readme")

@@ -216,11 +216,11 @@ pass "Ctrl+C at a pause and a key end with status 130, the pause's screen in vie
 # program as quitting does: status 0 and one line on stderr, compared without
 # the line ends and blanks of the console's wrapping. (The keys that wait:
 # backend_test.sh.)
-leave_line="kestrelmark: ended at the request to enlarge the terminal to 80x25 (it was 70x20)"
+leave_line="kestrelmark: ended at the request to enlarge the console window to 80x25 (it was 70x20)"
 for quit in Escape q Q; do
   s=leave-$quit
   win_start "$s" 70 20 "$WIN_PROGRAM" --dir "$windows_games"
-  term_wait_row "$s" 1 "Please enlarge the terminal to at least 80x25 (now 70x20)"
+  term_wait_row "$s" 1 "Please enlarge the console window to at least 80x25 (now 70x20)"
   term_send "$s" "$quit"
   status=$(term_wait_dead "$s")
   [ "$status" = 0 ] || fail "$quit at the request to enlarge: status $status, expected 0"

@@ -54,10 +54,10 @@ GameComparison compareGames(const ComparedGame& before, const ComparedGame& afte
     SideComparison& compared = sides[side - 1];
     compared.side = side;
     compared.units = comparedEntries(was.units, now.units, matchUnits(was.units, now.units),
-                                     unitUnchanged, compared.unitTally);
+                                     entryUnchanged<ListedUnit>, compared.unitTally);
     compared.leaders =
         comparedEntries(was.leaders, now.leaders, matchLeaders(was.leaders, now.leaders),
-                        leaderUnchanged, compared.leaderTally);
+                        entryUnchanged<ListedLeader>, compared.leaderTally);
     for (const ComparedUnit& unit : compared.units)
       if (unit.before && unit.after)
         compared.experienceGained += unit.after->fields.experience - unit.before->fields.experience;

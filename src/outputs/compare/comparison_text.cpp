@@ -3,10 +3,11 @@
 #include "outputs/compare/comparison_text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "outputs/compare/entry_matching.h"
-#include "outputs/entry_json.h"
-#include "outputs/report_words.h"
+#include "outputs/compare/entry_phrases.h"
+#include "savedgame/entry_fields.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/values.h"
 
@@ -67,23 +68,6 @@ std::string shownPath(const std::string& path, bool utf8, int columns) {
   return shown;
 }
 
-std::string signedNumber(int value) {
-  std::string digits = std::to_string(value);
-  return value > 0 ? joinTexts({"+", digits}) : digits;
-}
-
-// "experience 65 to 71 (+6)", added to phrases when the two differ.
-void numberChange(std::vector<std::string>& phrases, const char* field, int before, int after) {
-  if (before != after)
-    phrases.push_back(std::string(field) + " " + std::to_string(before) + " to " +
-                      std::to_string(after) + " (" + signedNumber(after - before) + ")");
-}
-
-std::string rankWord(int rank) { return std::string(rankAbbreviations[rank]); }
-
-// The id's bytes, as the report forms it.
-std::string idText(const UnitRecord& unit) { return unit.idLetter + digitsOf(unit.idNumber); }
-
 class TextWriter {
  public:
   TextWriter(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
@@ -98,8 +82,8 @@ class TextWriter {
   void side(const SideComparison& side) {
     out_ << "\n";
     totals(side);
-    entries("Units", side.units, &TextWriter::unitPhrases);
-    entries("Leaders", side.leaders, &TextWriter::leaderPhrases);
+    entries("Units", side.units);
+    entries("Leaders", side.leaders);
   }
 
  private:
@@ -130,78 +114,25 @@ class TextWriter {
   }
 
   template <typename Entry>
-  using Phrases = std::vector<std::string> (TextWriter::*)(const ComparedEntry<Entry>&) const;
-
-  template <typename Entry>
-  void entries(const char* title, const std::vector<ComparedEntry<Entry>>& list,
-               Phrases<Entry> phrases) {
+  void entries(const char* title, const std::vector<ComparedEntry<Entry>>& list) {
     bool any = std::any_of(list.begin(), list.end(), [](const ComparedEntry<Entry>& entry) {
       return entry.change != EntryChange::unchanged;
     });
     out_ << title << (any ? ":\n" : ": none changed, gone or new\n");
     for (const ComparedEntry<Entry>& entry : list)
       if (entry.change != EntryChange::unchanged)
-        wrapped(entryStart(entry), (this->*phrases)(entry));
+        wrapped(entryStart(entry), entryPhrases(entry, shownBytes, utf8_));
   }
 
   std::string entryStart(const ComparedUnit& unit) const {
     return " " + padded(changeWord(unit.change), changeColumns) +
            paddedBytes(unit.either().name, nameColumns, utf8_) + " " +
-           paddedBytes(idText(unit.either().fields), idColumns, utf8_) + " ";
+           paddedBytes(unitIdBytes(unit.either().fields), idColumns, utf8_) + " ";
   }
 
   std::string entryStart(const ComparedLeader& leader) const {
     return " " + padded(changeWord(leader.change), changeColumns) +
            paddedBytes(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
-  }
-
-  std::vector<std::string> unitPhrases(const ComparedUnit& unit) const {
-    std::vector<std::string> phrases;
-    if (unit.change != EntryChange::changed) {
-      const UnitRecord& f = unit.either().fields;
-      phrases = {"experience " + std::to_string(f.experience), "morale " + std::to_string(f.morale),
-                 "damage " + std::to_string(f.damage), "status " + statusText(f.status)};
-      return phrases;
-    }
-    const UnitRecord& was = unit.before->fields;
-    const UnitRecord& now = unit.after->fields;
-    // The id is shown in its column in the terminal's character set; the
-    // phrase gives the new one in the same way.
-    if (!sameUnitId(was, now))
-      phrases.push_back("id " + shownBytes(idText(was), utf8_) + " to " +
-                        shownBytes(idText(now), utf8_));
-    numberChange(phrases, "experience", was.experience, now.experience);
-    numberChange(phrases, "morale", was.morale, now.morale);
-    numberChange(phrases, "damage", was.damage, now.damage);
-    if (was.status != now.status) {
-      std::string wasText = statusText(was.status);
-      std::string nowText = statusText(now.status);
-      phrases.push_back(wasText != nowText ? "status " + wasText + " to " + nowText
-                                           : "status " + std::to_string(was.status) + " to " +
-                                                 std::to_string(now.status) + " (" + nowText + ")");
-    }
-    return phrases;
-  }
-
-  std::vector<std::string> leaderPhrases(const ComparedLeader& leader) const {
-    if (leader.change != EntryChange::changed) {
-      const LeaderRecord& f = leader.either().fields;
-      return {"rank " + rankWord(f.rank), "inf " + std::to_string(f.inf),
-              "art " + std::to_string(f.art), "amr " + std::to_string(f.amr),
-              "ral " + std::to_string(f.ral), "kills " + std::to_string(f.kills)};
-    }
-    const LeaderRecord& was = leader.before->fields;
-    const LeaderRecord& now = leader.after->fields;
-    std::vector<std::string> phrases;
-    if (was.rank != now.rank)
-      phrases.push_back("rank " + rankWord(was.rank) + " to " +
-                        rankWord(now.rank));
-    numberChange(phrases, "inf", was.inf, now.inf);
-    numberChange(phrases, "art", was.art, now.art);
-    numberChange(phrases, "amr", was.amr, now.amr);
-    numberChange(phrases, "ral", was.ral, now.ral);
-    numberChange(phrases, "kills", was.kills, now.kills);
-    return phrases;
   }
 
   // The phrases after start, ", " between them, a phrase that would pass

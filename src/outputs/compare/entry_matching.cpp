@@ -115,18 +115,4 @@ std::vector<EntryPair> matchLeaders(std::span<const ListedLeader> before,
   return pairing.pairs();
 }
 
-bool unitUnchanged(const ListedUnit& before, const ListedUnit& after) {
-  const UnitRecord& b = before.fields;
-  const UnitRecord& a = after.fields;
-  return before.name == after.name && sameUnitId(b, a) && b.experience == a.experience &&
-         b.morale == a.morale && b.damage == a.damage && b.status == a.status;
-}
-
-bool leaderUnchanged(const ListedLeader& before, const ListedLeader& after) {
-  const LeaderRecord& b = before.fields;
-  const LeaderRecord& a = after.fields;
-  return before.name == after.name && b.rank == a.rank && b.inf == a.inf && b.art == a.art &&
-         b.amr == a.amr && b.ral == a.ral && b.kills == a.kills;
-}
-
 }  // namespace km

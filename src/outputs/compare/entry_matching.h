@@ -39,9 +39,12 @@ std::vector<EntryPair> matchUnits(std::span<const ListedUnit> before,
 std::vector<EntryPair> matchLeaders(std::span<const ListedLeader> before,
                                     std::span<const ListedLeader> after);
 
-// Whether a paired entry is unchanged: every field but its index equal.
-bool unitUnchanged(const ListedUnit& before, const ListedUnit& after);
-bool leaderUnchanged(const ListedLeader& before, const ListedLeader& after);
+// Whether a paired entry is unchanged: its name and every field of its
+// record equal (the index it moved to does not count).
+template <typename Entry>
+bool entryUnchanged(const Entry& before, const Entry& after) {
+  return before.name == after.name && before.fields == after.fields;
+}
 
 // The unit's id as a key: its letter byte and its number.
 bool sameUnitId(const UnitRecord& a, const UnitRecord& b);

@@ -3,8 +3,8 @@
 #include "outputs/history/history_data.h"
 
 #include "outputs/csv_text.h"
+#include "outputs/entry_csv.h"
 #include "outputs/entry_json.h"
-#include "outputs/report_words.h"
 #include "runtime/screen/cp437.h"
 
 namespace km {
@@ -72,9 +72,9 @@ void writeHistoryJson(std::ostream& out, const Edition& edition, std::optional<i
 }
 
 void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const CampaignHistory& history) {
-  out << (oneSlot ? "snapshot," : "snapshot,slot,")
-      << "recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,rank,rank_text,inf,"
-         "art,amr,ral,kills\r\n";
+  // The entries' own columns after the name and index they share.
+  out << (oneSlot ? "snapshot," : "snapshot,slot,") << "recorded,side,kind,history,name,index,"
+      << csvColumns<ListedUnit>(FieldPart::record) << "," << csvColumns<ListedLeader>(FieldPart::record) << "\r\n";
   for (size_t s = 0; s < history.snapshots.size(); ++s) {
     const HistorySnapshot& snapshot = history.snapshots[s];
     // A snapshot's rows at a time.
@@ -89,22 +89,18 @@ void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const Campai
       for (size_t h = 0; h < histories.units.size(); ++h) {
         if (!histories.units[h].places[s]) continue;
         const ListedUnit& unit = history.unit(side, histories.units[h], s);
-        const UnitRecord& f = unit.fields;
-        start(side, "unit", h);
-        csv.text(cp437TextUtf8(unit.name)).field(unit.index).field(unitIdText(f)).field(f.experience);
-        csv.field(f.morale).field(f.damage).field(f.status).field(statusText(f.status));
-        for (int empty = 0; empty < 7; ++empty) csv.field("");
+        start(side, "unit", h).text(cp437TextUtf8(unit.name)).field(unit.index);
+        writeCsvFields(csv, unit, FieldPart::record);
+        writeEmptyCsvFields<ListedLeader>(csv, FieldPart::record);
         csv.endRow();
       }
       for (size_t h = 0; h < histories.leaders.size(); ++h) {
         if (!histories.leaders[h].places[s]) continue;
         const ListedLeader& leader = history.leader(side, histories.leaders[h], s);
-        const LeaderRecord& f = leader.fields;
-        start(side, "leader", h);
-        csv.text(cp437TextUtf8(leader.name)).field(leader.index);
-        for (int empty = 0; empty < 6; ++empty) csv.field("");
-        csv.field(f.rank).field(std::string(rankAbbreviations[f.rank])).field(f.inf).field(f.art).field(f.amr);
-        csv.field(f.ral).field(f.kills).endRow();
+        start(side, "leader", h).text(cp437TextUtf8(leader.name)).field(leader.index);
+        writeEmptyCsvFields<ListedUnit>(csv, FieldPart::record);
+        writeCsvFields(csv, leader, FieldPart::record);
+        csv.endRow();
       }
     }
     out << csv.take();

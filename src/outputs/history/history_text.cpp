@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "outputs/report_words.h"
+#include "savedgame/entry_words.h"
 #include "runtime/screen/cp437.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/text/values.h"
@@ -15,13 +15,15 @@ namespace {
 constexpr int nameColumns = 15;
 constexpr int idColumns = 4;
 // "  Pz IVG          A0  " then the cells, "  Change", "  -KO- gone".
+// A unit's cell is 4 columns, or wider where the snapshot numbers of the
+// heading are (1000 and on), so that a blank stays between them.
 constexpr int unitLead = 2 + nameColumns + 1 + idColumns;
 constexpr int unitCell = 4;
 constexpr int unitTail = 8 + 11;
-// "  Kessler         " then cells " MAJ  12", "  Kills", "  gone".
+// "  Kessler         " then cells " MAJ  12", "  Change", "  gone".
 constexpr int leaderLead = 2 + nameColumns + 1;
 constexpr int leaderCell = 8;
-constexpr int leaderTail = 7 + 6;
+constexpr int leaderTail = 8 + 6;
 
 // Saved-game bytes shown one column each.
 std::string shownBytes(const std::string& bytes, bool utf8) {
@@ -37,14 +39,6 @@ std::string padded(const std::string& bytes, int columns, bool utf8) {
 
 std::string rightAligned(const std::string& text, int columns) {
   return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
-}
-
-std::string signedNumber(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
-
-std::string withoutBlanks(std::string_view word) {
-  size_t first = word.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(word.substr(first, word.find_last_not_of(' ') - first + 1));
 }
 
 // A title as the journal keeps it (UTF-8, from outside: another program
@@ -93,7 +87,8 @@ std::string cellHeadings(const Window& window, int cell) {
 
 void writeUnits(std::ostream& out, const CampaignHistory& history, int side, bool utf8) {
   const size_t snapshots = history.snapshots.size();
-  Window window = windowFor(snapshots, unitLead, unitCell, unitTail);
+  const int cell = std::max(unitCell, static_cast<int>(std::to_string(snapshots).size()) + 1);
+  Window window = windowFor(snapshots, unitLead, cell, unitTail);
   out << "Side " << side << " units: experience in " << windowWords(window, snapshots) << "\n";
   const std::vector<EntryHistory>& units = history.sides[side - 1].units;
   if (units.empty()) {
@@ -101,17 +96,17 @@ void writeUnits(std::ostream& out, const CampaignHistory& history, int side, boo
     return;
   }
   out << "  " << padded("Unit", nameColumns, false) << " " << padded("Id", idColumns, false)
-      << cellHeadings(window, unitCell) << "  Change  End\n";
+      << cellHeadings(window, cell) << "  Change  End\n";
   for (const EntryHistory& entry : units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& last = history.unit(side, entry, entry.last());
-    std::string id = last.fields.idLetter + digitsOf(last.fields.idNumber);
+    std::string id = unitIdBytes(last.fields);
     std::string line = "  " + padded(first.name, nameColumns, utf8) + " " + padded(id, idColumns, utf8);
     for (size_t s = window.first; s < window.first + window.count; ++s)
       line += rightAligned(entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".",
-                           unitCell);
+                           cell);
     line += rightAligned(signedNumber(last.fields.experience - first.fields.experience), 8);
-    line += "  " + withoutBlanks(statusWords[last.fields.status]);
+    line += "  " + statusText(last.fields.status);
     if (entry.last() + 1 < snapshots) line += " gone";
     out << line << "\n";
   }
@@ -126,7 +121,7 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
     out << "  (none)\n";
     return;
   }
-  out << "  " << padded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Kills\n";
+  out << "  " << padded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Change\n";
   for (const EntryHistory& entry : leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& last = history.leader(side, entry, entry.last());
@@ -137,9 +132,9 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
         continue;
       }
       const LeaderRecord& f = history.leader(side, entry, s).fields;
-      line += " " + std::string(rankAbbreviations[f.rank]) + rightAligned(std::to_string(f.kills), 4);
+      line += " " + rankText(f.rank) + rightAligned(std::to_string(f.kills), 4);
     }
-    line += rightAligned(signedNumber(last.fields.kills - first.fields.kills), 7);
+    line += rightAligned(signedNumber(last.fields.kills - first.fields.kills), 8);
     if (entry.last() + 1 < snapshots) line += "  gone";
     out << line << "\n";
   }

@@ -14,10 +14,14 @@ namespace km {
 namespace fs = std::filesystem;
 
 const char* const defaultJournalName = "kestrelmark-journal";
+const char* const Journal::lockFileName = ".kestrelmark-lock";
 
 namespace {
 
 constexpr const char* factsName = snapshotFactsName;
+// Far more than a snapshot.json holds (a few hundred bytes): a larger one
+// is not read.
+constexpr long long maxFactsBytes = 64 << 10;
 // Far more snapshots of one saved game in one second than any game makes.
 constexpr int maxNumberInSecond = 10000;
 
@@ -27,12 +31,19 @@ std::string temporaryName() {
   return ".kestrelmark-" + std::to_string(random()) + std::to_string(random()) + ".tmp";
 }
 
+// A kept file read back; one that is gone, or is no regular file (a folder,
+// a named pipe put there by hand), is an error saying which.
 std::string readKept(DurableFiles& disk, const fs::path& path) {
   WholeFile file = disk.readWhole(path);
-  if (!file.exists)
-    raiseError(errFileNotFound, atOpenSavedGame, utf8OfPath(path.parent_path().filename() / path.filename()) +
-                                                     ": missing from the journal");
-  return std::move(file.bytes);
+  if (file.exists) return std::move(file.bytes);
+  std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
+  std::vector<SpecialFile> specials = disk.specialFiles(path.parent_path());
+  auto special = std::find_if(specials.begin(), specials.end(),
+                              [&](const SpecialFile& s) { return s.name == utf8OfPath(path.filename()); });
+  if (special != specials.end())
+    raiseError(errPathAccess, atOpenSavedGame,
+               named + " is " + specialFileWords(special->kind) + " in the journal, not a file");
+  raiseError(errFileNotFound, atOpenSavedGame, named + ": missing from the journal");
 }
 
 // Removes the temporary folder of a snapshot that did not reach its place.
@@ -55,36 +66,138 @@ class TemporaryFolder {
 
 }  // namespace
 
-std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot, const std::string& stem) const {
+bool tellsWhatIsThere(const RuntimeError& error) {
+  return error.code == errFileNotFound || error.code == errPathNotFound || error.code == errPathAccess ||
+         error.code == errPermissionDenied;
+}
+
+Journal::Listing& Journal::listing() const {
+  if (listing_) return *listing_;
+  Listing listing;
+  for (std::string& folderName : disk_.subfolders(folder_)) {
+    if (std::optional<SnapshotName> name = parseSnapshotName(folderName))
+      listing.byStem[foldCase(name->stem)].push_back(std::move(*name));
+    else if (isTemporaryName(folderName))
+      listing.temporaries.push_back(std::move(folderName));
+  }
+  for (auto& [stem, names] : listing.byStem) std::sort(names.begin(), names.end());
+  return listing_.emplace(std::move(listing));
+}
+
+void Journal::passOver(const SnapshotName& name, const std::string& why) const {
+  note(name.folderName() + " in the journal is passed over: " + why);
+}
+
+std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
+  const fs::path folder = folder_ / pathFromUtf8(name.folderName());
+  WholeFile facts;
+  try {
+    facts = disk_.readUpTo(folder / factsName, maxFactsBytes);
+  } catch (const RuntimeError& error) {
+    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
+    passOver(name, error.what());
+    return std::nullopt;
+  }
+  if (facts.tooLarge) {
+    passOver(name, std::string(factsName) + ": too large to read whole (over " + std::to_string(maxFactsBytes >> 10) +
+                       " KiB)");
+    return std::nullopt;
+  }
+  if (!facts.exists) {
+    passOver(name, std::string("it holds no ") + factsName);
+    return std::nullopt;
+  }
+  std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
+  if (!parsed) {
+    passOver(name, std::string(factsName) + " is no snapshot's (not the keys of one, or not UTF-8 JSON)");
+    return std::nullopt;
+  }
+  // A snapshot.json without the files' names: the folder's own name tells
+  // them, in any letter case.
+  if (parsed->file.empty() || (parsed->commentFile && parsed->commentFile->empty())) {
+    std::optional<FolderIndex> files;
+    try {
+      files.emplace(disk_.fileNames(folder));
+    } catch (const RuntimeError& error) {
+      if (!tellsWhatIsThere(error)) throw;
+      passOver(name, error.what());
+      return std::nullopt;
+    }
+    if (parsed->file.empty()) {
+      std::optional<std::string> found = files->find(name.stem + ".DAT");
+      if (!found) {
+        passOver(name, std::string(factsName) + " names no saved game, and there is no " + name.stem + ".DAT");
+        return std::nullopt;
+      }
+      parsed->file = *found;
+    }
+    if (parsed->commentFile && parsed->commentFile->empty()) parsed->commentFile = files->find(name.stem + ".CMT");
+  }
+  return JournalEntry{name, std::move(*parsed)};
+}
+
+std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot,
+                                               const std::string& stem) const {
   return snapshotsOf(edition, std::map<int, std::string>{{slot, stem}});
 }
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
                                                const std::map<int, std::string>& stemOfSlot) const {
-  std::map<std::string, int> slotOfStem;
-  for (const auto& [slot, stem] : stemOfSlot) slotOfStem[foldCase(stem)] = slot;
   std::vector<JournalEntry> entries;
-  for (const std::string& folderName : disk_.subfolders(folder_)) {
-    std::optional<SnapshotName> name = parseSnapshotName(folderName);
-    if (!name) continue;
-    auto slot = slotOfStem.find(foldCase(name->stem));
-    if (slot == slotOfStem.end()) continue;
-    WholeFile facts = disk_.readWhole(folder_ / pathFromUtf8(folderName) / factsName);
-    if (!facts.exists) continue;
-    std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
-    if (!parsed || parsed->edition != edition || parsed->slot != slot->second) continue;
-    entries.push_back({std::move(*name), std::move(*parsed)});
+  for (const auto& [slot, stem] : stemOfSlot) {
+    auto found = listing().byStem.find(foldCase(stem));
+    if (found == listing().byStem.end()) continue;
+    for (const SnapshotName& name : found->second) {
+      std::optional<JournalEntry> entry = readEntry(name);
+      if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
+    }
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const JournalEntry& a, const JournalEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int slot,
+                                              const std::string& stem) const {
+  auto found = listing().byStem.find(foldCase(stem));
+  if (found == listing().byStem.end()) return std::nullopt;
+  const std::vector<SnapshotName>& names = found->second;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    std::optional<JournalEntry> entry = readEntry(*name);
+    if (entry && entry->facts.edition == edition && entry->facts.slot == slot) return entry;
+  }
+  return std::nullopt;
+}
+
+std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) const {
+  auto found = listing().byStem.find(foldCase(stem));
+  if (found == listing().byStem.end()) return std::nullopt;
+  return found->second.back();
+}
+
+std::optional<SnapshotName> Journal::latest() const {
+  std::optional<SnapshotName> latest;
+  for (const auto& [stem, names] : listing().byStem)
+    if (!latest || *latest < names.back()) latest = names.back();
+  return latest;
+}
+
+std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
+  std::optional<SnapshotName> name = parseSnapshotName(folderName);
+  if (!name || !hasFolder(folderName)) return std::nullopt;
+  return readEntry(*name);
+}
+
+bool Journal::hasFolder(const std::string& folderName) const {
+  std::vector<std::string> folders = disk_.subfolders(folder_);
+  return std::find(folders.begin(), folders.end(), folderName) != folders.end();
 }
 
 fs::path Journal::folderOf(const JournalEntry& entry) const {
   return folder_ / pathFromUtf8(entry.name.folderName());
 }
 
-std::string Journal::savedGameOf(const JournalEntry& entry) const {
+std::string Journal::savedGameBytesOf(const JournalEntry& entry) const {
   return readKept(disk_, folderOf(entry) / pathFromUtf8(entry.facts.file));
 }
 
@@ -93,14 +206,37 @@ std::optional<std::string> Journal::commentOf(const JournalEntry& entry) const {
   return readKept(disk_, folderOf(entry) / pathFromUtf8(*entry.facts.commentFile));
 }
 
+std::unique_ptr<FileLock> Journal::lock() {
+  makeJournalFolder();
+  return disk_.lockFile(folder_ / lockFileName);
+}
+
+std::unique_ptr<FileLock> Journal::lockIfThere() {
+  std::error_code error;
+  if (!fs::is_directory(folder_, error)) return nullptr;
+  return disk_.lockFile(folder_ / lockFileName);
+}
+
+void Journal::makeJournalFolder() {
+  if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
+}
+
+void Journal::checkWritable() {
+  makeJournalFolder();
+  fs::path temporaryPath = folder_ / temporaryName();
+  if (!disk_.makeFolder(temporaryPath))
+    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+  disk_.removeOwnFolder(temporaryPath);
+}
+
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
   snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile) snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
-  if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
+  makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateReport, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
   TemporaryFolder temporary(disk_, temporaryPath);
   disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
@@ -109,12 +245,20 @@ std::string Journal::add(NewSnapshot snapshot) {
   disk_.writeFlushed(temporary.path() / factsName, snapshotJson(snapshot.facts));
   disk_.flushFolder(temporary.path());
   SnapshotName name{compactUtcText(snapshot.recorded), snapshot.stem, 1};
+  if (snapshot.after && !(snapshot.after->recorded < name.recorded)) {
+    name.recorded = snapshot.after->recorded;
+    name.number = snapshot.after->number + 1;
+  }
   while (!disk_.renameFolderNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteReport, name.folderName() + ": too many snapshots in one second");
+      raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
   }
   temporary.placed();
   disk_.flushFolder(folder_);
+  if (listing_) {
+    std::vector<SnapshotName>& ofStem = listing_->byStem[foldCase(name.stem)];
+    ofStem.insert(std::upper_bound(ofStem.begin(), ofStem.end(), name), name);
+  }
   return name.folderName();
 }
 
@@ -126,6 +270,8 @@ bool Journal::isTemporaryName(const std::string& name) {
   return true;
 }
 
-void Journal::removeStaleTemporaries() { disk_.removeStaleFolders(folder_, isTemporaryName, staleTemporaryAge); }
+void Journal::removeStaleTemporaries() const {
+  for (const std::string& name : listing().temporaries) disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
+}
 
 }  // namespace km

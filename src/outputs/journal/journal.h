@@ -8,18 +8,25 @@
 // flushed: after a crash or a power loss it is there whole or not at all.
 // Nothing in the journal is ever changed or deleted but the temporary
 // folders of the snapshot being written. Readers take only folders named as
-// snapshots that hold a readable snapshot.json, and pass over anything else.
+// snapshots that hold a readable snapshot.json, and pass over anything else;
+// a folder named as a snapshot that is none is told of (notes).
+// Recorders hold the journal's lock file while they decide and write, so
+// that two of them never keep one save twice.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "outputs/journal/snapshot_facts.h"
 #include "outputs/journal/snapshot_name.h"
+#include "runtime/errors/runtime_error.h"
 #include "runtime/text/clock_text.h"
 #include "runtime/files/durable_files.h"
 
@@ -31,7 +38,7 @@ extern const char* const defaultJournalName;
 
 struct JournalEntry {
   SnapshotName name;
-  SnapshotFacts facts;
+  SnapshotFacts facts;  // file and commentFile as found in the folder
 };
 
 // A snapshot to be made; facts.recorded is set from recorded.
@@ -41,46 +48,113 @@ struct NewSnapshot {
   SnapshotFacts facts;
   std::string savedGame;               // its bytes, stored as facts.file
   std::optional<std::string> comment;  // stored as *facts.commentFile
+  // The folder it must be named after, when its recorded time is no later
+  // (a clock set back since that one was made): the journal's order is
+  // then still the order of recording.
+  std::optional<SnapshotName> after;
 };
+
+// Told, in words for a line on stderr, what is amiss in the journal and
+// passed over: a folder named as a snapshot that is none (naming it), a
+// snapshot from the future.
+using JournalNotes = std::function<void(const std::string& words)>;
+
+// Whether a failed read of the journal tells what is there (a file missing,
+// or not readable by this user), which every later try meets too, rather
+// than that the disk failed this time (an I/O error): the first makes a
+// snapshot none to readers, the second fails the read.
+bool tellsWhatIsThere(const RuntimeError& error);
 
 class Journal {
  public:
-  Journal(DurableFiles& disk, std::filesystem::path folder) : disk_(disk), folder_(std::move(folder)) {}
+  Journal(DurableFiles& disk, std::filesystem::path folder, JournalNotes notes = {})
+      : disk_(disk), folder_(std::move(folder)), notes_(std::move(notes)) {}
 
   const std::filesystem::path& folder() const { return folder_; }
+  // Tells notes, when there are any.
+  void note(const std::string& words) const {
+    if (notes_) notes_(words);
+  }
 
-  // The snapshots of this edition and slot, in recorded order (then by
-  // number). Only folders whose stem is stem, letter case aside, are read:
-  // all of one slot's snapshots have its saved game's stem. A journal that
-  // does not exist yet has none; one that cannot be listed is a RuntimeError.
+  // Readers work from one listing of the journal, taken when first needed
+  // and kept (with the snapshots this object adds) until this is called.
+  void listAgain() { listing_.reset(); }
+
+  // The snapshots of this edition and slot, in the journal's order (recorded
+  // time, then number). Only folders whose stem is stem, letter case aside,
+  // are read: all of one slot's snapshots have its saved game's stem. A
+  // journal that does not exist yet has none; one that cannot be listed, or
+  // a read the disk fails (tellsWhatIsThere), is a RuntimeError.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem) const;
   // The same for several slots at once, each given with its saved game's
   // stem: their snapshots together, in the journal's order.
-  std::vector<JournalEntry> snapshotsOf(const std::string& edition, const std::map<int, std::string>& stemOfSlot) const;
+  std::vector<JournalEntry> snapshotsOf(const std::string& edition,
+                                        const std::map<int, std::string>& stemOfSlot) const;
+  // The last of those, reading only as far back as it takes.
+  std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem) const;
+  // The name of the last folder of stem (letter case aside) in the journal's
+  // order, a snapshot or not; the name of the latest snapshot folder of any
+  // stem. None when there is none.
+  std::optional<SnapshotName> newestNameOf(const std::string& stem) const;
+  std::optional<SnapshotName> latest() const;
+
+  // The snapshot kept in the folder named folderName: nothing when the
+  // journal has no folder of that name, or the folder is no snapshot (its
+  // name not of the pattern, or no readable snapshot.json); hasFolder tells
+  // which. A journal that cannot be read is a RuntimeError.
+  std::optional<JournalEntry> snapshotNamed(const std::string& folderName) const;
+  bool hasFolder(const std::string& folderName) const;
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.
-  std::string savedGameOf(const JournalEntry& entry) const;
+  std::string savedGameBytesOf(const JournalEntry& entry) const;
   std::optional<std::string> commentOf(const JournalEntry& entry) const;
   std::filesystem::path folderOf(const JournalEntry& entry) const;
 
   // Puts the snapshot in place whole and gives its folder's name: the
-  // recorded time and stem, numbered -2, -3, ... when a folder of that name
-  // is there already. Creates the journal when it is missing. A failure is
-  // a RuntimeError, and leaves no trace in the journal.
+  // recorded time (or snapshot.after's) and stem, numbered -2, -3, ... when
+  // a folder of that name is there already. Creates the journal (never its
+  // parents) when it is missing. A failure is a RuntimeError, and leaves no
+  // trace in the journal.
   std::string add(NewSnapshot snapshot);
+
+  // The journal's lock, held while it lives; the journal is created (never
+  // its parents) when missing. Nothing when the lock file cannot be made for
+  // want of rights (then nothing can be added either).
+  std::unique_ptr<FileLock> lock();
+  // The lock when the journal exists; nothing, and nothing created, when not.
+  std::unique_ptr<FileLock> lockIfThere();
+
+  // Proof that snapshots can be added: the journal created when missing, a
+  // temporary folder made in it and removed. A RuntimeError says why not.
+  void checkWritable();
 
   // Removes the temporary folders of snapshots that a run killed outright
   // left, once they are older than staleTemporaryAge (so none another run
-  // is writing); nothing else is touched.
-  void removeStaleTemporaries();
+  // is writing), as the listing names them; nothing else is touched.
+  void removeStaleTemporaries() const;
 
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
   static bool isTemporaryName(const std::string& name);
+  // ".kestrelmark-lock": the lock file recorders hold while they decide and write.
+  static const char* const lockFileName;
 
  private:
+  struct Listing {
+    // The snapshot names of each case-folded stem, in the journal's order.
+    std::unordered_map<std::string, std::vector<SnapshotName>> byStem;
+    std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
+  };
+  Listing& listing() const;
+  // The entry of a folder, or nothing (told to notes_) when it is none.
+  std::optional<JournalEntry> readEntry(const SnapshotName& name) const;
+  void passOver(const SnapshotName& name, const std::string& why) const;
+  void makeJournalFolder();
+
   DurableFiles& disk_;
   std::filesystem::path folder_;
+  JournalNotes notes_;
+  mutable std::optional<Listing> listing_;  // the cache of listing(), which changes no snapshot
 };
 
 }  // namespace km

@@ -34,7 +34,39 @@ RecordingPass::RecordingPass(DurableFiles& disk, std::filesystem::path folder, E
       folder_(std::move(folder)),
       edition_(std::move(edition)),
       journal_(journal),
-      files_(disk.fileNames(folder_)) {}
+      files_(disk.fileNames(folder_)) {
+  // Under the lock, a fresh look: what another recorder added meanwhile is seen.
+  lock_ = journal_.lockIfThere();
+  locked_ = lock_ != nullptr;
+  journal_.listAgain();
+  journal_.removeStaleTemporaries();
+}
+
+RecordingPass::~RecordingPass() = default;
+
+bool RecordingPass::holdsBytes(const std::optional<JournalEntry>& newest, const std::string& savedGame,
+                               const std::string& comment) {
+  if (!newest) return false;
+  try {
+    return journal_.savedGameBytesOf(*newest) == savedGame && journal_.commentOf(*newest) == comment;
+  } catch (const RuntimeError& error) {
+    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: the slot is tried again
+    // A snapshot whose files are gone or cannot be read holds nothing for
+    // sure: the slot is kept again, whole.
+    journal_.note(newest->name.folderName() + " in the journal cannot be read back (" + error.what() +
+                  "); its slot is recorded again");
+    return false;
+  }
+}
+
+void RecordingPass::noteClock(WallClock::time_point now) {
+  if (clockNoted_) return;
+  clockNoted_ = true;
+  std::optional<SnapshotName> latest = journal_.latest();
+  if (latest && compactUtcText(now) < latest->recorded)
+    journal_.note("the journal holds a snapshot from the future (recorded " + latest->recorded +
+                  "): the clock may be wrong; new snapshots of its slot are named after it");
+}
 
 SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
   // The file of the slot named `expected` (letter case aside); nothing when
@@ -47,13 +79,25 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     if (!file.exists || file.bytes.empty()) return std::nullopt;
     return SlotFile{*found, std::move(file)};
   };
+  // A slot the catalogue does not list: said when what stands in the
+  // file's place is no regular file.
+  auto notListed = [&](const std::string& expected, const char* notWhat) {
+    if (!specials_) specials_ = disk_.specialFiles(folder_);
+    SlotOutcome outcome;
+    if (const SpecialFile* special = findSpecialFile(*specials_, expected)) {
+      outcome.kind = SlotOutcome::Kind::notAFile;
+      outcome.problem = "slot " + std::to_string(slot) + ": " + special->name + " is " +
+                        specialFileWords(special->kind) + ", not " + notWhat;
+    }
+    return outcome;
+  };
   std::optional<SlotFile> comment;
   std::optional<SlotFile> saved;
   try {
     comment = read(commentFileName(edition_, slot));
-    if (!comment) return {};  // a slot the catalogue does not list
+    if (!comment) return notListed(commentFileName(edition_, slot), "a comment file");
     saved = read(savedGameFileName(edition_, slot));
-    if (!saved) return {};
+    if (!saved) return notListed(savedGameFileName(edition_, slot), "a saved game");
   } catch (const RuntimeError& error) {
     return failed(std::string(error.what()) + "; not recorded");
   }
@@ -66,13 +110,35 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
                   std::to_string(savedGameBytesNeeded) + "); not recorded");
 
   const std::string stem = pathFromUtf8(saved->name).stem().string();
+  auto keptAlready = [&] {
+    return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
+  };
+  auto cannotRecord = [&](const RuntimeError& error) {
+    std::string journal = utf8OfPath(journal_.folder());
+    return failed(saved->name + ": cannot record it in " + shownText(journal) + ": " +
+                  detailAfter(journal, error.what()));
+  };
   try {
-    std::vector<JournalEntry> earlier = journal_.snapshotsOf(edition_.optionName, slot, stem);
-    if (!earlier.empty()) {
-      const JournalEntry& newest = earlier.back();
-      if (journal_.savedGameOf(newest) == bytes && journal_.commentOf(newest) == comment->file.bytes)
-        return {SlotOutcome::Kind::unchanged, {}, {}, {}};
+    noteClock(now);
+    if (keptAlready()) return {SlotOutcome::Kind::unchanged, {}, {}, {}};
+  } catch (const RuntimeError& error) {
+    return cannotRecord(error);
+  }
+  bool lockedNow = false;
+  if (!locked_) {
+    // The journal was not there when the pass began: made and locked now,
+    // and looked at again, for another recorder may have begun it.
+    try {
+      lock_ = journal_.lock();
+    } catch (const RuntimeError& error) {
+      raiseError(error.code, error.counter,
+                 shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what());
     }
+    locked_ = lockedNow = true;
+    journal_.listAgain();
+  }
+  try {
+    if (lockedNow && keptAlready()) return {SlotOutcome::Kind::unchanged, {}, {}, {}};
     NewSnapshot snapshot;
     snapshot.recorded = now;
     snapshot.stem = stem;
@@ -86,14 +152,15 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     snapshot.facts.commentFile = comment->name;
     snapshot.savedGame = bytes;
     snapshot.comment = comment->file.bytes;
+    // The journal's order never goes back, whatever the clock says.
+    snapshot.after = journal_.newestNameOf(stem);
     SlotOutcome outcome;
     outcome.kind = SlotOutcome::Kind::recorded;
     outcome.fileName = saved->name;
     outcome.snapshot = journal_.add(std::move(snapshot));
     return outcome;
   } catch (const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
-                  error.what());
+    return cannotRecord(error);
   }
 }
 

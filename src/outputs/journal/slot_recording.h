@@ -6,7 +6,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "outputs/journal/journal.h"
 #include "runtime/files/durable_files.h"
@@ -17,34 +20,57 @@
 namespace km {
 
 struct SlotOutcome {
-  enum class Kind { recorded, unchanged, notListed, failed };
+  // notAFile: not listed either, because a slot file's place holds what is
+  // no regular file (a folder, a named pipe, a link loop); said, but no failure.
+  enum class Kind { recorded, unchanged, notListed, notAFile, failed };
   Kind kind = Kind::notListed;
   std::string fileName;  // recorded: the saved game's name as found in the folder
   std::string snapshot;  // recorded: the new snapshot's folder name
-  std::string problem;   // failed: what went wrong, naming the file, for a line on stderr
+  // failed, notAFile: what went wrong, naming the file, for a line on stderr
+  // ("slot 3: SAVE003.DAT is a directory, not a saved game")
+  std::string problem;
 };
 
-// One look at the save folder: its files listed once, then any of its
-// slots recorded against the journal.
+// One look at the save folder and the journal: each listed once, then any
+// of the folder's slots recorded against the journal. The journal's lock is
+// held while the pass lives (taken at its start when the journal exists,
+// else when it is made), so a pass sees all that other recorders added
+// before it and they see all it adds.
 class RecordingPass {
  public:
   // The folder of saved games of edition, listed through disk; a folder
   // that cannot be listed is a RuntimeError.
   RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition, Journal& journal);
+  ~RecordingPass();
+  RecordingPass(const RecordingPass&) = delete;
+  RecordingPass& operator=(const RecordingPass&) = delete;
 
   // Records slot at the time now when the catalogue lists it (a comment
   // file that is not empty) and its saved game is not empty: notListed
   // otherwise. A saved game cut short, a file that changed while it was
-  // read or cannot be read, and a journal that cannot be written give
+  // read or cannot be read, and a snapshot that cannot be written give
   // failed; bytes like those of the slot's newest snapshot give unchanged.
+  // A journal that cannot be made (a missing parent) is a RuntimeError:
+  // no slot can be recorded.
   SlotOutcome record(int slot, WallClock::time_point now);
 
  private:
+  // Whether newest keeps these very bytes; not when it cannot be read back.
+  bool holdsBytes(const std::optional<JournalEntry>& newest, const std::string& savedGame,
+                  const std::string& comment);
+  // Says once, through the journal's notes, when it holds a snapshot named
+  // later than now.
+  void noteClock(WallClock::time_point now);
+
   DurableFiles& disk_;
   std::filesystem::path folder_;
   Edition edition_;
   Journal& journal_;
   FolderIndex files_;
+  std::unique_ptr<FileLock> lock_;
+  bool locked_ = false;  // the lock is held, or was tried and cannot be had
+  bool clockNoted_ = false;
+  std::optional<std::vector<SpecialFile>> specials_;  // listed when first needed
 };
 
 }  // namespace km

@@ -55,16 +55,23 @@ std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
   const std::string* title = textOf("title");
   const std::string* recorded = textOf("recorded");
   const std::string* modified = textOf("modified");
-  const std::string* file = textOf("file");
   std::optional<long long> slot = numberOf("slot");
   std::optional<long long> bytes = numberOf("bytes");
-  if (!edition || !title || !recorded || !modified || !file || !slot || !bytes) return std::nullopt;
-  if (*slot < 1 || *slot > 1000 || !isPlainFileName(*file)) return std::nullopt;
+  if (!edition || !title || !recorded || !modified || !slot || !bytes) return std::nullopt;
+  if (*slot < 1 || *slot > 1000) return std::nullopt;
   // Only the form written here: the text goes into data and pages as it is.
   if (!isIsoUtcText(*recorded)) return std::nullopt;
-  SnapshotFacts facts{*edition, static_cast<int>(*slot), *title, *recorded, *modified, *bytes, *file, {}};
+  SnapshotFacts facts{*edition, static_cast<int>(*slot), *title, *recorded, *modified, *bytes, {}, {}};
+  // Without the two names (another program may leave them out), the
+  // reader takes the files the folder's name tells.
+  if (json.contains("file")) {
+    const std::string* file = textOf("file");
+    if (!file || !isPlainFileName(*file)) return std::nullopt;
+    facts.file = *file;
+  }
   auto comment = json.find("comment_file");
-  if (comment != json.end() && !comment->is_null()) {
+  if (comment == json.end()) facts.commentFile = "";
+  else if (!comment->is_null()) {
     if (!comment->is_string() || !isPlainFileName(comment->get<std::string>())) return std::nullopt;
     facts.commentFile = comment->get<std::string>();
   }

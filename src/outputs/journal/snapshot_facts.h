@@ -19,8 +19,12 @@ struct SnapshotFacts {
   std::string recorded;  // when it was recorded, UTC: "2026-12-25T10:31:07Z"
   std::string modified;  // the saved game's last write, UTC, in the same form
   long long bytes = 0;   // the saved game's length
-  std::string file;      // the saved game's name, in the save folder and in the snapshot
-  std::optional<std::string> commentFile;  // the comment file's, when the slot had one
+  // The saved game's name, in the save folder and in the snapshot; read
+  // back empty when snapshot.json has no "file".
+  std::string file;
+  // The comment file's, when the slot had one; read back empty when
+  // snapshot.json has no "comment_file" (null is none).
+  std::optional<std::string> commentFile;
   // SHA-256 of the saved game and of the comment file, 64 lower-case hex
   // digits (sha256.h); nothing in a snapshot recorded without them.
   std::optional<std::string> sha256 = std::nullopt;
@@ -34,9 +38,9 @@ inline constexpr const char* snapshotFactsName = "snapshot.json";
 std::string snapshotJson(const SnapshotFacts& facts);
 
 // The facts of a snapshot.json; nothing when it is no JSON object with
-// these keys of these types, or a file name in it is not a plain name in
-// its folder (a path, "..", snapshot.json itself), or a hash given is not
-// 64 lower-case hex digits.
+// these keys of these types (file and comment_file may be left out), or a
+// file name in it is not a plain name in its folder (a path, "..",
+// snapshot.json itself), or a hash given is not 64 lower-case hex digits.
 std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text);
 
 }  // namespace km

@@ -61,6 +61,9 @@ const KM = (() => {
     return rows.reduce((total, row) => total + value(row), 0);
   }
 
+  // 80000 as "80,000".
+  const grouped = (number) => String(number).replace(/\B(?=(\d{3})+$)/g, ",");
+
   function plural(count, one, many) {
     return count + " " + (count === 1 ? one : many);
   }
@@ -84,44 +87,25 @@ const KM = (() => {
   }
 
   // --- The entries' fields ---
-  // What a field of a unit or leader record is called on the pages and how
-  // it is counted; the fields themselves, and their order, are the ones the
-  // document's records hold (a key with a "_text" twin is shown by that
-  // text and sorted by its code). A field the document has and this table
-  // does not is shown under its own key. The order here is used only for a
-  // kind of which the document holds no record at all.
-  const fieldWords = {
-    units: [
-      ["index", "#", "ordinal"], ["id", "Id"], ["name", "Name"], ["experience", "Exp"], ["morale", "Mor"],
-      ["damage", "Dmg"], ["status", "Status"],
-    ],
-    leaders: [
-      ["index", "#", "ordinal"], ["name", "Name"], ["rank", "Rank"], ["inf", "Inf"], ["art", "Art"], ["amr", "Amr"],
-      ["ral", "Ral"], ["kills", "Kills", "summed"],
-    ],
-  };
+  // The fields of a unit and a leader, from the program's one table of
+  // them (held by the page beside the document), in its order.
+  let fieldTable = null;
+  // Of the fields' values only the kills make sense added up.
+  const summedKeys = new Set(["kills"]);
 
-  // The fields of one kind ("units" or "leaders") as the records give them:
-  // [{key, label, kind: "number" | "text" | "coded", text (the key of the
-  // words of a coded field), ordinal (a place, not a quantity), summed (a
-  // total means something: kills)}]. records: any records of that kind.
+  // The fields of one kind ("units" or "leaders") that the document's
+  // records hold: [{key, label, kind: "number" | "text" | "coded", text
+  // (the key of a coded field's words), ordinal (a place, not a quantity:
+  // the index), summed (a total means something: kills)}]. records: any
+  // records of that kind (the name stands beside the records in some
+  // documents, in them in others).
   function fieldsOf(kind, records) {
-    const words = new Map(fieldWords[kind].map(([key, label, how]) => [key, { label, how }]));
+    if (!fieldTable) fieldTable = JSON.parse(document.getElementById("page-fields").textContent);
     const sample = records.find((record) => record);
-    const keys = sample ? Object.keys(sample) : fieldWords[kind].map(([key]) => key).flatMap((key) =>
-      key === "status" || key === "rank" ? [key, key + "_text"] : [key]);
-    const fields = [];
-    for (const key of keys) {
-      if (key.endsWith("_text") && keys.includes(key.slice(0, -5))) continue;
-      const known = words.get(key) || { label: key };
-      const coded = keys.includes(key + "_text");
-      const numeric = sample ? typeof sample[key] === "number" : key !== "id" && key !== "name";
-      fields.push({
-        key, label: known.label, kind: coded ? "coded" : numeric ? "number" : "text",
-        text: coded ? key + "_text" : key, ordinal: known.how === "ordinal", summed: known.how === "summed",
-      });
-    }
-    return fields;
+    return fieldTable[kind].filter((field) => !sample || field.key in sample).map((field) => ({
+      key: field.key, label: field.label, kind: field.kind, text: field.text || field.key,
+      ordinal: field.entry && field.kind === "number", summed: summedKeys.has(field.key),
+    }));
   }
 
   // The status of a unit that was lost: knocked out or abandoned.
@@ -160,7 +144,7 @@ const KM = (() => {
     function say(text, shownCount, total, one, many) {
       line.classList.toggle("nothing", text !== "" && shownCount === 0);
       line.textContent = text === "" ? "" : shownCount === 0 ? "Nothing matches \u201c" + text + "\u201d."
-        : shownCount + " of " + plural(total, one, many) + " shown";
+        : grouped(shownCount) + " of " + grouped(total) + " " + (total === 1 ? one : many) + " shown";
     }
     return { element: line, say };
   }

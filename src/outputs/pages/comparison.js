@@ -7,7 +7,6 @@
 (() => {
   const { el, signed } = KM;
   const comparison = KM.pageData();
-  const tables = [];
   let showUnchanged = false;
   let byChange = false;
 
@@ -96,7 +95,6 @@
       rowClass: (e) => "change-" + changeOf(e) + (lossOf(e) || e.change === "gone" ? " loss" : ""),
       className: "entries cards",
     });
-    tables.push(table);
     return table;
   }
 

@@ -12,7 +12,6 @@
   const { el, svg, signed } = KM;
   const history = KM.pageData();
   const snapshots = history.snapshots;
-  const tables = [];
   const sideParts = [];
 
   // "2026-12-25T10:31:07Z" as "2026-12-25 10:31".
@@ -74,23 +73,25 @@
   // Room at the left for the scale and half a label, at the right for the
   // picked lines' names.
   const margin = { left: Math.max(52, Math.ceil(labelWidth / 2) + 4), right: Math.max(Math.ceil(labelWidth / 2) + 4,
-    Math.min(110, Math.round(width * 0.2))), top: 16, bottom: 46 };
+    Math.min(130, Math.round(width * 0.2))), top: 16, bottom: 46 };
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const xOf = (i) => margin.left + (snapshots.length < 2 ? plotWidth / 2 : (i * plotWidth) / (snapshots.length - 1));
 
   // The snapshots labelled along the axis: every one when they fit, else
-  // every few, the first and the last always, so that no two labels meet.
+  // as many as fit, spread evenly from the first to the last, so that no
+  // two labels meet.
   const labelled = (() => {
-    if (snapshots.length === 0) return [];
-    const room = labelWidth + 10;
-    const step = snapshots.length < 2 ? plotWidth : plotWidth / (snapshots.length - 1);
-    const every = Math.max(1, Math.ceil(room / step));
     const last = snapshots.length - 1;
+    if (last < 1) return last === 0 ? [0] : [];
+    // (A snapshot's step more between labels: rounding to a snapshot may
+    // bring two that much closer.)
+    const step = plotWidth / last;
+    const fit = Math.max(2, Math.floor(plotWidth / (labelWidth + 10 + (plotWidth / (labelWidth + 10) > last ? 0 : step))) + 1);
+    if (fit > last) return snapshots.map((s, i) => i);
     const chosen = [];
-    for (let i = 0; i <= last; i += every) if (i === 0 || (last - i) * step >= room) chosen.push(i);
-    if (chosen[chosen.length - 1] !== last) chosen.push(last);
-    return chosen;
+    for (let j = 0; j < fit; j += 1) chosen.push(Math.round((j * last) / (fit - 1)));
+    return [...new Set(chosen)];
   })();
 
   function chart(caption, entries, courses, names, key, onPick) {
@@ -166,7 +167,7 @@
           if (value === lastValue) return;
           lastValue = value;
           labels.append(svg("circle", { class: "picked-point" + colour, cx: xOf(i), cy: yOf(value), r: 3.5 }));
-          if (xOf(i) - lastLabelX < 22) return;
+          if (xOf(i) - lastLabelX < 28) return;  // a label's width
           lastLabelX = xOf(i);
           labels.append(svg("text", { x: xOf(i) + 4, y: yOf(value) - 6, class: "picked-value" + colour }, String(value)));
         });
@@ -239,7 +240,6 @@
     ];
     const table = KM.countedTable({ caption, columns, rows, name: (r) => r.name,
       rowClass: (r) => (r.c.ending && r.c.ending.order === 0 ? "loss" : ""), className: "entries cards service" });
-    tables.push(table);
     return table;
   }
 
@@ -267,7 +267,7 @@
 
   // What is picked on one chart: its entries in the order picked (the
   // record shown is the last one's), at most one a colour.
-  function pickSet(kind, isUnit, entries, names, detail) {
+  function pickSet(isUnit, entries, names, detail) {
     const picked = [];
     const buttons = new Map();
     let chartOf = null;
@@ -306,8 +306,6 @@
         if (redraw) draw();
       },
       clear() { picked.length = 0; draw(); },
-      picked,
-      kind,
     };
   }
 
@@ -321,7 +319,7 @@
       const courses = entries.map((entry) => course(entry, k.isUnit));
       const names = entries.map((entry, n) => entryName(entry, courses[n], k.isUnit));
       const detail = el("div", { className: "detail", id: id + "-" + k.kind + "-record" });
-      const picks = pickSet(k.kind, k.isUnit, entries, names, detail);
+      const picks = pickSet(k.isUnit, entries, names, detail);
       const table = serviceRecords(k.caption, entries, courses, names, k.isUnit, k.key, k.label, picks);
       const drawn = chart(k.chartCaption, entries, courses, names, k.key, (n) => picks.toggle(n));
       picks.attach(drawn);
@@ -385,7 +383,8 @@
     el("ol", { className: "snapshots" }, snapshots.map((s, i) =>
       el("li", {}, shortTime(s.recorded) + " UTC, " + slotPrefix(s) + titleOf(s) + " (" + s.snapshot + ")"))));
   const legend = el("p", { className: "legend" },
-    "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot. Pick an entry by its name in a table or by its line.");
+    "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot.",
+    el("span", { className: "no-print" }, " Pick an entry by its name in a table or by its line."));
   const controls = el("div", { className: "controls" }, KM.filterBox(refilter), status.element);
   KM.append(main, [list, legend, controls, history.sides.map(sideSection)]);
   KM.markFirstTable();

@@ -1,9 +1,47 @@
-// The page's shell: head, policy, style, the data element and the script.
+// The page's shell: head, policy, style, the data elements and the script.
 #include "outputs/pages/html_page.h"
 
 #include <vector>
 
+#include "outputs/entry_json.h"
+#include "savedgame/entry_fields.h"
+
 namespace km {
+
+namespace {
+
+const char* kindWord(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::number:
+      return "number";
+    case FieldKind::coded:
+      return "coded";
+    case FieldKind::bytes:
+    case FieldKind::text:
+      return "text";
+  }
+  return "text";
+}
+
+template <typename Fields>
+Json fieldList(const Fields& fields) {
+  Json list = Json::array();
+  for (const auto& field : fields) {
+    JsonObject object(5);
+    object.add("key", field.key).add("label", field.label).add("kind", kindWord(field.kind));
+    if (field.textKey) object.add("text", field.textKey);
+    // A field of every entry (the index, the name) rather than of its record.
+    object.add("entry", field.part == FieldPart::entry);
+    list.push_back(object.take());
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string pageFieldsJson() {
+  return Json{{"units", fieldList(unitFields)}, {"leaders", fieldList(leaderFields)}}.dump();
+}
 
 namespace {
 
@@ -139,6 +177,8 @@ HtmlPageWriter::HtmlPageWriter(std::ostream& out, PageKind kind) : out_(out), ki
        << "<noscript><p>This page is drawn by its own script: allow scripts for this file "
           "to see it.</p></noscript>\n"
        << "<main id=\"page\"></main>\n"
+       << "<script type=\"application/json\" id=\"page-fields\">" << jsonForScriptElement(pageFieldsJson())
+       << "</script>\n"
        << "<script type=\"application/json\" id=\"page-data\">";
   out_.flush();
   buffer_ = std::make_unique<EscapingBuffer>(*out_.rdbuf());

@@ -1,5 +1,5 @@
 // A page to look at: one self-contained HTML5 document (UTF-8) that holds a
-// command's JSON document as data, and the style and script that draw the
+// command's JSON document and the entry fields as data, and the style and script that draw the
 // page from it in the browser. It asks for nothing from any network or
 // other file, and its Content-Security-Policy lets nothing but its own
 // style and script run.
@@ -21,6 +21,14 @@ namespace km {
 // only where those characters can stand in JSON, inside strings, so the
 // result parses to the same value.
 std::string jsonForScriptElement(std::string_view json);
+
+// The entry fields as the page scripts take them, from the one table of
+// the fields (savedgame/entry_fields.h), in its order:
+// {"units": [{"key": "index", "label": "#", "kind": "number", "entry": true},
+// ..., {"key": "status", "label": "Status", "kind": "coded", "text":
+// "status_text", "entry": false}], "leaders": [...]}. A page holds it as a
+// data element of its own (id "page-fields") beside the document.
+std::string pageFieldsJson();
 
 // Writes a page as its document is made: the head and the opening of the
 // data element at once, then whatever is written to data() (the JSON

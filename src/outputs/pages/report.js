@@ -5,7 +5,6 @@
 (() => {
   const { el, plural } = KM;
   const report = KM.pageData();
-  const tables = [];
   const slotParts = [];
 
   const allSides = report.slots.flatMap((slot) => slot.sides);
@@ -59,7 +58,6 @@
       footer: totals(leaderFields, side.leaders.length, "leader", "leaders"),
       className: "entries leaders",
     });
-    tables.push(units, leaders);
     const section = el("section", { className: "side", id: "slot-" + slot.slot + "-side-" + side.side },
       el("h3", {}, "Side " + side.side), el("div", { className: "side-tables" }, units.element, leaders.element));
     return { section, tables: [units, leaders] };
@@ -83,13 +81,6 @@
     KM.append(part.section, part.sides.map((side) => side.section));
   }
   let drawn = 0;  // the parts drawn, in order
-  function drawSome(budget) {
-    const until = performance.now() + budget;
-    while (drawn < slotParts.length && performance.now() < until) draw(slotParts[drawn++]);
-  }
-  function drawRest() {
-    while (drawn < slotParts.length) draw(slotParts[drawn++]);
-  }
 
   function contents() {
     if (report.slots.length < 2) return null;
@@ -103,28 +94,29 @@
   const rowCount = KM.sum(allSides, (side) => side.units.length + side.leaders.length);
   const status = KM.filterStatus();
   let filterText = "";
-  // The rows of a slot not drawn yet that hold the text.
-  const matching = (part, text) => KM.sum(part.slot.sides, (side) =>
-    side.units.concat(side.leaders).filter((entry) => KM.folded(entry.name).includes(text)).length);
+  const rowsOf = (slot) => KM.sum(slot.sides, (side) => side.units.length + side.leaders.length);
+  // Applies the filter to one slot's part (a part not drawn yet is counted
+  // from the document) and returns the rows it shows.
+  function filterPart(part, text) {
+    let inSlot = 0;
+    if (part.sides) {
+      for (const side of part.sides) {
+        const inSide = side.tables.reduce((count, table) => count + table.refilter(text), 0);
+        side.section.hidden = text !== "" && inSide === 0;
+        inSlot += inSide;
+      }
+    } else {
+      inSlot = text === "" ? rowsOf(part.slot) : KM.sum(part.slot.sides, (side) =>
+        side.units.concat(side.leaders).filter((entry) => KM.folded(entry.name).includes(text)).length);
+    }
+    part.section.hidden = text !== "" && inSlot === 0;
+    const link = contentsLinks.get(part.slot.slot);
+    if (link) link.hidden = part.section.hidden;
+    return inSlot;
+  }
   function refilter(text) {
     filterText = text;
-    let shownRows = 0;
-    for (const part of slotParts) {
-      let inSlot = 0;
-      if (part.sides) {
-        for (const side of part.sides) {
-          const inSide = side.tables.reduce((count, table) => count + table.refilter(text), 0);
-          side.section.hidden = text !== "" && inSide === 0;
-          inSlot += inSide;
-        }
-      } else {
-        inSlot = text === "" ? KM.sum(part.slot.sides, (side) => side.units.length + side.leaders.length) : matching(part, text);
-      }
-      part.section.hidden = text !== "" && inSlot === 0;
-      const link = contentsLinks.get(part.slot.slot);
-      if (link) link.hidden = part.section.hidden;
-      shownRows += inSlot;
-    }
+    const shownRows = KM.sum(slotParts, (part) => filterPart(part, text));
     status.say(text, shownRows, rowCount, "entry", "entries");
     printNote.update(text, shownRows);
   }
@@ -166,33 +158,24 @@
   while (drawn < slotParts.length && (drawn === 0 || rows < firstRows)) {
     const part = slotParts[drawn++];
     draw(part);
-    rows += KM.sum(part.slot.sides, (side) => side.units.length + side.leaders.length);
+    rows += rowsOf(part.slot);
   }
   KM.markFirstTable();
-  function drawLater() {
+  // Draws the parts from drawn on: all of them, or what a turn has time for.
+  function drawOn(budget) {
     const from = drawn;
-    drawSome(12);
-    if (filterText !== "") for (let i = from; i < drawn; i += 1) refilterPart(slotParts[i]);
-    if (drawn < slotParts.length) setTimeout(drawLater, 0);
-    else delete document.body.dataset.drawing;
-  }
-  function refilterPart(part) {
-    let inSlot = 0;
-    for (const side of part.sides) {
-      const inSide = side.tables.reduce((count, table) => count + table.refilter(filterText), 0);
-      side.section.hidden = inSide === 0;
-      inSlot += inSide;
-    }
-    part.section.hidden = inSlot === 0;
+    const until = performance.now() + budget;
+    while (drawn < slotParts.length && performance.now() < until) draw(slotParts[drawn++]);
+    if (filterText !== "") for (let i = from; i < drawn; i += 1) filterPart(slotParts[i], filterText);
+    if (drawn === slotParts.length) delete document.body.dataset.drawing;
   }
   if (drawn < slotParts.length) {
     document.body.dataset.drawing = "true";
+    const drawLater = () => {
+      drawOn(12);
+      if (drawn < slotParts.length) setTimeout(drawLater, 0);
+    };
     setTimeout(drawLater, 0);
-    window.addEventListener("beforeprint", () => {
-      const from = drawn;
-      drawRest();
-      if (filterText !== "") for (let i = from; i < slotParts.length; i += 1) refilterPart(slotParts[i]);
-      delete document.body.dataset.drawing;
-    });
+    window.addEventListener("beforeprint", () => drawOn(Infinity));
   }
 })();

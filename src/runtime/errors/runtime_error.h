@@ -36,8 +36,8 @@ enum FailurePoint : int {
   atCursor,
   atOpenComment = 21,
   atOpenSavedGame,
-  atCreateReport,
-  atWriteReport,
+  atCreateFile,  // any file the program writes: report files, documents, snapshots
+  atWriteFile,
   atIdLetter = 31,
 };
 
@@ -52,6 +52,16 @@ struct RuntimeError : std::runtime_error {
 
 [[noreturn]] inline void raiseError(int code, int counter, const std::string& detail) {
   throw RuntimeError(code, counter, detail);
+}
+
+// An error's words for a line that names what failed already: detail
+// without the "<named>: " the file services put first, so that no line
+// says a name twice ("loop1: loop1: cannot open").
+inline std::string detailAfter(const std::string& named, const std::string& detail) {
+  if (!named.empty() && detail.size() > named.size() + 2 && detail.starts_with(named) &&
+      detail.compare(named.size(), 2, ": ") == 0)
+    return detail.substr(named.size() + 2);
+  return detail;
 }
 
 // Thrown to end the program: by a quit key (status 0), by the break key

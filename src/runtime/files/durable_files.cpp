@@ -40,13 +40,41 @@ std::vector<std::string> DurableFiles::fileNames(const fs::path& dir) {
   return names;
 }
 
-bool DurableFiles::makeFolder(const fs::path& dir) {
+WholeFile DurableFiles::readUpTo(const fs::path& path, long long maxBytes) {
+  WholeFile file = readWhole(path);
+  if (static_cast<long long>(file.bytes.size()) > maxBytes) {
+    file.bytes.clear();
+    file.tooLarge = true;
+  }
+  return file;
+}
+
+bool DurableFiles::makeFolder(const fs::path& path) {
+  const fs::path dir = path.has_filename() ? path : path.parent_path();  // "journal/" is "journal"
   std::error_code error;
-  bool made = fs::create_directories(dir, error);
+  if (fs::is_directory(dir, error)) return false;
+  // The folder's own parent must be there: a mistyped path makes no
+  // folders anywhere.
+  fs::path parent = dir.parent_path();
+  if (parent.empty()) parent = ".";
+  if (!fs::is_directory(parent, error)) {
+    const bool drive = parent == parent.root_path() && parent.has_root_name();
+    raiseError(errPathNotFound, atCreateFile, utf8OfPath(parent) + (drive ? ": no such drive" : ": no such folder"));
+  }
+  bool made = fs::create_directory(dir, error);
   if (error)
-    raiseError(errPathAccess, atCreateReport,
+    raiseError(errPathAccess, atCreateFile,
                utf8OfPath(dir.filename()) + ": cannot create the folder: " + error.message());
   return made;
+}
+
+std::unique_ptr<FileLock> DurableFiles::lockFile(const fs::path&) { return nullptr; }
+
+void DurableFiles::replaceFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (error)
+    raiseError(errPathAccess, atWriteFile, utf8OfPath(to.filename()) + ": cannot put in place: " + error.message());
 }
 
 void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {
@@ -59,18 +87,11 @@ void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {
   fs::remove(dir, ignored);
 }
 
-void DurableFiles::removeStaleFolders(const fs::path& dir,
-                                      const std::function<bool(const std::string&)>& isOwnTemporary,
-                                      std::chrono::seconds age) noexcept {
+void DurableFiles::removeIfStale(const fs::path& dir, std::chrono::seconds age) noexcept {
   std::error_code error;
-  const fs::file_time_type now = fs::file_time_type::clock::now();
-  for (fs::directory_iterator listing(dir, error), end; !error && listing != end; listing.increment(error)) {
-    std::error_code entryError;
-    if (!isOwnTemporary(utf8OfPath(listing->path().filename()))) continue;
-    if (!listing->is_directory(entryError) || listing->is_symlink(entryError)) continue;
-    fs::file_time_type changed = listing->last_write_time(entryError);
-    if (!entryError && now - changed > age) removeOwnFolder(listing->path());
-  }
+  if (!fs::is_directory(fs::symlink_status(dir, error))) return;
+  fs::file_time_type changed = fs::last_write_time(dir, error);
+  if (!error && fs::file_time_type::clock::now() - changed > age) removeOwnFolder(dir);
 }
 
 }  // namespace km

@@ -1,7 +1,9 @@
 // The durable file services on POSIX systems: stat for the stamps, fsync
-// for files and folders, renameat2 without replacing.
+// for files and folders, renameat2 without replacing, flock for the lock.
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,9 +50,33 @@ class Descriptor {
   int fd_;
 };
 
+// A lock taken with flock, let go when its descriptor is closed.
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+
+ private:
+  Descriptor fd_;
+};
+
+// A file longer than the reader takes: there, but not read.
+WholeFile tooLarge(WholeFile file) {
+  file.exists = true;
+  file.tooLarge = true;
+  file.bytes.clear();
+  file.bytes.shrink_to_fit();
+  return file;
+}
+
 class PosixDurableFiles : public DurableFiles {
  public:
   WholeFile readWhole(const std::filesystem::path& path) override {
+    WholeFile file = readUpTo(path, maxWholeFileBytes);
+    if (file.tooLarge) raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
+    return file;
+  }
+
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -59,7 +85,7 @@ class PosixDurableFiles : public DurableFiles {
     }
     if (!S_ISREG(info.st_mode)) return file;
     file.before = stampOf(info);
-    if (file.before.size > maxWholeFileBytes) raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
+    if (file.before.size > maxBytes) return tooLarge(std::move(file));
     // Non-blocking: a named pipe put in the file's place since must not hang us.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
@@ -75,8 +101,7 @@ class PosixDurableFiles : public DurableFiles {
       if (got < 0) raiseOsError(errno, atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += static_cast<size_t>(got);
-      if (done > static_cast<size_t>(maxWholeFileBytes))
-        raiseOsError(EFBIG, atOpenSavedGame, "too large to read whole", path);
+      if (done > static_cast<size_t>(maxBytes)) return tooLarge(std::move(file));
     }
     file.bytes.resize(done);
     file.exists = true;
@@ -85,41 +110,80 @@ class PosixDurableFiles : public DurableFiles {
     return file;
   }
 
+  // readdir's own entry types, without a path object or a look-up for
+  // each entry: a journal holds thousands of folders.
+  std::vector<std::string> subfolders(const std::filesystem::path& dir) override {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) {
+      if (errno == ENOENT) return names;
+      raiseError(errorCodeFor(errno), atOpenSavedGame,
+                 dir.string() + ": cannot list: " + std::strerror(errno));
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      bool folder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN) {  // a file system that does not tell: asked, a link not followed
+        struct stat info {};
+        folder = ::fstatat(::dirfd(listing), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+      }
+      if (folder) names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return names;
+  }
+
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) raiseOsError(errno, atCreateReport, "cannot create", path);
+    if (fd.get() < 0) raiseOsError(errno, atCreateFile, "cannot create", path);
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) raiseOsError(errno, atWriteReport, "cannot write", path);
-      if (n == 0) raiseOsError(ENOSPC, atWriteReport, "cannot write", path);
+      if (n < 0) raiseOsError(errno, atWriteFile, "cannot write", path);
+      if (n == 0) raiseOsError(ENOSPC, atWriteFile, "cannot write", path);
       done += static_cast<size_t>(n);
     }
-    if (::fsync(fd.get()) != 0) raiseOsError(errno, atWriteReport, "cannot flush to the disk", path);
-    if (fd.close() != 0) raiseOsError(errno, atWriteReport, "cannot close", path);
+    if (::fsync(fd.get()) != 0) raiseOsError(errno, atWriteFile, "cannot flush to the disk", path);
+    if (fd.close() != 0) raiseOsError(errno, atWriteFile, "cannot close", path);
   }
 
   void flushFolder(const std::filesystem::path& dir) override {
     Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) raiseOsError(errno, atWriteReport, "cannot open the folder", dir);
+    if (fd.get() < 0) raiseOsError(errno, atWriteFile, "cannot open the folder", dir);
     // Some file systems cannot flush a folder (EINVAL): their entries are
     // as safe as they make them.
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
-      raiseOsError(errno, atWriteReport, "cannot flush the folder to the disk", dir);
+      raiseOsError(errno, atWriteFile, "cannot flush the folder to the disk", dir);
+  }
+
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      int error = errno;
+      if (error != EACCES && error != EROFS && error != EPERM)
+        raiseOsError(error, atCreateFile, "cannot open the lock", path);
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a lock needs no write right
+      if (fd < 0) return nullptr;
+    }
+    auto lock = std::make_unique<PosixFileLock>(fd);
+    while (::flock(fd, LOCK_EX) != 0)
+      if (errno != EINTR) raiseOsError(errno, atCreateFile, "cannot lock", path);
+    return lock;
   }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS) raiseOsError(errno, atWriteReport, "cannot put in place", to);
+    if (errno != EINVAL && errno != ENOSYS) raiseOsError(errno, atWriteFile, "cannot put in place", to);
     // A file system without RENAME_NOREPLACE: rename() never replaces a
     // folder that has entries, and a snapshot's folder always has some.
     struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) return false;
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno == EEXIST || errno == ENOTEMPTY) return false;
-    raiseOsError(errno, atWriteReport, "cannot put in place", to);
+    raiseOsError(errno, atWriteFile, "cannot put in place", to);
   }
 };
 

@@ -1,7 +1,8 @@
 // The durable file services on Windows: the stamps from the file's
-// attributes, FlushFileBuffers for files, and a write-through rename that
-// never replaces. A folder's own entries cannot be flushed on Windows; NTFS
-// keeps its folders in its journal, and the rename is written through.
+// attributes, FlushFileBuffers for files, a write-through rename that
+// never replaces, and LockFileEx for the lock. A folder's own entries
+// cannot be flushed on Windows; NTFS keeps its folders in its journal, and
+// the rename is written through.
 #include <windows.h>
 
 #include <algorithm>
@@ -39,13 +40,36 @@ Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
   return Found::file;
 }
 
+// A lock taken with LockFileEx, let go when its handle is closed.
+class WinFileLock : public FileLock {
+ public:
+  explicit WinFileLock(HANDLE handle) : handle_(handle) {}
+
+ private:
+  Handle handle_;
+};
+
+// A file longer than the reader takes: there, but not read.
+WholeFile tooLarge(WholeFile file) {
+  file.exists = true;
+  file.tooLarge = true;
+  file.bytes.clear();
+  file.bytes.shrink_to_fit();
+  return file;
+}
+
 class WinDurableFiles : public DurableFiles {
  public:
   WholeFile readWhole(const std::filesystem::path& path) override {
+    WholeFile file = readUpTo(path, maxWholeFileBytes);
+    if (file.tooLarge) raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+    return file;
+  }
+
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
-    if (file.before.size > maxWholeFileBytes)
-      raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+    if (file.before.size > maxBytes) return tooLarge(std::move(file));
     Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
@@ -64,8 +88,7 @@ class WinDurableFiles : public DurableFiles {
         raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += got;
-      if (done > static_cast<std::size_t>(maxWholeFileBytes))
-        raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+      if (done > static_cast<std::size_t>(maxBytes)) return tooLarge(std::move(file));
     }
     file.bytes.resize(done);
     file.exists = true;
@@ -76,28 +99,51 @@ class WinDurableFiles : public DurableFiles {
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
     Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+    if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
     std::size_t done = 0;
     while (done < bytes.size()) {
       DWORD written = 0;
       DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
       if (!WriteFile(handle.get(), bytes.data() + done, chunk, &written, nullptr))
-        raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path);
-      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteReport, "cannot write", path);
+        raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path);
+      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteFile, "cannot write", path);
       done += written;
     }
     if (!FlushFileBuffers(handle.get()))
-      raiseWindowsError(GetLastError(), atWriteReport, "cannot flush to the disk", path);
-    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteReport, "cannot close", path);
+      raiseWindowsError(GetLastError(), atWriteFile, "cannot flush to the disk", path);
+    if (!handle.close()) raiseWindowsError(GetLastError(), atWriteFile, "cannot close", path);
   }
 
   void flushFolder(const std::filesystem::path&) override {}
+
+  void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
+  }
+
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
+        raiseWindowsError(error, atCreateFile, "cannot open the lock", path);
+      handle = CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);  // a lock needs no write right
+      if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    }
+    auto lock = std::make_unique<WinFileLock>(handle);
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+      raiseWindowsError(GetLastError(), atCreateFile, "cannot lock", path);
+    return lock;
+  }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
-    raiseWindowsError(error, atWriteReport, "cannot put in place", to);
+    raiseWindowsError(error, atWriteFile, "cannot put in place", to);
   }
 };
 

@@ -55,7 +55,9 @@ const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, con
   return found;
 }
 
-std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) {
+std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) { return listSpecialFiles(dir); }
+
+std::vector<SpecialFile> listSpecialFiles(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   std::vector<SpecialFile> specials;
   std::error_code error;
@@ -143,7 +145,7 @@ std::string firstRecord(const FileStart& file, int recordLength) {
 }
 
 void TextOutput::writeLine(const std::string& text) {
-  if (!file_) raiseError(errBadFileMode, atWriteReport, name_ + ": not open");
+  if (!file_) raiseError(errBadFileMode, atWriteFile, name_ + ": not open");
   file_->write(joinTexts({text, "\r\n"}));  // one write call a line
 }
 
@@ -188,14 +190,14 @@ std::filesystem::path finalLinkTarget(const std::filesystem::path& path) {
 }
 
 void raiseNotWritable(const std::filesystem::path& path, const std::string& what) {
-  raiseError(errPathAccess, atCreateReport, utf8OfPath(path.filename()) + ": cannot create: it is " + what);
+  raiseError(errPathAccess, atCreateFile, utf8OfPath(path.filename()) + ": cannot create: it is " + what);
 }
 
 void FileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
   std::filesystem::rename(from, to, error);
   if (error)
-    raiseError(errPathAccess, atWriteReport,
+    raiseError(errPathAccess, atWriteFile,
                to.filename().string() + ": cannot put in place: " + error.message());
 }
 
@@ -204,7 +206,8 @@ namespace {
 constexpr std::string_view temporaryMark = ".kestrel-";
 constexpr size_t temporaryMarkDigits = 16;
 
-// A name beside path that no other run picks.
+}  // namespace
+
 std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   std::random_device random;
   std::string digits;
@@ -219,8 +222,6 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
   name += std::string(temporaryMark) + digits + ".tmp";
   return path.parent_path() / name;
 }
-
-}  // namespace
 
 bool isTemporaryFileName(std::string_view name) {
   constexpr std::string_view end = ".tmp";
@@ -273,13 +274,13 @@ void TemporaryFile::asFinalFile(Step step) {
 }
 
 void TemporaryFile::write(const std::string& bytes) {
-  if (!file_) raiseError(errBadFileMode, atWriteReport, utf8OfPath(path_.filename()) + ": not open");
+  if (!file_) raiseError(errBadFileMode, atWriteFile, utf8OfPath(path_.filename()) + ": not open");
   asFinalFile([&] { file_->write(bytes); });
 }
 
 void TemporaryFile::putInPlace() {
   file_.reset();
-  if (temporary_.empty()) raiseError(errBadFileMode, atWriteReport, utf8OfPath(path_.filename()) + ": not open");
+  if (temporary_.empty()) raiseError(errBadFileMode, atWriteFile, utf8OfPath(path_.filename()) + ": not open");
   try {
     registration_->settle([&] { files_.renameFile(temporary_, path_); });
   } catch (const RuntimeError&) {

@@ -76,6 +76,11 @@ const char* specialFileWords(SpecialFile::Kind kind);
 // an exact match first; null for none.
 const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, const std::string& name);
 
+// Every entry of dir that is no regular file, as FileSystem::specialFiles
+// gives them by default: asked of the operating system through
+// std::filesystem, on every platform.
+std::vector<SpecialFile> listSpecialFiles(const std::filesystem::path& dir);
+
 // The first bytes of a file, read in one go, and the file's length.
 struct FileStart {
   bool exists = false;
@@ -111,13 +116,13 @@ class ByteFile {
 std::string firstRecord(const FileStart& file, int recordLength);
 
 // A file created for writing. Each write reaches the operating system before
-// it returns; a failure is a run-time error (at atWriteReport) naming the file.
+// it returns; a failure is a run-time error (at atWriteFile) naming the file.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void write(const std::string& bytes) = 0;
   // Empties the file; writing goes on from its start. A failure is a
-  // run-time error at atCreateReport naming the file.
+  // run-time error at atCreateFile naming the file.
   virtual void empty() = 0;
 };
 
@@ -176,7 +181,7 @@ class FileSystem {
   virtual FileStart readFileStart(const std::filesystem::path& path, long long count,
                                   int counter) = 0;
   // Creates the file, or empties an existing one; a failure is a run-time
-  // error at atCreateReport naming the file.
+  // error at atCreateFile naming the file.
   virtual std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) = 0;
   // Opens the file for writing as createFile does, with its errors (a
   // read-only file, a folder, a file locked on Windows), but empties
@@ -189,16 +194,16 @@ class FileSystem {
   // report would be written there: nothing there, or a file this process
   // may write (a folder, a read-only file or, on Windows, a file locked by
   // another program is the run-time error createFile would raise, at
-  // atCreateReport, naming it). Touches nothing.
+  // atCreateFile, naming it). Touches nothing.
   virtual void checkReplaceable(const std::filesystem::path& path) = 0;
   // Where a document for path goes (OutputPlace). A folder there, a link
-  // loop, a socket or a block device is a run-time error at atCreateReport
+  // loop, a socket or a block device is a run-time error at atCreateFile
   // naming path ("out: cannot create: it is a directory"); anything else
   // the later create or rename reports.
   virtual OutputPlace outputPlace(const std::filesystem::path& path) = 0;
   // Opens the device or named pipe at path for writing as the shell's >
   // does, creating and emptying nothing (a pipe waits for its reader); a
-  // failure is a run-time error at atCreateReport naming it.
+  // failure is a run-time error at atCreateFile naming it.
   virtual std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) = 0;
   // Deletes one file by its exact name. A refused delete (read-only folder,
   // immutable file) is not an error: returns false and leaves the file.
@@ -217,7 +222,7 @@ class FileSystem {
 
 // The final target of path where it is a symbolic link (each target taken
 // from its link's folder), else path itself; a chain of links too long to
-// end is a run-time error at atCreateReport naming path ("it is a link loop").
+// end is a run-time error at atCreateFile naming path ("it is a link loop").
 std::filesystem::path finalLinkTarget(const std::filesystem::path& path);
 
 // The run-time error of an output that names what cannot take a document:
@@ -254,6 +259,10 @@ constexpr std::chrono::minutes staleTemporaryAge{10};
 // temporary name (".frc_v7.csv.kestrel-0123456789abcdef.tmp"): such files
 // are no one's data, and every reader passes them over.
 bool isTemporaryFileName(std::string_view name);
+
+// A name beside path that no other run picks, as TemporaryFile writes it
+// (isTemporaryFileName takes it).
+std::filesystem::path temporaryPathFor(const std::filesystem::path& path);
 
 class TemporaryFile {
  public:

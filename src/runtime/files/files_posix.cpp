@@ -153,15 +153,15 @@ class PosixOutputFile : public OutputFile {
     while (done < bytes.size()) {
       ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) raiseOsError(errno, atWriteReport, "cannot write", path_);
-      if (n == 0) raiseOsError(ENOSPC, atWriteReport, "cannot write", path_);
+      if (n < 0) raiseOsError(errno, atWriteFile, "cannot write", path_);
+      if (n == 0) raiseOsError(ENOSPC, atWriteFile, "cannot write", path_);
       done += static_cast<size_t>(n);
     }
   }
 
   void empty() override {
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
-      raiseOsError(errno, atCreateReport, "cannot create", path_);
+      raiseOsError(errno, atCreateFile, "cannot create", path_);
   }
 
  private:
@@ -173,7 +173,7 @@ class PosixOutputFile : public OutputFile {
 
 std::unique_ptr<OutputFile> PosixFileSystem::createFile(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) raiseOsError(errno, atCreateReport, "cannot create", path);
+  if (fd < 0) raiseOsError(errno, atCreateFile, "cannot create", path);
   return std::make_unique<PosixOutputFile>(fd, path);
 }
 
@@ -195,22 +195,22 @@ std::unique_ptr<OutputFile> PosixFileSystem::openForReplacing(const std::filesys
     }
     if (errno != ENOENT) break;
   }
-  raiseOsError(errno, atCreateReport, "cannot create", path);
+  raiseOsError(errno, atCreateFile, "cannot create", path);
 }
 
 void PosixFileSystem::checkReplaceable(const std::filesystem::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return;
-    raiseOsError(errno, atCreateReport, "cannot create", path);
+    raiseOsError(errno, atCreateFile, "cannot create", path);
   }
-  if (S_ISDIR(info.st_mode)) raiseOsError(EISDIR, atCreateReport, "cannot create", path);
+  if (S_ISDIR(info.st_mode)) raiseOsError(EISDIR, atCreateFile, "cannot create", path);
   if (!S_ISREG(info.st_mode)) return;  // a link or a special file: the rename replaces the name
   // As the text report is opened: never waiting, never creating, never emptying.
   int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return;
-    raiseOsError(errno, atCreateReport, "cannot create", path);
+    raiseOsError(errno, atCreateFile, "cannot create", path);
   }
   ::close(fd);
 }
@@ -235,7 +235,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::openStream(const std::filesystem::p
   int fd;
   do fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) raiseOsError(errno, atCreateReport, "cannot open", path);
+  if (fd < 0) raiseOsError(errno, atCreateFile, "cannot open", path);
   return std::make_unique<PosixOutputFile>(fd, path);
 }
 

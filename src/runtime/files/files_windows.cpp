@@ -40,8 +40,8 @@ class WinOutputFile : public OutputFile {
       DWORD written = 0;
       DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
       if (!WriteFile(handle_.get(), bytes.data() + done, chunk, &written, nullptr))
-        raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path_);
-      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteReport, "cannot write", path_);
+        raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path_);
+      if (written == 0) raiseWindowsError(ERROR_DISK_FULL, atWriteFile, "cannot write", path_);
       done += written;
     }
   }
@@ -49,7 +49,7 @@ class WinOutputFile : public OutputFile {
   void empty() override {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
-      raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path_);
+      raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path_);
   }
 
  private:
@@ -69,7 +69,7 @@ class WinConsoleOutputFile : public OutputFile {
     std::size_t whole = wholeUtf8Length(pending_);
     std::string text = pending_.substr(0, whole);
     pending_.erase(0, whole);
-    if (!writeText(text)) raiseWindowsError(GetLastError(), atWriteReport, "cannot write", path_);
+    if (!writeText(text)) raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path_);
   }
   void empty() override {}
 
@@ -210,7 +210,7 @@ FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long l
 std::unique_ptr<OutputFile> WinFileSystem::createFile(const std::filesystem::path& path) {
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
   return std::make_unique<WinOutputFile>(handle, path);
 }
 
@@ -218,7 +218,7 @@ std::unique_ptr<OutputFile> WinFileSystem::openForReplacing(const std::filesyste
                                                             bool& created) {
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot create", path);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
   created = GetLastError() != ERROR_ALREADY_EXISTS;
   return std::make_unique<WinOutputFile>(handle, path);
 }
@@ -232,7 +232,7 @@ void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
   DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) return;
   if (isFolder(path)) error = ERROR_ACCESS_DENIED;
-  raiseWindowsError(error, atCreateReport, "cannot create", path);
+  raiseWindowsError(error, atCreateFile, "cannot create", path);
 }
 
 // A device (NUL, CON, COM1, a pipe) is told by opening it: Windows gives
@@ -252,7 +252,7 @@ OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
 std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::path& path) {
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateReport, "cannot open", path);
+  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot open", path);
   DWORD written = 0;
   if (WriteConsoleW(handle, L"", 0, &written, nullptr)) return std::make_unique<WinConsoleOutputFile>(handle, path);
   return std::make_unique<WinOutputFile>(handle, path);

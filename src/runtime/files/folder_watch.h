@@ -1,8 +1,7 @@
 // Waiting, without using the processor, until the entries of a folder change
 // or a request to end the program comes: the operating system's change
-// notifications (inotify on Linux, ReadDirectoryChangesW on Windows) and its
-// end requests (SIGINT, SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break and a closed
-// console on Windows), in folder_watch_posix.cpp and folder_watch_windows.cpp.
+// notifications (inotify on Linux, ReadDirectoryChangesW on Windows) and the
+// end requests, in folder_watch_posix.cpp and folder_watch_windows.cpp.
 #pragma once
 
 #include <chrono>
@@ -12,18 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/signals/end_requests.h"
+
 namespace km {
-
-// The end requests, held back while an object of this lives so that the
-// work in hand can be finished before the program ends.
-class EndRequests {
- public:
-  virtual ~EndRequests() = default;
-  // The request that came (a number for reraiseSignal), or 0.
-  virtual int pending() = 0;
-};
-
-std::unique_ptr<EndRequests> holdEndRequests();
 
 struct FolderWake {
   enum class Kind { changed, quiet, endRequested, folderGone };

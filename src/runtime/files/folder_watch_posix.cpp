@@ -2,6 +2,7 @@
 // wake-up pipe, waited on together with poll.
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "runtime/signals/end_signals_posix.h"
+#include "runtime/signals/end_requests_posix.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
@@ -21,14 +22,6 @@ namespace {
 // Every change to an entry's bytes, name or times; the folder's own end.
 constexpr std::uint32_t watchedEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE |
                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-
-class PosixEndRequests : public EndRequests {
- public:
-  int pending() override { return signals_.pending(); }
-
- private:
-  PosixEndSignals signals_;
-};
 
 // What to do when the system's limit of inotify objects for this user is
 // reached: inotify gives EMFILE and ENOSPC ("No space left on device") for it.
@@ -48,12 +41,16 @@ class PosixFolderWatch : public FolderWatch {
       throw std::runtime_error(std::string("cannot watch folders: ") + std::strerror(error) +
                                (error == EMFILE ? limitHint("inotify instances", "max_user_instances") : ""));
     }
-    if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0) {
+    struct stat info {};
+    if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0 || ::stat(folder.c_str(), &info) != 0) {
       int error = errno;
       ::close(fd_);
       throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error) +
                                (error == ENOSPC ? limitHint("inotify watches", "max_user_watches") : ""));
     }
+    folder_ = folder;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
   }
   ~PosixFolderWatch() override { ::close(fd_); }
   PosixFolderWatch(const PosixFolderWatch&) = delete;
@@ -65,13 +62,14 @@ class PosixFolderWatch : public FolderWatch {
     for (;;) {
       if (signals_.pending()) return FolderWake::of(FolderWake::Kind::endRequested);
       FolderWake wake = readEvents();
+      if (wake.kind == FolderWake::Kind::changed && !pathLeadsHere()) return gone(movedAway);
       if (wake.kind != FolderWake::Kind::quiet) return wake;
       std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}}};
       int ms = timeout ? static_cast<int>(std::max<long long>(0, timeout->count())) : -1;
       int ready = ::poll(fds.data(), fds.size(), ms);
       if (ready < 0 && errno != EINTR)
         throw std::runtime_error(std::string("cannot wait for changes: ") + std::strerror(errno));
-      if (ready == 0) return FolderWake::of(FolderWake::Kind::quiet);
+      if (ready == 0) return pathLeadsHere() ? FolderWake::of(FolderWake::Kind::quiet) : gone(movedAway);
       // A signal, or events: the loop's head tells which. A wait cut by a
       // signal that is no end request goes on with the whole timeout, which
       // only delays a quiet time a little.
@@ -101,6 +99,17 @@ class PosixFolderWatch : public FolderWatch {
     return wake;
   }
 
+  // The watch holds the folder itself, not its path: a folder above it
+  // moved, or a link on the way pointed elsewhere, leaves the watch on a
+  // folder the path no longer names, whose files the program would not
+  // read. Told apart by the folder's identity.
+  static constexpr const char* movedAway = "its path no longer leads to it (a folder above it was moved, or a link "
+                                           "on the way changed)";
+  bool pathLeadsHere() const {
+    struct stat info {};
+    return ::stat(folder_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+  }
+
   static FolderWake gone(const char* reason) {
     FolderWake wake;
     wake.kind = FolderWake::Kind::folderGone;
@@ -108,13 +117,14 @@ class PosixFolderWatch : public FolderWatch {
     return wake;
   }
 
-  PosixEndSignals signals_;
+  PosixEndRequests signals_;
   int fd_ = -1;
+  std::filesystem::path folder_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 }  // namespace
-
-std::unique_ptr<EndRequests> holdEndRequests() { return std::make_unique<PosixEndRequests>(); }
 
 std::unique_ptr<FolderWatch> watchFolder(const std::filesystem::path& folder) {
   return std::make_unique<PosixFolderWatch>(folder);

@@ -7,8 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "runtime/signals/end_signals_windows.h"
+#include "runtime/signals/end_requests_windows.h"
 #include "runtime/files/folder_watch.h"
+#include "runtime/files/handle_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/text/utf8_windows.h"
@@ -25,26 +26,6 @@ constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHAN
 // machine, the entries' deletions taken and then nothing), and the watch
 // would wait on a deleted folder for ever.
 constexpr std::chrono::milliseconds folderLookInterval{1000};
-// What pending() gives for Ctrl+C and Ctrl+Break, which have no end request
-// number of their own; reraiseSignal ends the process alike for any number.
-constexpr int breakRequest = 1;
-
-// Ctrl+C, Ctrl+Break and the console's close, log-off and shutdown events.
-int takeEndRequest(WinEndSignals& signals, int& seen) {
-  if (seen) return seen;
-  if (int request = signals.take()) seen = request;
-  else if (signals.takeBreak()) seen = breakRequest;
-  return seen;
-}
-
-class WinEndRequests : public EndRequests {
- public:
-  int pending() override { return takeEndRequest(signals_, seen_); }
-
- private:
-  WinEndSignals signals_;
-  int seen_ = 0;
-};
 
 bool isFolder(const std::filesystem::path& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -77,7 +58,7 @@ class WinFolderWatch : public FolderWatch {
   WinFolderWatch(const WinFolderWatch&) = delete;
   WinFolderWatch& operator=(const WinFolderWatch&) = delete;
 
-  int pending() override { return takeEndRequest(signals_, seen_); }
+  int pending() override { return signals_.pending(); }
 
   FolderWake wait(std::optional<std::chrono::milliseconds> timeout) override {
     using Steady = std::chrono::steady_clock;
@@ -93,7 +74,8 @@ class WinFolderWatch : public FolderWatch {
       HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
       which = WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(slice.count()));
       if (which != WAIT_TIMEOUT) break;
-      if (!isFolder(folder_)) return gone();
+      if (!isFolder(folder_)) return gone(deleted);
+      if (!pathLeadsHere()) return gone(movedAway);
       if (timeout && Steady::now() - start >= *timeout) return FolderWake::of(FolderWake::Kind::quiet);
     }
     if (which == WAIT_OBJECT_0 + 1 || pending()) {
@@ -131,20 +113,34 @@ class WinFolderWatch : public FolderWatch {
         at += entry->NextEntryOffset;
       }
     }
-    // A folder deleted, or on a disk taken away, can be watched no more.
-    if (!isFolder(folder_)) return gone();
-    if (!startReading()) {
-      FolderWake unwatchable = gone();
-      unwatchable.reason = "it cannot be watched any more: " + windowsErrorWords(GetLastError());
-      return unwatchable;
-    }
+    // A folder deleted, or on a disk taken away, can be watched no more;
+    // one the path no longer names (a folder above it moved, a link on the
+    // way changed) is not the folder the program reads.
+    if (!isFolder(folder_)) return gone(deleted);
+    if (!pathLeadsHere()) return gone(movedAway);
+    if (!startReading()) return gone("it cannot be watched any more: " + windowsErrorWords(GetLastError()));
     return wake;
   }
 
-  static FolderWake gone() {
+  static constexpr const char* deleted = "it was deleted, moved or its disk taken away";
+  static constexpr const char* movedAway =
+      "its path no longer leads to it (a folder above it was moved, or a link on the way changed)";
+  static FolderWake gone(std::string reason) {
     FolderWake wake = FolderWake::of(FolderWake::Kind::folderGone);
-    wake.reason = "it was deleted, moved or its disk taken away";
+    wake.reason = std::move(reason);
     return wake;
+  }
+
+  // Whether the folder's path still names the folder the watch holds: the
+  // same volume and file index.
+  bool pathLeadsHere() const {
+    Handle named(CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES, fullSharing, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION heldInfo{}, namedInfo{};
+    return named.valid() && GetFileInformationByHandle(folderHandle_, &heldInfo) &&
+           GetFileInformationByHandle(named.get(), &namedInfo) &&
+           heldInfo.dwVolumeSerialNumber == namedInfo.dwVolumeSerialNumber &&
+           heldInfo.nFileIndexHigh == namedInfo.nFileIndexHigh && heldInfo.nFileIndexLow == namedInfo.nFileIndexLow;
   }
 
   void closeHandles() {
@@ -153,8 +149,7 @@ class WinFolderWatch : public FolderWatch {
   }
 
   std::filesystem::path folder_;
-  WinEndSignals signals_;
-  int seen_ = 0;
+  WinEndRequests signals_{WinEndRequests::BreakKey::endsProgram};
   HANDLE folderHandle_ = INVALID_HANDLE_VALUE;
   OVERLAPPED overlapped_{};
   std::vector<DWORD> buffer_;  // 64 KiB, DWORD-aligned as the notifications need
@@ -162,8 +157,6 @@ class WinFolderWatch : public FolderWatch {
 };
 
 }  // namespace
-
-std::unique_ptr<EndRequests> holdEndRequests() { return std::make_unique<WinEndRequests>(); }
 
 std::unique_ptr<FolderWatch> watchFolder(const std::filesystem::path& folder) {
   return std::make_unique<WinFolderWatch>(folder);

@@ -55,7 +55,7 @@ struct UnregisterUnlessKept {
 }  // namespace
 
 TemporaryPath::TemporaryPath(const std::filesystem::path& path, Kind kind, const std::function<void()>& make) {
-  EndRequestHold hold;
+  EndRequestsDeferred hold;
   entry_ = registerPath(path, kind);
   UnregisterUnlessKept guard{entry_};
   make();
@@ -63,12 +63,12 @@ TemporaryPath::TemporaryPath(const std::filesystem::path& path, Kind kind, const
 }
 
 TemporaryPath::~TemporaryPath() {
-  EndRequestHold hold;
+  EndRequestsDeferred hold;
   unregister(entry_);
 }
 
 void TemporaryPath::settle(const std::function<void()>& done) {
-  EndRequestHold hold;
+  EndRequestsDeferred hold;
   done();
   unregister(entry_);
   entry_ = -1;

@@ -5,15 +5,15 @@
 
 namespace km {
 
-// Holds end requests back for its lifetime (POSIX: blocks the end signals;
+// Defers the end requests for its lifetime (POSIX: blocks the end signals;
 // Windows: keeps the end handler waiting), so that the register and the
 // path it names change together.
-class EndRequestHold {
+class EndRequestsDeferred {
  public:
-  EndRequestHold();
-  ~EndRequestHold();
-  EndRequestHold(const EndRequestHold&) = delete;
-  EndRequestHold& operator=(const EndRequestHold&) = delete;
+  EndRequestsDeferred();
+  ~EndRequestsDeferred();
+  EndRequestsDeferred(const EndRequestsDeferred&) = delete;
+  EndRequestsDeferred& operator=(const EndRequestsDeferred&) = delete;
 
  private:
   unsigned long long saved_[16];  // the platform's saved state (a signal mask)

@@ -6,15 +6,13 @@
 #include <csignal>
 #include <cstring>
 
-#include "runtime/signals/end_signals.h"
+#include "runtime/signals/end_requests_posix.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/signals/temporary_paths_platform.h"
 
 namespace km {
 
 namespace {
-
-constexpr int endSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 sigset_t endSignalSet() {
   sigset_t set;
@@ -32,14 +30,14 @@ extern "C" void removeTemporariesAndEnd(int sig) {
 
 static_assert(sizeof(sigset_t) <= sizeof(unsigned long long[16]));
 
-EndRequestHold::EndRequestHold() {
+EndRequestsDeferred::EndRequestsDeferred() {
   sigset_t set = endSignalSet();
   sigset_t previous;
   sigprocmask(SIG_BLOCK, &set, &previous);
   std::memcpy(saved_, &previous, sizeof previous);
 }
 
-EndRequestHold::~EndRequestHold() {
+EndRequestsDeferred::~EndRequestsDeferred() {
   sigset_t previous;
   std::memcpy(&previous, saved_, sizeof previous);
   sigprocmask(SIG_SETMASK, &previous, nullptr);

@@ -31,9 +31,9 @@ BOOL WINAPI removeTemporariesAndEnd(DWORD type) {
 
 }  // namespace
 
-EndRequestHold::EndRequestHold() : saved_{} { registerLock.lock(); }
+EndRequestsDeferred::EndRequestsDeferred() : saved_{} { registerLock.lock(); }
 
-EndRequestHold::~EndRequestHold() { registerLock.unlock(); }
+EndRequestsDeferred::~EndRequestsDeferred() { registerLock.unlock(); }
 
 bool removeFileNow(const wchar_t* path) {
   return DeleteFileW(path) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;

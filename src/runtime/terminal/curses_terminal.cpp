@@ -213,7 +213,7 @@ void CursesTerminal::drawRun(int row, int from, int to) {
 
 void CursesTerminal::showEnlargeRequest() {
   werase(stdscr);
-  std::string request = enlargeRequest(COLS, LINES);
+  std::string request = enlargeRequest(COLS, LINES, "terminal");
   int width = COLS > 0 ? COLS : 1;
   mvwaddnstr(stdscr, 0, 0, request.c_str(), width);
   wmove(stdscr, 0, std::min<int>(static_cast<int>(request.size()), width - 1));
@@ -280,7 +280,7 @@ int CursesTerminal::drainInput(std::vector<InputEvent>& typed) {
     // user cannot see may change. The break key still is, and the keys that
     // leave the request end the program.
     if (tooSmall_ && !event->isBreak) {
-      if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(COLS, LINES)};
+      if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(COLS, LINES, "terminal")};
       continue;
     }
     typed.push_back(std::move(*event));

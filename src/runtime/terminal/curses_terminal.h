@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/screen/colour_map.h"
-#include "runtime/signals/end_signals_posix.h"
+#include "runtime/signals/end_requests_posix.h"
 #include "runtime/terminal/native_terminal.h"
 #include "runtime/screen/screen.h"
 
@@ -66,7 +66,7 @@ class CursesTerminal : public InteractiveTerminal {
   [[noreturn]] void endOnLostTerminal();
   void endCurses();
 
-  PosixEndSignals signals_;  // first: the handlers are in place before curses starts
+  PosixEndRequests signals_;  // first: the handlers are in place before curses starts
   ::screen* curses_ = nullptr;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::none;

@@ -9,8 +9,9 @@
 
 namespace km {
 
-inline std::string enlargeRequest(int columns, int rows) {
-  return "Please enlarge the terminal to at least " + std::to_string(screenColumns) + "x" +
+// display: what the screen is shown in ("terminal", "console window").
+inline std::string enlargeRequest(int columns, int rows, const std::string& display) {
+  return "Please enlarge the " + display + " to at least " + std::to_string(screenColumns) + "x" +
          std::to_string(screenRows) + " (now " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
 }
 
@@ -22,8 +23,8 @@ inline bool leavesEnlargeRequest(const InputEvent& event) {
 }
 
 // The line on stderr after such an end.
-inline std::string enlargeRequestEnd(int columns, int rows) {
-  return "ended at the request to enlarge the terminal to " + std::to_string(screenColumns) + "x" +
+inline std::string enlargeRequestEnd(int columns, int rows, const std::string& display) {
+  return "ended at the request to enlarge the " + display + " to " + std::to_string(screenColumns) + "x" +
          std::to_string(screenRows) + " (it was " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
 }
 

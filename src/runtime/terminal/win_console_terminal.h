@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/signals/end_signals_windows.h"
+#include "runtime/signals/end_requests_windows.h"
 #include "runtime/terminal/native_terminal.h"
 #include "runtime/screen/screen.h"
 
@@ -60,7 +60,7 @@ class WinConsoleTerminal : public InteractiveTerminal {
   // The console's input is gone without a close event: ends as a close.
   [[noreturn]] void endOnLostConsole();
 
-  WinEndSignals signals_;  // first: the handler is in place before the console is changed
+  WinEndRequests signals_;  // first: the handler is in place before the console is changed
   std::unique_ptr<SavedConsole> saved_;  // also holds the console handles
   int originRow_ = 0;       // buffer row of the model's row 1
   int originColumn_ = 0;    // buffer column of the model's column 1

@@ -172,7 +172,7 @@ void WinConsoleTerminal::placeCursor() {
 
 void WinConsoleTerminal::showEnlargeRequest() {
   clearWindow();
-  std::string request = enlargeRequest(windowColumns_, windowRows_);
+  std::string request = enlargeRequest(windowColumns_, windowRows_, "console window");
   int shown = std::min(static_cast<int>(request.size()), std::max(windowColumns_, 1));
   std::wstring text(request.begin(), request.begin() + shown);
   DWORD written = 0;
@@ -226,7 +226,7 @@ void WinConsoleTerminal::readEvents(std::vector<InputEvent>& typed) {
       // user cannot see may change. The break key still is, and the keys
       // that leave the request end the program.
       if (tooSmall_ && !event->isBreak) {
-        if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_)};
+        if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_, "console window")};
         continue;
       }
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) typed.push_back(*event);

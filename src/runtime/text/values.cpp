@@ -14,6 +14,11 @@ std::string printForm(long long value) { return numberText(value) + " "; }
 
 std::string digitsOf(long long value) { return numberText(value).substr(1); }
 
+std::string signedNumber(long long value) {
+  std::string digits = std::to_string(value);
+  return value > 0 ? joinTexts({"+", digits}) : digits;
+}
+
 std::string joinTexts(std::initializer_list<std::string_view> pieces) {
   size_t length = 0;
   for (std::string_view piece : pieces) length += piece.size();

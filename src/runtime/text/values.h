@@ -17,6 +17,9 @@ std::string printForm(long long value);
 // The bare digits of a non-negative number: numberText without its sign position.
 std::string digitsOf(long long value);
 
+// A change as a difference is written: "+6", "0", "-3".
+std::string signedNumber(long long value);
+
 // The pieces one after another, made in one allocation: a report line of a
 // dozen pieces would otherwise grow (and copy) several times.
 std::string joinTexts(std::initializer_list<std::string_view> pieces);

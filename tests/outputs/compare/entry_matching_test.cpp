@@ -168,7 +168,7 @@ TEST(EntryUnchanged, EveryFieldButTheIndexCounts) {
   for (const UnitEdit& e : unitEdits) {
     ListedUnit edited = base;
     e.edit(edited);
-    EXPECT_EQ(unitUnchanged(base, edited), e.unchanged) << e.field;
+    EXPECT_EQ(entryUnchanged(base, edited), e.unchanged) << e.field;
   }
 
   const ListedLeader chief = leader(1, "Kessler", 7, 4);
@@ -189,7 +189,7 @@ TEST(EntryUnchanged, EveryFieldButTheIndexCounts) {
   for (const LeaderEdit& e : leaderEdits) {
     ListedLeader edited = chief;
     e.edit(edited);
-    EXPECT_EQ(leaderUnchanged(chief, edited), e.unchanged) << e.field;
+    EXPECT_EQ(entryUnchanged(chief, edited), e.unchanged) << e.field;
   }
 }
 

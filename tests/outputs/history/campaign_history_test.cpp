@@ -212,9 +212,10 @@ TEST(CampaignHistory, TextShowsEachHistoryWithinEightyColumns) {
       "  StuG IIIG       C0     .  40  45  47      +7  retr",
       "  Tiger I         B0     .   .  70  72      +2  ----",
       "Side 1 leaders: rank and kills in snapshots 1 to 4",
-      "  Kessler          MAJ   4 LTC   6 LTC   9 LTC  11     +7",
-      "  Vogt             CPL   1 CPL   2       .       .     +1  gone",
-      "  Vogt                   .       .       . CPL   3      0",
+      "  Leader                 1       2       3       4  Change",
+      "  Kessler          MAJ   4 LTC   6 LTC   9 LTC  11      +7",
+      "  Vogt             CPL   1 CPL   2       .       .      +1  gone",
+      "  Vogt                   .       .       . CPL   3       0",
       "Side 2 leaders: rank and kills in snapshots 1 to 4\n  (none)",
   };
   for (const std::string& line : lines) EXPECT_NE(text.str().find(line + "\n"), std::string::npos) << line;
@@ -228,7 +229,18 @@ TEST(CampaignHistory, TextShowsEachHistoryWithinEightyColumns) {
   EXPECT_NE(many.str().find("Side 1 units: experience in snapshots 4 to 12 (the last 9 of 12)\n"), std::string::npos);
   EXPECT_NE(many.str().find("Side 1 leaders: rank and kills in snapshots 7 to 12 (the last 6 of 12)\n"),
             std::string::npos);
-  for (const std::string& output : {text.str(), many.str()}) {
+  // A thousand and more: the snapshot numbers of the heading stay apart.
+  std::vector<std::string> thousand;
+  for (int round = 0; round < 251; ++round)
+    for (const std::string& battle : campaignBattles()) thousand.push_back(battle);
+  std::ostringstream thousands;
+  writeHistoryText(thousands, "Savefile", 7, historyOf(thousand), false);
+  EXPECT_NE(thousands.str().find("  Unit            Id    998  999 1000 1001 1002 1003 1004  Change  End\n"),
+            std::string::npos)
+      << thousands.str();
+  EXPECT_NE(thousands.str().find("  Pz IVG          A0     71   75   80   65   71   75   80     +15  ----\n"),
+            std::string::npos);
+  for (const std::string& output : {text.str(), many.str(), thousands.str()}) {
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) EXPECT_LE(columnsOf(line), 80u) << line;
   }

@@ -117,7 +117,7 @@ class FailingDisk : public DurableFiles {
 
  private:
   void failAt(Step step, int& count) {
-    if (step == step_ && ++count == number_) raiseError(errDiskFull, atWriteReport, "disk full");
+    if (step == step_ && ++count == number_) raiseError(errDiskFull, atWriteFile, "disk full");
   }
   std::unique_ptr<DurableFiles> native_;
   Step step_;
@@ -188,14 +188,20 @@ TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
   EXPECT_EQ(journal.add(snapshotAt(christmas + std::chrono::milliseconds(999), "third")),
             "20261225T103107Z_SAVE007-3");
   EXPECT_EQ(journal.add(snapshotAt(christmas - std::chrono::seconds(61), "earlier")), "20261225T103006Z_SAVE007");
+  // Named after a given folder when the clock is no later than its time.
+  NewSnapshot after = snapshotAt(christmas - std::chrono::seconds(3600), "after");
+  after.after = parseSnapshotName("20261225T103107Z_SAVE007-3");
+  EXPECT_EQ(journal.add(after), "20261225T103107Z_SAVE007-4");
 
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "save007");
-  ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(journal.savedGameOf(entries[0]), "earlier");
-  EXPECT_EQ(journal.savedGameOf(entries[1]), "first" + binary);
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "earlier");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[1]), "first" + binary);
   EXPECT_EQ(entries[1].facts.recorded, "2026-12-25T10:31:07Z");
-  EXPECT_EQ(journal.savedGameOf(entries[3]), "third");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[3]), "third");
   EXPECT_EQ(journal.commentOf(entries[3]), std::string("Winter line\0", 12));
+  EXPECT_EQ(journal.savedGameBytesOf(entries[4]), "after");
+  EXPECT_EQ(entries[4].facts.recorded, "2026-12-25T09:31:07Z");  // the clock's time, as it was
   // Byte for byte, under the save folder's names.
   EXPECT_EQ(fileText(folder.path() / "journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
   EXPECT_TRUE(journal.snapshotsOf("savefile", 8, "SAVE008").empty());
@@ -221,7 +227,7 @@ TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
   folder.write("20261225T103111Z_SAVE007", facts);       // a file, not a folder
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(journal.savedGameOf(entries[0]), "kept");
+  EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "kept");
 }
 
 TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
@@ -242,7 +248,7 @@ TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
     EXPECT_EQ(left, std::vector<std::string>{"20261225T103107Z_SAVE007"}) << static_cast<int>(step) << number;
     // The next try writes the snapshot anew.
     EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
-    EXPECT_EQ(journal.savedGameOf(journal.snapshotsOf("savefile", 7, "SAVE007").back()), "game");
+    EXPECT_EQ(journal.savedGameBytesOf(journal.snapshotsOf("savefile", 7, "SAVE007").back()), "game");
   }
 }
 
@@ -267,6 +273,54 @@ TEST(JournalOnDisk, EachFileFlushedThenItsFolderThenRenamedThenTheJournalFlushed
   JournalEntry entry = journal.snapshotsOf("savefile", 7, "SAVE007").back();
   EXPECT_EQ(entry.facts.sha256, sha256Hex("game"));
   EXPECT_EQ(entry.facts.commentSha256, sha256Hex(std::string("Winter line\0", 12)));
+}
+
+// Another program's snapshot.json without "file" and "comment_file": the
+// files the folder's name tells, in any letter case.
+TEST(JournalOnDisk, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;   // in the folder besides snapshot.json
+    std::string keys;                 // the names' keys in snapshot.json
+    std::optional<std::string> file;  // the saved game read; none: passed over
+    std::optional<std::string> comment;
+  };
+  const Case cases[] = {
+      {"no keys", {"save007.dat", "Save007.Cmt"}, "", "save007.dat", "Save007.Cmt"},
+      {"no keys, no comment file", {"SAVE007.DAT"}, "", "SAVE007.DAT", std::nullopt},
+      {"comment file null", {"SAVE007.DAT", "SAVE007.CMT"}, ",\"comment_file\":null", "SAVE007.DAT", std::nullopt},
+      {"file named", {"GAME.DAT", "SAVE007.CMT"}, ",\"file\":\"GAME.DAT\"", "GAME.DAT", "SAVE007.CMT"},
+      {"no keys, no saved game", {"SAVE007.CMT"}, "", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+    std::vector<std::string> notes;
+    Journal journal(*disk, folder.path(), [&](const std::string& words) { notes.push_back(words); });
+    const fs::path snapshot = folder.path() / "20261225T103107Z_SAVE007";
+    fs::create_directories(snapshot);
+    for (const std::string& name : c.files) std::ofstream(snapshot / name) << "bytes of " << name;
+    std::ofstream(snapshot / "snapshot.json")
+        << "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Ortona\",\"recorded\":\"2026-12-25T10:31:07Z\","
+           "\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301"
+        << c.keys << "}";
+    std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
+    if (!c.file) {
+      EXPECT_TRUE(entries.empty()) << c.what;
+      EXPECT_EQ(notes, std::vector<std::string>{"20261225T103107Z_SAVE007 in the journal is passed over: "
+                                                "snapshot.json names no saved game, and there is no SAVE007.DAT"})
+          << c.what;
+      continue;
+    }
+    ASSERT_EQ(entries.size(), 1u) << c.what;
+    EXPECT_TRUE(notes.empty()) << c.what;
+    EXPECT_EQ(entries[0].facts.file, *c.file) << c.what;
+    EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "bytes of " + *c.file) << c.what;
+    EXPECT_EQ(entries[0].facts.commentFile, c.comment) << c.what;
+    if (c.comment) {
+      EXPECT_EQ(journal.commentOf(entries[0]), "bytes of " + *c.comment) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 namespace km {
 namespace {
@@ -74,6 +75,45 @@ TEST(HtmlPageWriter, EscapesAcrossPiecesAndBuffers) {
   }
 }
 
+// The page's list of the entry fields is the fields of the records the
+// documents hold, in their order (a coded field's words under its text
+// key), so that the page scripts need no list of their own.
+TEST(HtmlPage, HoldsTheEntryFieldsOfTheRecords) {
+  std::ostringstream out;
+  writeHtmlPage(out, PageKind::report, "{}");
+  const std::string start = "<script type=\"application/json\" id=\"page-fields\">";
+  size_t from = out.str().find(start);
+  ASSERT_NE(from, std::string::npos);
+  from += start.size();
+  Json fields = Json::parse(out.str().substr(from, out.str().find("</script>", from) - from));
+  EXPECT_EQ(fields, Json::parse(pageFieldsJson()));
+  struct Case {
+    const char* kind;
+    std::vector<std::string> keys;  // as a report's JSON record has them
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"units", {"index", "id", "name", "experience", "morale", "damage", "status", "status_text"},
+       {"#", "Id", "Name", "Exp", "Mor", "Dmg", "Status"}},
+      {"leaders", {"index", "name", "rank", "rank_text", "inf", "art", "amr", "ral", "kills"},
+       {"#", "Name", "Rank", "Inf", "Art", "Amr", "Ral", "Kills"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> keys;
+    std::vector<std::string> labels;
+    for (const Json& field : fields[c.kind]) {
+      keys.push_back(field["key"]);
+      if (field.contains("text")) keys.push_back(field["text"]);
+      labels.push_back(field["label"]);
+    }
+    EXPECT_EQ(keys, c.keys) << c.kind;
+    EXPECT_EQ(labels, c.labels) << c.kind;
+  }
+  EXPECT_EQ(fields["units"][0], Json::parse(R"({"key": "index", "label": "#", "kind": "number", "entry": true})"));
+  EXPECT_EQ(fields["units"][6],
+            Json::parse(R"({"key": "status", "label": "Status", "kind": "coded", "text": "status_text", "entry": false})"));
+}
+
 TEST(HtmlPage, NamesNothingOutsideItself) {
   for (PageKind kind : {PageKind::report, PageKind::comparison, PageKind::history}) {
     std::ostringstream out;
@@ -90,11 +130,11 @@ TEST(HtmlPage, NamesNothingOutsideItself) {
                                   "innerHTML", "outerHTML", "insertAdjacentHTML", "document.write", "eval("}) {
       EXPECT_EQ(withoutNamespace.find(reference), std::string::npos) << reference;
     }
-    // Its own two scripts and its style are the only elements of their kind,
-    // and neither asset holds a tag that would end it early.
+    // Its two data elements, its script and its style are the only
+    // elements of their kind, and no asset holds a tag that would end it early.
     size_t scripts = 0;
     for (size_t at = 0; (at = page.find("</script", at)) != std::string::npos; ++at) ++scripts;
-    EXPECT_EQ(scripts, 2u);
+    EXPECT_EQ(scripts, 3u);
     size_t styles = 0;
     for (size_t at = 0; (at = page.find("</style", at)) != std::string::npos; ++at) ++styles;
     EXPECT_EQ(styles, 1u);

@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/errors/fatal.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
-#include "support/scripted_terminal.h"
 #include "support/test_folder.h"
 
 namespace km {
@@ -128,7 +126,7 @@ TEST_P(Files, ReportThatCannotBeCreatedIsAPathError) {
     FAIL() << "created a file in a missing folder";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, onWindowsDisk() ? errPathNotFound : errFileNotFound);
-    EXPECT_EQ(error.counter, atCreateReport);
+    EXPECT_EQ(error.counter, atCreateFile);
     EXPECT_NE(std::string(error.what()).find("frc_v1.txt"), std::string::npos);
   }
 }
@@ -245,18 +243,6 @@ TEST(FolderIndex, CountsTheNamesEndingInASuffixLetterCaseAside) {
   EXPECT_EQ(index.countEndingWith(".TXT"), 0u);
   EXPECT_EQ(FolderIndex(std::vector<std::string>{}).countEndingWith(".CMT"), 0u);
   EXPECT_EQ(FolderIndex::unlisted().countEndingWith(".CMT"), std::numeric_limits<size_t>::max());
-}
-
-TEST(FatalReport, ErrorNumberAndCounterAfterALineEndInLightGrey) {
-  ScriptedTerminal terminal;
-  Console console{terminal};
-  console.setTextColour(14, 13);
-  console.setCursor(5, 40);
-  showFatalError(console, RuntimeError(53, 21, "SAVE001.CMT: gone"));
-  EXPECT_EQ(console.screen().rowText(5).substr(0, 24), "Error 53  at pgm-ctr: 21");
-  EXPECT_EQ(console.screen().rowText(5).substr(24, 2), "  ");
-  EXPECT_EQ(console.screen().at(5, 0).attribute, 7);
-  EXPECT_EQ(console.screen().cursorColumn, 25);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(WindowsFiles, ALockedFileOfAPairLeavesTheOtherAsItWas) {
     FAIL() << "wrote a roster another program holds";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, errPermissionDenied);
-    EXPECT_EQ(error.counter, atCreateReport);
+    EXPECT_EQ(error.counter, atCreateFile);
   }
   EXPECT_THROW(writeFilesWhole(files, {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}}),
                RuntimeError);

@@ -33,6 +33,10 @@ TEST(NumberForms, SignPositionDigitsAndTrailingBlank) {
   EXPECT_EQ(digitsOf(7), "7");
   EXPECT_EQ(digitsOf(0), "0");
   EXPECT_EQ(digitsOf(200), "200");
+  // A difference: a plus only before a gain.
+  EXPECT_EQ(signedNumber(6), "+6");
+  EXPECT_EQ(signedNumber(0), "0");
+  EXPECT_EQ(signedNumber(-3), "-3");
 }
 
 TEST(TextOperations, EdgesThatAreNotErrors) {

@@ -1,19 +1,18 @@
-// Recording end signals for the curses back end, and ending as a signal would.
-#include "runtime/signals/end_signals_posix.h"
+// Recording the end signals, and ending as a signal would.
+#include "runtime/signals/end_requests_posix.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace km {
 
 namespace {
-
-constexpr int endSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The only state a signal handler can reach: the signal that came and the
 // pipe end that wakes the waiting input call.
@@ -33,7 +32,7 @@ extern "C" void recordEndSignal(int sig) {
 
 }  // namespace
 
-PosixEndSignals::PosixEndSignals() {
+PosixEndRequests::PosixEndRequests() {
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("cannot create the signal pipe: ") + std::strerror(errno));
@@ -55,13 +54,13 @@ PosixEndSignals::PosixEndSignals() {
   }
 }
 
-PosixEndSignals::~PosixEndSignals() {
+PosixEndRequests::~PosixEndRequests() {
   release();
   close(readFd_);
   close(writeFd_);
 }
 
-void PosixEndSignals::release() {
+void PosixEndRequests::release() {
   if (released_) return;
   released_ = true;
   for (int i = 0; i < count; ++i)
@@ -69,7 +68,7 @@ void PosixEndSignals::release() {
   wakeWriteFd = -1;
 }
 
-int PosixEndSignals::take() {
+int PosixEndRequests::take() {
   char buffer[64];
   while (read(readFd_, buffer, sizeof buffer) > 0) {
   }
@@ -78,7 +77,9 @@ int PosixEndSignals::take() {
   return sig;
 }
 
-int PosixEndSignals::pending() const { return caughtSignal; }
+int PosixEndRequests::pending() { return caughtSignal; }
+
+std::unique_ptr<EndRequests> holdEndRequests() { return std::make_unique<PosixEndRequests>(); }
 
 // Restores the default action of sig, unblocks it and raises it; falls back
 // to _exit(128 + sig) should the signal not end the process.

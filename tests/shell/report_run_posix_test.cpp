@@ -50,7 +50,7 @@ TEST(ReportCommandOnDisk, AReadOnlyFileOfAPairLeavesTheOtherAsItWas) {
       replaceTextFiles(folder.files(), {folder.path() / "frc_v1.txt", folder.path() / "ros_v1.txt"});
       return 1;
     } catch (const RuntimeError& error) {
-      if (error.code != errPathAccess || error.counter != atCreateReport) return 2;
+      if (error.code != errPathAccess || error.counter != atCreateFile) return 2;
     }
     try {
       writeFilesWhole(folder.files(), {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}});

@@ -1,10 +1,11 @@
 // Recording console control events.
-#include "runtime/signals/end_signals_windows.h"
+#include "runtime/signals/end_requests_windows.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace km {
@@ -16,6 +17,10 @@ namespace {
 constexpr DWORD closeGraceMs = 10000;
 // What a console process ended by a control event ends with.
 constexpr UINT controlEventExitStatus = 0xC000013A;
+// What pending() gives for Ctrl+C and Ctrl+Break when they end the program:
+// they have no event number of their own; reraiseSignal ends the process
+// alike for any number.
+constexpr int breakRequest = 1;
 
 // The only state the handler can reach.
 std::atomic<bool> breakRequested{false};
@@ -43,7 +48,7 @@ BOOL WINAPI onControlEvent(DWORD type) {
 
 }  // namespace
 
-WinEndSignals::WinEndSignals() {
+WinEndRequests::WinEndRequests(BreakKey breakKey) : breakKey_(breakKey) {
   wake_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (wake_ == nullptr) throw std::runtime_error("cannot create the console's wake-up event");
   breakRequested = false;
@@ -55,26 +60,37 @@ WinEndSignals::WinEndSignals() {
   }
 }
 
-WinEndSignals::~WinEndSignals() {
+WinEndRequests::~WinEndRequests() {
   release();
   CloseHandle(wake_);
 }
 
-void WinEndSignals::release() {
+void WinEndRequests::release() {
   if (released_) return;
   released_ = true;
   SetConsoleCtrlHandler(onControlEvent, FALSE);
   wakeHandle = nullptr;
 }
 
-bool WinEndSignals::takeBreak() {
+bool WinEndRequests::takeBreak() {
   ResetEvent(wake_);  // what it stood for is looked at from here on
   return breakRequested.exchange(false);
 }
 
-int WinEndSignals::take() { return endRequest.exchange(0); }
+int WinEndRequests::take() { return endRequest.exchange(0); }
 
-int WinEndSignals::pending() const { return endRequest; }
+int WinEndRequests::pending() {
+  if (breakKey_ == BreakKey::isKey) return endRequest;
+  if (seen_ == 0) {
+    if (int request = take()) seen_ = request;
+    else if (takeBreak()) seen_ = breakRequest;
+  }
+  return seen_;
+}
+
+std::unique_ptr<EndRequests> holdEndRequests() {
+  return std::make_unique<WinEndRequests>(WinEndRequests::BreakKey::endsProgram);
+}
 
 void reraiseSignal(int) {
   std::fflush(nullptr);

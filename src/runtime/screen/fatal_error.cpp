@@ -1,5 +1,5 @@
 // The fatal-error report drawn on the console before the program stops.
-#include "runtime/errors/fatal.h"
+#include "runtime/screen/fatal_error.h"
 
 #include "runtime/text/values.h"
 

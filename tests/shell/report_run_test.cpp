@@ -189,8 +189,8 @@ TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
   } cases[] = {
       {Operation::read, "SAVE001.CMT", errPermissionDenied, atOpenComment},
       {Operation::read, "SAVE001.DAT", errDeviceIo, atOpenSavedGame},
-      {Operation::create, "ros_v1.txt", errPathAccess, atCreateReport},
-      {Operation::write, "frc_v1.txt", errDiskFull, atWriteReport},
+      {Operation::create, "ros_v1.txt", errPathAccess, atCreateFile},
+      {Operation::write, "frc_v1.txt", errDiskFull, atWriteFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -249,27 +249,8 @@ TEST(ReportCommandFailures, AFileThatCannotBeWrittenLeavesBothOldFilesAsTheyWere
   bench.folder.makeFolder("ros_v1.txt");
   buildCatalogue(bench.program.files, bench.program.catalogue);
   std::map<std::string, std::string> before = bench.folder.snapshot();
-  EXPECT_THROW(writeReportFiles(bench.program.files, bench.program.catalogue, 1), RuntimeError);
+  EXPECT_THROW(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 1), RuntimeError);
   EXPECT_EQ(bench.folder.snapshot(), before);
-}
-
-TEST(ReportFileNames, LetterOfTheEditionAndSlotDigits) {
-  struct Case {
-    Edition edition;
-    int slot;
-    std::string force, roster;
-  } cases[] = {
-      {savedGameEdition(), 7, "frc_v7.txt", "ros_v7.txt"},
-      {savedGameEdition(), 200, "frc_v200.txt", "ros_v200.txt"},
-      {scenarioEdition(), 42, "frc_s42.txt", "ros_s42.txt"},
-      {emailEdition(), 2, "frc_e2.txt", "ros_e2.txt"},
-  };
-  for (const Case& c : cases) {
-    ReportBench bench;
-    bench.program.catalogue.edition = c.edition;
-    EXPECT_EQ(forceReportName(bench.program.catalogue.edition, c.slot), c.force);
-    EXPECT_EQ(rosterName(bench.program.catalogue.edition, c.slot), c.roster);
-  }
 }
 
 TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {
@@ -289,7 +270,7 @@ TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {
 }
 
 // The screenless writer gives the very files the report command gives.
-TEST(WriteReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
+TEST(WriteSlotReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
   SessionHarness s;
   writeComment(s.folder, "SAVE007.CMT", "Arnhem");
   s.folder.write("SAVE007.DAT", twoSides().bytes());
@@ -304,7 +285,7 @@ TEST(WriteReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
   for (const char* name : {"SAVE007.CMT", "SAVE007.DAT"}) bench.folder.write(name, s.folder.read(name));
   buildCatalogue(bench.program.files, bench.program.catalogue);
   Screen before = bench.console.screen();
-  EXPECT_TRUE(writeReportFiles(bench.program.files, bench.program.catalogue, 7));
+  EXPECT_TRUE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 7));
   EXPECT_EQ(bench.folder.read("frc_v7.txt"), force);
   EXPECT_EQ(bench.folder.read("ros_v7.txt"), roster);
   EXPECT_EQ(force, twoSidesForce);
@@ -313,15 +294,15 @@ TEST(WriteReportFiles, SameBytesAsTheReportCommandWithoutTheScreen) {
   EXPECT_EQ(bench.terminal.presentCount(), 0);
 }
 
-TEST(WriteReportFiles, NothingForAnEmptySlotOrAMissingSavedGame) {
+TEST(WriteSlotReportFiles, NothingForAnEmptySlotOrAMissingSavedGame) {
   ReportBench bench;
   writeComment(bench.folder, "SAVE003.CMT", "No saved game");
   buildCatalogue(bench.program.files, bench.program.catalogue);
   auto before = bench.folder.snapshot();
-  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 1));  // no comment: an empty slot
-  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 3));
-  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 0));
-  EXPECT_FALSE(writeReportFiles(bench.program.files, bench.program.catalogue, 201));
+  EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 1));  // no comment: an empty slot
+  EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 3));
+  EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 0));
+  EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 201));
   EXPECT_EQ(bench.program.catalogue.slotFileNames[3], std::nullopt);
   EXPECT_EQ(bench.folder.snapshot(), before);
 }

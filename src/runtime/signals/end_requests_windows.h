@@ -1,0 +1,44 @@
+// The end requests on Windows: the console's control events. A handler,
+// which the console runs on a thread of its own, only records the event and
+// sets a wake-up event, which the console back end and the folder watch wait
+// on with what they wait for. Closing the console window, logging off and
+// shutting down are end requests: the handler then holds the console's
+// ending back, so the program unwinds, closes its files and puts the console
+// back before the process ends. Ctrl+C and Ctrl+Break are the break key of
+// the console back end, and end requests for a batch command.
+#pragma once
+
+#include "runtime/signals/end_requests.h"
+
+namespace km {
+
+class WinEndRequests : public EndRequests {
+ public:
+  enum class BreakKey { isKey, endsProgram };
+  // Installs the handler and creates the wake-up event.
+  explicit WinEndRequests(BreakKey breakKey = BreakKey::isKey);
+  ~WinEndRequests() override;
+  WinEndRequests(const WinEndRequests&) = delete;
+  WinEndRequests& operator=(const WinEndRequests&) = delete;
+
+  // Set when an event came: wait on it together with the console input.
+  void* wakeEvent() const { return wake_; }
+  // Whether Ctrl+C or Ctrl+Break came since the last call.
+  bool takeBreak();
+  // The end request (the console's event number: 2 close, 5 log-off,
+  // 6 shutdown) that came and was not yet taken, or 0.
+  int take();
+  // isKey: like take() but leaves the record in place. endsProgram: the end
+  // request or break that came first, for good.
+  int pending() override;
+  // Stops recording and puts the earlier handling back now (idempotent).
+  void release();
+
+ private:
+  BreakKey breakKey_;
+  int seen_ = 0;  // endsProgram: what pending() has given
+  void* wake_ = nullptr;  // HANDLE
+  bool released_ = false;
+};
+
+}  // namespace km

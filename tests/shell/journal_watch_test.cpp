@@ -1,0 +1,159 @@
+// --watch on a scripted folder watch and its own clock: a wake that cannot
+// name what changed, a save that could not be written tried again at
+// growing intervals, and a journal that cannot be written refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "runtime/errors/runtime_error.h"
+#include "shell/journal_recording.h"
+#include "support/saved_game_writer.h"
+#include "support/scripted_folder_watch.h"
+#include "support/session_harness.h"
+#include "support/test_folder.h"
+
+namespace km::test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
+
+std::string battle(int experience) {
+  return SavedGameWriter().setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, experience, 62}).bytes();
+}
+
+// The native services, where writing a file fails as on a full disk while
+// full is set, and making a folder fails while foldersRefused is.
+class FullingDisk : public DurableFiles {
+ public:
+  WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
+  void writeFlushed(const fs::path& path, const std::string& bytes) override {
+    if (full) raiseError(errDiskFull, atWriteFile, path.filename().string() + ": cannot write: No space left on device");
+    native_->writeFlushed(path, bytes);
+  }
+  bool makeFolder(const fs::path& dir) override {
+    if (foldersRefused) raiseError(errPathAccess, atCreateFile, dir.filename().string() + ": Permission denied");
+    return native_->makeFolder(dir);
+  }
+  void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
+  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
+    return native_->renameFolderNoReplace(from, to);
+  }
+  std::unique_ptr<FileLock> lockFile(const fs::path& path) override { return native_->lockFile(path); }
+
+  bool full = false;
+  bool foldersRefused = false;
+
+ private:
+  std::unique_ptr<DurableFiles> native_ = makeNativeDurableFiles();
+};
+
+struct Watching {
+  Watching() {
+    writeComment(folder, "SAVE007.CMT", "Winter line at Ortona");
+    folder.write("SAVE007.DAT", battle(65));
+  }
+
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+  // --watch to the script's end, on the script's clock, with a quiet time
+  // of 2 s and tries at most a minute apart.
+  Run run() {
+    RecordingPlace place{disk, folder.path(), savedGameEdition(), folder.path() / "kestrelmark-journal",
+                         [] { return christmas; }};
+    WatchTiming timing{milliseconds(2000), milliseconds(60000), [this] { return watch.now(); }};
+    std::ostringstream out, err;
+    int status = runWatch(place, watch, out, err, timing);
+    return {status, out.str(), err.str()};
+  }
+  std::vector<std::string> snapshots() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "kestrelmark-journal"))
+      if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string kept(const std::string& snapshot) const {
+    return folder.read("kestrelmark-journal/" + snapshot + "/SAVE007.DAT");
+  }
+
+  TestFolder folder{TestFolder::Storage::disk};
+  FullingDisk disk;
+  ScriptedFolderWatch watch;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Watching, AWakeThatCannotNameWhatChangedLooksAtEverySlot) {
+  Watching w;
+  // The save is rewritten in a burst the system could not name.
+  w.watch.overflowed([&] { w.folder.write("SAVE007.DAT", battle(66)); });
+  w.watch.quiet();
+  Watching::Run run = w.run();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(has(run.out, "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007-2\n")) << run.out;
+  EXPECT_EQ(w.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE007-2"}));
+  EXPECT_EQ(w.kept("20261225T103107Z_SAVE007-2"), battle(66));
+  EXPECT_FALSE(w.watch.waitedForEver());
+}
+
+TEST(Watching, ASaveThatCouldNotBeWrittenIsTriedAgainAtGrowingIntervals) {
+  Watching w;
+  w.watch.changed({"SAVE007.DAT"}, [&] {
+    w.folder.write("SAVE007.DAT", battle(66));
+    w.disk.full = true;
+  });
+  w.watch.quietTimes(7);                           // seven tries on a full disk
+  w.watch.quiet([&] { w.disk.full = false; });     // space freed: the eighth records it
+  Watching::Run run = w.run();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(has(run.out, "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007-2\n")) << run.out;
+  EXPECT_EQ(w.kept("20261225T103107Z_SAVE007-2"), battle(66));
+  const std::string journal = (w.folder.path() / "kestrelmark-journal").string();
+  EXPECT_EQ(run.err,
+            "kestrelmark: watching " + w.folder.path().string() + " for saved games (Ctrl+C ends)\n"
+            "kestrelmark: SAVE007.DAT: cannot record it in " + journal +
+            ": SAVE007.DAT: cannot write: No space left on device\n"
+            "kestrelmark: SAVE007.DAT: tried again until it is recorded (at growing intervals up to 60 s)\n"
+            "kestrelmark: SAVE007.DAT: recorded at try 8\n"
+            "kestrelmark: stopped watching; 2 snapshots made\n");
+  // The quiet time, then doubling waits up to a minute; never a wait of
+  // nothing (a busy loop) while the slot is pending.
+  const std::vector<std::optional<milliseconds>> expected{
+      std::nullopt,      milliseconds(2000),  milliseconds(2000),  milliseconds(4000),  milliseconds(8000),
+      milliseconds(16000), milliseconds(32000), milliseconds(60000), milliseconds(60000), std::nullopt};
+  EXPECT_EQ(w.watch.timeouts(), expected);
+}
+
+TEST(Watching, ASaveStillUnrecordedAtTheEndMakesTheStatusOne) {
+  Watching w;
+  w.disk.full = true;  // from the start: the first pass cannot record it either
+  w.watch.quietTimes(3);
+  Watching::Run run = w.run();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "0 snapshots made, 0 slots unchanged, 1 slot not recorded\n");
+  EXPECT_TRUE(has(run.err, "kestrelmark: stopped watching; 0 snapshots made; not recorded: SAVE007.DAT\n")) << run.err;
+  // Tried by the first pass, then after 2, 4 and 8 s; the end came in the
+  // 16 s wait for the fifth.
+  EXPECT_EQ(w.watch.timeouts(), (std::vector<std::optional<milliseconds>>{
+                                    milliseconds(2000), milliseconds(4000), milliseconds(8000), milliseconds(16000)}));
+}
+
+TEST(Watching, AJournalThatCannotBeWrittenIsRefusedBeforeWatching) {
+  Watching w;
+  w.disk.foldersRefused = true;
+  w.watch.quiet();
+  Watching::Run run = w.run();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kestrelmark: " + (w.folder.path() / "kestrelmark-journal").string() +
+                         ": the journal cannot be written, so nothing is watched: kestrelmark-journal: Permission denied\n");
+  EXPECT_TRUE(w.watch.timeouts().empty());  // never watched
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,33 @@
+// --restore on a Windows disk while the game holds the saved game open
+// (reading it, sharing reads only): the save is recorded first, then the
+// slot stays as it was, with one line naming the file, and status 1.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "support/restore_campaign.h"
+
+namespace km::test {
+namespace {
+
+TEST(RestoreOnWindows, AFileTheGameHoldsOpenLeavesTheSlotAsItWas) {
+  RestoreCampaign campaign;
+  const auto before = campaign.folder.snapshot();
+  HANDLE held = CreateFileW((campaign.folder.path() / "SAVE008.DAT").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  RestoreCampaign::Run run = campaign.restore({"7:1", "--to", "8"});
+  CloseHandle(held);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("kestrelmark: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("SAVE008.DAT"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; the slot is as it was\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+  EXPECT_EQ(campaign.folder.snapshot(), before);
+  std::vector<std::string> snapshots = campaign.snapshots();
+  ASSERT_EQ(snapshots.size(), 3u);  // slot 8's save, recorded first
+  EXPECT_EQ(campaign.kept(snapshots.back(), "SAVE008.DAT"), campaign.battles[3]);
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,54 @@
+#include "support/restore_campaign.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "outputs/journal/journal.h"
+#include "outputs/journal/slot_recording.h"
+#include "shell/options.h"
+#include "shell/restore_command.h"
+#include "support/campaign_battles.h"
+#include "support/session_harness.h"
+
+namespace km::test {
+
+namespace {
+
+const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
+
+}  // namespace
+
+RestoreCampaign::RestoreCampaign() : disk(makeNativeDurableFiles()), battles(campaignBattles()) {
+  writeComment(folder, "SAVE007.CMT", "Ortona");
+  for (int battle = 0; battle < 2; ++battle) {
+    folder.write("SAVE007.DAT", battles[battle]);
+    Journal journal(*disk, folder.path() / restoreJournalName);
+    RecordingPass(*disk, folder.path(), savedGameEdition(), journal)
+        .record(7, christmas + std::chrono::hours(24 * battle));
+  }
+  writeComment(folder, "SAVE008.CMT", "Ortona, later");
+  folder.write("SAVE008.DAT", battles[3]);
+}
+
+std::vector<std::string> RestoreCampaign::snapshots() const {
+  std::vector<std::string> names = disk->subfolders(folder.path() / restoreJournalName);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string RestoreCampaign::kept(const std::string& snapshot, const std::string& file) const {
+  return disk->readWhole(folder.path() / restoreJournalName / snapshot / file).bytes;
+}
+
+RestoreCampaign::Run RestoreCampaign::restore(const std::vector<std::string>& arguments) {
+  std::vector<std::string> line = {"--restore"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  line.insert(line.end(), {"--dir", folder.path().string()});
+  ParsedOptions parsed = parseOptions(line);
+  if (!parsed.error.empty()) return {2, "", parsed.error};
+  std::ostringstream out, err;
+  int status = runRestore(folder.files(), *disk, parsed.options, christmas + std::chrono::hours(24 * 7), out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace km::test

@@ -1,0 +1,38 @@
+// A save folder on disk with a journal, for the restore's tests: slot 7
+// recorded at battles 1 and 2 (snapshots 20261225T103107Z_SAVE007 and
+// 20261226T103107Z_SAVE007) and holding battle 2; slot 8 holding battle 4,
+// not recorded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/files/durable_files.h"
+#include "support/test_folder.h"
+
+namespace km::test {
+
+struct RestoreCampaign {
+  RestoreCampaign();
+
+  TestFolder folder{TestFolder::Storage::disk};
+  std::unique_ptr<DurableFiles> disk;
+  std::vector<std::string> battles;  // campaignBattles()
+
+  // The journal's folder names, sorted, and a file a snapshot keeps.
+  std::vector<std::string> snapshots() const;
+  std::string kept(const std::string& snapshot, const std::string& file) const;
+
+  // --restore with these arguments (and --dir the folder) at a week after
+  // the first snapshot.
+  struct Run {
+    int status;
+    std::string out, err;
+  };
+  Run restore(const std::vector<std::string>& arguments);
+};
+
+inline const std::string restoreJournalName = "kestrelmark-journal";
+
+}  // namespace km::test
