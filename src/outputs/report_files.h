@@ -21,7 +21,6 @@ class ReportFiles : public ReportLines {
   ReportFiles(FileSystem& files, const std::filesystem::path& forceReport,
               const std::filesystem::path& roster);
 
-  EntryKinds kinds() const override { return {true, true}; }
   // Rule, header, rule into the roster (leaders) or the force report (units).
   void emitLeaderHeader() override;
   void emitUnitHeader() override;

@@ -7,7 +7,6 @@ namespace {
 
 class Collector : public EntrySink {
  public:
-  EntryKinds kinds() const override { return {true, true}; }
   WalkStep unit(int side, const ListedUnit& unit) override {
     entries[side - 1].units.push_back(unit);
     return WalkStep::goOn;

@@ -38,4 +38,11 @@ inline std::string unreadableCommentLine(const UnreadableComment& comment) {
   return "kestrelmark: slot " + std::to_string(comment.slot) + ": " + comment.detail + "\n";
 }
 
+// The stderr line of a slot that is empty because one of its files is
+// missing or empty: "kestrelmark: slot 7 is empty: SAVE007.CMT is missing
+// or empty"; `which` names the slot ("slot 7", "before: slot 7").
+inline std::string emptySlotLine(const std::string& which, const std::string& file) {
+  return "kestrelmark: " + which + " is empty: " + file + " is missing or empty\n";
+}
+
 }  // namespace km

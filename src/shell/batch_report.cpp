@@ -11,6 +11,7 @@
 #include "shell/batch_catalogue.h"
 #include "shell/catalogue.h"
 #include "shell/command_formats.h"
+#include "shell/slot_numbers.h"
 #include "shell/special_slot_files.h"
 
 namespace km {
@@ -38,8 +39,7 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {
     if (slot < 1 || slot > slotCount) {
-      err << prefix << "slot " << slot << " is out of range: this edition has slots 1 to "
-          << slotCount << "\n";
+      err << slotOutOfRangeLine(std::to_string(slot), slotCount);
       return {2, 0};
     }
   }
@@ -73,8 +73,7 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
       if (sayIfSpecial(slot, commentFileName(edition, slot), "a comment file")) {
         if (named) status = 1;
       } else if (named) {
-        err << prefix << "slot " << slot << " is empty: " << commentFileName(edition, slot)
-            << " is missing or empty\n";
+        err << emptySlotLine("slot " + std::to_string(slot), commentFileName(edition, slot));
         status = 1;
       }
       continue;
@@ -89,8 +88,7 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
       } else if (sayIfSpecial(slot, savedGameFileName(edition, slot), "a saved game")) {
         if (named) status = 1;
       } else if (named) {
-        err << prefix << "slot " << slot << " is empty: " << savedGameFileName(edition, slot)
-            << " is missing or empty\n";
+        err << emptySlotLine("slot " + std::to_string(slot), savedGameFileName(edition, slot));
         status = 1;
       }
     } catch (const RuntimeError& error) {

@@ -12,6 +12,7 @@
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
 #include "shell/command_formats.h"
+#include "shell/slot_numbers.h"
 #include "shell/special_slot_files.h"
 
 namespace km {
@@ -47,7 +48,7 @@ std::optional<ComparedGame> readSlot(FileSystem& files, Catalogue& catalogue, in
   SpecialSlotFiles specials(files, catalogue.folder);
   auto sayEmpty = [&](const std::string& name, const char* notWhat) {
     std::optional<std::string> line = specials.line(which, name, notWhat);
-    err << prefix << (line ? *line : which + " is empty: " + name + " is missing or empty") << "\n";
+    err << (line ? prefix + *line + "\n" : emptySlotLine(which, name));
     return std::nullopt;
   };
   if (catalogue.isEmpty(slot)) return sayEmpty(commentFileName(catalogue.edition, slot), "a comment file");
@@ -91,16 +92,6 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
 
 }  // namespace
 
-std::optional<long long> comparedSlotNumber(const std::string& argument) {
-  if (argument.empty() ||
-      !std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  // Beyond every edition's slots however many more digits follow.
-  std::size_t first = std::min(argument.find_first_not_of('0'), argument.size());
-  if (argument.size() - first > 6) return 1000000;
-  return first == argument.size() ? 0 : std::stoll(argument.substr(first));
-}
-
 int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
                std::ostream& err) {
   // parseOptions gives two, and only slots of the edition: this guards other callers.
@@ -111,12 +102,10 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   const int slotCount = slotCountOf(options.edition);
   bool anySlot = false;
   for (const std::string& argument : options.compared) {
-    std::optional<long long> slot = comparedSlotNumber(argument);
-    if (!slot) continue;
+    if (!isDigits(argument)) continue;
     anySlot = true;
-    if (*slot < 1 || *slot > slotCount) {
-      err << prefix << "slot " << argument << " is out of range: this edition has slots 1 to "
-          << slotCount << "\n";
+    if (slotNumbered(argument, slotCount) == 0) {
+      err << slotOutOfRangeLine(argument, slotCount);
       return 2;
     }
   }
@@ -132,8 +121,8 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   const char* labels[2] = {"before", "after"};
   for (int i = 0; i < 2; ++i) {
     const std::string& argument = options.compared[i];
-    if (std::optional<long long> slot = comparedSlotNumber(argument))
-      games[i] = readSlot(files, *catalogue, static_cast<int>(*slot), labels[i], err);
+    if (isDigits(argument))
+      games[i] = readSlot(files, *catalogue, slotNumbered(argument, slotCount), labels[i], err);
     else
       games[i] = readFile(files, argument, labels[i], err);
   }

@@ -14,10 +14,6 @@
 
 namespace km {
 
-// The slot a --compare argument names: its number when it is digits only
-// (which may lie outside the edition), nothing when it is a path.
-std::optional<long long> comparedSlotNumber(const std::string& argument);
-
 // Reads both saved games of options.compared (the slots from the catalogue
 // of options.folder, built as the start-up builds it but deleting nothing),
 // then writes their comparison on out in options.format, by the writer the

@@ -10,9 +10,12 @@
 #include <string_view>
 
 #include "outputs/journal/snapshot_name.h"
+#include "runtime/files/folder_argument.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
+#include "outputs/journal/journal.h"
 #include "shell/command_formats.h"
+#include "shell/slot_numbers.h"
 
 namespace km {
 
@@ -42,28 +45,10 @@ std::string chooseCommand(Reading& reading, Options::Command command, const char
   return {};
 }
 
-bool isNumber(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A number's digits without its leading zeros: numbers of any length compare by these.
-std::string_view significantDigits(std::string_view digits) {
-  size_t first = digits.find_first_not_of('0');
-  return first == std::string_view::npos ? std::string_view() : digits.substr(first);
-}
-
 bool isLess(std::string_view left, std::string_view right) {
   left = significantDigits(left);
   right = significantDigits(right);
   return left.size() != right.size() ? left.size() < right.size() : left < right;
-}
-
-// The slot a number names, or 0 when it names none of the edition's.
-int slotNumbered(std::string_view digits, int slotCount) {
-  std::string_view significant = significantDigits(digits);
-  if (significant.empty() || significant.size() > 3) return 0;
-  int slot = std::stoi(std::string(significant));
-  return slot <= slotCount ? slot : 0;
 }
 
 // "all", or numbers and ranges separated by commas: "7", "1-20,42".
@@ -80,10 +65,10 @@ std::string readSlots(const std::string& text, Options& options) {
     size_t dash = item.find('-');
     std::string_view first = item.substr(0, dash);
     std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
-    if (!isNumber(first) || !isNumber(last)) return inQuotes(item) + " is not a slot number or range";
+    if (!isDigits(first) || !isDigits(last)) return inQuotes(item) + " is not a slot number or range";
     for (std::string_view end : {first, last})
       if (slotNumbered(end, slotCount) == 0)
-        return "no slot " + std::string(end) + " (slots are 1 to " + std::to_string(slotCount) + ")";
+        return noSlotWords(end, slotCount);
     if (isLess(last, first))
       return inQuotes(item) + " runs backwards; write " + std::string(last) + "-" + std::string(first);
     for (int slot = slotNumbered(first, slotCount); slot <= slotNumbered(last, slotCount); ++slot)
@@ -101,11 +86,11 @@ std::string readSnapshotChoice(const std::string& text, Options& options) {
   if (size_t colon = text.find(':'); colon != std::string::npos) {
     std::string_view slot = std::string_view(text).substr(0, colon);
     std::string_view number = std::string_view(text).substr(colon + 1);
-    if (!isNumber(slot) || !isNumber(number)) return wrong;
+    if (!isDigits(slot) || !isDigits(number)) return wrong;
     int slotCount = slotCountOf(options.edition);
     options.restoredSlot = slotNumbered(slot, slotCount);
     if (options.restoredSlot == 0)
-      return "no slot " + std::string(slot) + " (slots are 1 to " + std::to_string(slotCount) + ")";
+      return noSlotWords(slot, slotCount);
     std::string_view digits = significantDigits(number);
     if (digits.empty() || digits.size() > 9) return wrong;
     options.restoredNumber = std::stoi(std::string(digits));
@@ -232,7 +217,7 @@ constexpr std::array optionRules{
     OptionRule{"--dir", nullptr, 1, "--dir needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--dir needs a folder");
-                 reading.options.folder = pathFromUtf8(values[0]);
+                 reading.options.folder = folderArgumentPath(values[0]);
                  return std::string();
                }},
     OptionRule{"--report", nullptr, 1, "--report needs slots (all, or e.g. 1-20,42)",
@@ -255,8 +240,8 @@ constexpr std::array optionRules{
                  if (!error.empty()) return error;
                  int slotCount = slotCountOf(reading.options.edition);
                  for (const std::string& value : values)
-                   if (isNumber(value) && slotNumbered(value, slotCount) == 0)
-                     return "no slot " + value + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                   if (isDigits(value) && slotNumbered(value, slotCount) == 0)
+                     return noSlotWords(value, slotCount);
                  reading.options.compared = values;
                  return std::string();
                }},
@@ -287,9 +272,9 @@ constexpr std::array optionRules{
     OptionRule{"--to", nullptr, 1, "--to needs a slot number",
                [](Reading& reading, const Values& values) {
                  int slotCount = slotCountOf(reading.options.edition);
-                 if (!isNumber(values[0])) return inQuotes(values[0]) + " is not a slot number";
+                 if (!isDigits(values[0])) return inQuotes(values[0]) + " is not a slot number";
                  int slot = slotNumbered(values[0], slotCount);
-                 if (slot == 0) return "no slot " + values[0] + " (slots are 1 to " + std::to_string(slotCount) + ")";
+                 if (slot == 0) return noSlotWords(values[0], slotCount);
                  reading.options.restoreTo = slot;
                  return std::string();
                },
@@ -299,7 +284,7 @@ constexpr std::array optionRules{
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--journal needs a folder");
-                 reading.options.journal = pathFromUtf8(values[0]);
+                 reading.options.journal = folderArgumentPath(values[0]);
                  return std::string();
                },
                [](const Options& options) {
@@ -404,7 +389,7 @@ std::vector<int> namedSlots(const Options& options) {
 }
 
 std::filesystem::path journalFolder(const Options& options) {
-  return options.journal.empty() ? options.folder / "kestrelmark-journal" : options.journal;
+  return options.journal.empty() ? options.folder / defaultJournalName : options.journal;
 }
 
 // The usage lines, each a list of pieces wrapped as a line fills, the

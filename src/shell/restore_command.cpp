@@ -187,7 +187,9 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
                                          kept.savedGame));
     const std::string shownFile = shownText(utf8OfPath(replacements.back().path.filename()));
 
-    // What the slot holds now, into the journal first.
+    // What the slot holds now, into the journal first. The pass holds the
+    // journal's lock until the slot is written, so no other recorder keeps
+    // the slot between the renames of its two files.
     RecordingPass pass(disk, options.folder, options.edition, journal);
     SlotOutcome outcome = pass.record(target, now);
     std::string replaced;

@@ -10,12 +10,7 @@
 
 namespace km {
 
-std::string listingTitle(const std::string& title, bool utf8) {
-  if (utf8) return cp437TextUtf8(title);
-  std::string shown;
-  for (char c : title) shown += cp437Ascii(static_cast<unsigned char>(c));
-  return shown;
-}
+std::string listingTitle(const std::string& title, bool utf8) { return cp437TextShown(title, utf8); }
 
 std::string slotListing(const Catalogue& catalogue, bool utf8) {
   std::string listing;

@@ -109,6 +109,21 @@ for slot in 1 2; do
 "
 done
 
+# A snapshot.json written by hand whose recorded time holds a line break:
+# the snapshot is passed over with one line, and the CSV keeps its rows.
+snapshot=$(cd "$journal" && ls -d -- *_SAVE005)
+python3 - "$journal/$snapshot/snapshot.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+facts = json.load(open(path))
+facts["recorded"] = facts["recorded"][:10] + "\n" + facts["recorded"][10:]
+open(path, "w").write(json.dumps(facts) + "\n")
+PY
+run "$kestrelmark" --history 5 --format csv --dir "$demo"
+expect_status "--history of a snapshot whose recorded time holds a line break" 1
+expect_equal "--history of a snapshot whose recorded time holds a line break: stdout" "$OUT" ""
+[ "$(grep -c "$snapshot" <<<"$ERR")" = 1 ] || fail "--history of a bad recorded time: not one line naming $snapshot: $ERR"
+
 # A link loop, and a file where the journal's folder should be: each line
 # says the name once ("loop-a: loop-a: cannot open" was the fault).
 cd "$CLI_WORK" || exit 1

@@ -47,4 +47,31 @@ done
 run "$kestrelmark" --record --dir "$demo"
 expect_status "--record on the demo" 0
 expect_contains "--record on the demo" "$OUT" "4 snapshots made, 4 slots unchanged"
+
+# A save brought back: slot 7's second snapshot into slot 7, whose save is
+# the journal's newest already, then into slot 8, whose save is recorded
+# first (or found there already).
+run "$kestrelmark" --restore 7:2 --dir "$demo"
+expect_status "--restore 7:2" 0
+expect_equal "--restore 7:2" "$OUT" "SAVE007.DAT restored from 20261216T213500Z_SAVE007 (the save it replaced recorded as 20261223T213000Z_SAVE007)
+"
+cmp -s "$demo/SAVE007.DAT" "$demo/kestrelmark-journal/20261216T213500Z_SAVE007/SAVE007.DAT" ||
+  fail "slot 7 does not hold the snapshot's saved game"
+cp "$demo/SAVE008.DAT" "$CLI_WORK/eight.DAT"
+run "$kestrelmark" --restore 20261214T201000Z_SAVE007 --to 8 --dir "$demo"
+expect_status "--restore --to 8" 0
+expect_contains "--restore --to 8" "$OUT" "SAVE008.DAT restored from 20261214T201000Z_SAVE007 (the save it replaced recorded as "
+kept=$(sed -E 's/.* recorded as ([^)]*)\)$/\1/' <<<"$OUT")
+cmp -s "$demo/kestrelmark-journal/$kept/SAVE008.DAT" "$CLI_WORK/eight.DAT" ||
+  fail "the save slot 8 held is not in the journal as $kept"
+run "$kestrelmark" --history 7 --dir "$demo"
+expect_contains "--history 7 after the restore" "$OUT" "5 snapshots"
+for bad in "--restore 7" "--restore 7:0" "--to 8 --history 7" "--restore 7:1 --to 201"; do
+  # shellcheck disable=SC2086
+  run "$kestrelmark" $bad --dir "$demo"
+  expect_status "$bad" 2
+done
+run "$kestrelmark" --restore 7:9 --dir "$demo"
+expect_status "--restore 7:9" 1
+expect_contains "--restore 7:9" "$ERR" "holds 5 snapshots of slot 7 (savefile), so no 7:9"
 cli_finish

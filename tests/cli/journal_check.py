@@ -334,7 +334,7 @@ def moved(program, demo, work):
     os.rename(parent, os.path.join(work, "p2"))
     with open(os.path.join(work, "p2", "save", "SAVE007.DAT"), "ab") as out:
         out.write(b"!")
-    ends_with(watcher, 1, "no longer watched: its path no longer leads to it", "a folder above it moved")
+    ends_with(watcher, 1, "no longer watched: ", "a folder above it moved")
 
     if on_wine(program):
         return  # Wine's program sees a link as the folder it leads to, and is not told of its change

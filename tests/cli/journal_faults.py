@@ -306,32 +306,31 @@ def order(demo, work):
     calls = trace(record_args(place), os.path.join(campaign.work, "trace.log"), place)
     journal = os.path.realpath(os.path.join(place, "journal"))
     created, flushed, renames = [], set(), 0
-    since_rename = None  # the calls after the last rename
+    journal_flush_due = False  # a rename since the journal folder's last flush
     for name, number, paths, result in calls:
         if result < 0:
             continue
-        path = paths[0] if paths else ""
-        full = os.path.realpath(os.path.join(place, path))
+        full = os.path.realpath(os.path.join(place, paths[0] if paths else ""))
         if name == "openat" and TEMPORARY.match(os.path.basename(os.path.dirname(full))):
             created.append(full)
         elif name in ("fsync", "fdatasync"):
             flushed.add(full)
-            if since_rename is not None and full == journal:
-                since_rename = None
+            journal_flush_due = journal_flush_due and full != journal
         elif name in ("renameat2", "rename"):
             renames += 1
-            temporary = os.path.realpath(os.path.join(place, paths[0]))
-            for file in [f for f in created if os.path.dirname(f) == temporary]:
+            temporary = full
+            files = [f for f in created if os.path.dirname(f) == temporary]
+            if not files:
+                fail("no file was written into the folder renamed")
+            for file in files:
                 if file not in flushed:
                     fail("%s was not flushed before the rename of its folder" % os.path.basename(file))
             if temporary not in flushed:
                 fail("the temporary folder was not flushed before its rename")
-            if since_rename is not None:
+            if journal_flush_due:
                 fail("the journal folder was not flushed between two renames")
-            since_rename = []
-            if not [f for f in created if os.path.dirname(f) == temporary]:
-                fail("no file was written into the folder renamed")
-    if since_rename is not None:
+            journal_flush_due = True
+    if journal_flush_due:
         fail("the journal folder was not flushed after the last rename")
     if renames != len(SLOTS):
         fail("%d renames for %d slots" % (renames, len(SLOTS)))

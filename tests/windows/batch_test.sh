@@ -197,3 +197,27 @@ win_start "$s" 80 25 "$WIN_PROGRAM" --list --dir "$windows_dir/missing"
 term_history "$s" | tr -d '\n ' | grep -qF "$(printf '%s' "kestrelmark: $windows_dir/missing: no such folder" | tr -d ' ')" ||
   fail "the missing folder's message in a console does not show its name"
 pass "--list and a message in a console show the same characters"
+
+# A folder deeper than MAX_PATH (260 characters): every command finds its
+# slots there (--record found none, its listing being the C runtime's); and
+# a --dir ending in a backslash before the closing quote, which arrives as
+# a trailing '"', is that folder.
+deep=$TERM_TEST_DIR/deep
+for part in $(printf 'a%.0s' {1..60}) $(printf 'b%.0s' {1..60}) $(printf 'c%.0s' {1..60}) $(printf 'd%.0s' {1..60}); do
+  deep=$deep/$part
+done
+mkdir -p "$deep" && cp "$windows_dir"/SAVE00[13].* "$deep"/
+deep_windows="Z:${deep//\//\\}"
+[ ${#deep_windows} -gt 260 ] || fail "the deep folder is only ${#deep_windows} characters"
+wine "$WIN_PROGRAM" --record --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && [ "$(tail -n 1 "$out/w.out")" = "2 snapshots made, 0 slots unchanged" ] ||
+  fail "--record in a folder of ${#deep_windows} characters: $(cat "$out/w.out" "$out/w.err")"
+wine "$WIN_PROGRAM" --history 3 --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && grep -q "^Campaign history of slot 3" "$out/w.out" || fail "--history in the deep folder: $(cat "$out/w.err")"
+wine "$WIN_PROGRAM" --report all --format csv --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && [ -s "$deep/frc_v3.csv" ] || fail "--report all --format csv in the deep folder: $(cat "$out/w.err")"
+wine "$WIN_PROGRAM" --verify --dir "$deep_windows" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && [ "$(cat "$out/w.out")" = "2 snapshots verified, 0 damaged" ] || fail "--verify in the deep folder: $(cat "$out/w.out" "$out/w.err")"
+wine "$WIN_PROGRAM" --list --dir "Z:${windows_dir//\//\\}\"" > "$out/w.out" 2> "$out/w.err" < /dev/null
+[ "$?" = 0 ] && grep -qF "Café at Saint-Lô" "$out/w.out" || fail "--dir with a trailing quote: $(cat "$out/w.err")"
+pass "a folder of ${#deep_windows} characters and a --dir ending in \\\" work as any other"

@@ -57,3 +57,19 @@ for check in crash interrupt; do
     fail "journal_check.py $check"
 done
 pass "kills and Ctrl+C while recording leave only whole snapshots"
+
+# --journal makes the journal's own folder, never the ones above it; a
+# drive that is not there is said to be none.
+for journal in 'Q:\j' "$base/none/j"; do
+  wine "$WIN_PROGRAM" --record --dir "$base/saves" --journal "$journal" > "$base/out" 2> "$base/err" < /dev/null
+  status=$?
+  grep -v '^[0-9a-f]*:\|wine32\|multiarch\|dpkg --add\|apt-get install' "$base/err" > "$base/said"
+  case $journal in
+    Q:*) expected='kestrelmark: Q:\j: the journal cannot be made: Q:\: no such drive' ;;
+    *) expected="kestrelmark: $journal: the journal cannot be made: $base/none: no such folder" ;;
+  esac
+  [ "$status" = 1 ] && [ "$(cat "$base/said")" = "$expected" ] ||
+    fail "--journal $journal: status $status: $(cat "$base/err")"
+done
+[ ! -e "$base/none" ] || fail "--journal made the folder above the journal"
+pass "--journal on a missing drive or under a missing folder: said, and nothing made"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --watch of kestrelmark.exe under Wine (ReadDirectoryChangesW), in a folder
 # whose name is not ASCII, with a writer that writes a save in steps with
-# pauses as the game does (journal_check.py watch).
+# pauses as the game does (journal_check.py watch); recorders at once on one
+# journal, and a folder above the watched one moved (locks, moved).
 #   journal_watch_test.sh PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +15,15 @@ mkdir -p "$base/watch"
 python3 "$here/../cli/journal_check.py" watch "wine:$WIN_PROGRAM" "$base/demo" "$base/watch" ||
   fail "journal_check.py watch"
 pass "--watch: one snapshot per save written, none for the same bytes, the end of a deleted folder"
+
+# The lock (LockFileEx): recorders at once on one journal keep each save
+# once; and a watched folder whose path stops naming it ends the watch.
+for check in locks moved; do
+  mkdir "$base/$check"
+  python3 "$here/../cli/journal_check.py" "$check" "wine:$WIN_PROGRAM" "$base/demo" "$base/$check" ||
+    fail "journal_check.py $check"
+done
+pass "--record and --watch at once on one journal: one snapshot of each save; a folder above moved ends the watch"
 
 # In a real console: a save written while watching, then Ctrl+C, which the
 # console delivers as its own control event.

@@ -9,6 +9,7 @@
 #include "outputs/compare/entry_phrases.h"
 #include "savedgame/entry_fields.h"
 #include "runtime/screen/cp437.h"
+#include "runtime/text/shown_text.h"
 #include "runtime/text/values.h"
 
 namespace km {
@@ -21,43 +22,11 @@ constexpr int idColumns = 4;
 // " changed Pz IVG          A0   ": where the phrases start.
 constexpr int phraseIndent = 1 + changeColumns + nameColumns + 1 + idColumns + 1;
 
-// Saved-game bytes as the listing shows titles: one column each.
-std::string shownBytes(const std::string& bytes, bool utf8) {
-  if (utf8) return cp437TextUtf8(bytes);
-  std::string shown;
-  shown.reserve(bytes.size());
-  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
-  return shown;
-}
-
-std::string paddedBytes(const std::string& bytes, int columns, bool utf8) {
-  return shownBytes(bytes, utf8) + blanks(std::max(0, columns - textLength(bytes)));
-}
-
 // A UTF-8 path as the terminal may show it, at most `columns` wide (cut at
 // its start, "..." in place of what is cut): control characters, bytes that
 // are no UTF-8 and, without utf8, everything beyond ASCII become '?'.
 std::string shownPath(const std::string& path, bool utf8, int columns) {
-  std::vector<std::string> characters;
-  for (std::size_t at = 0; at < path.size();) {
-    auto lead = static_cast<unsigned char>(path[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3
-                                         : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    bool whole = length > 0 && at + length <= path.size();
-    for (std::size_t i = 1; whole && i < length; ++i)
-      whole = (static_cast<unsigned char>(path[at + i]) & 0xC0) == 0x80;
-    if (!whole) {
-      characters.push_back("?");
-      ++at;
-      continue;
-    }
-    std::string character = path.substr(at, length);
-    at += length;
-    bool control = lead < 0x20 || lead == 0x7F ||
-                   (lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0);
-    characters.push_back(control || (length > 1 && !utf8) ? std::string(1, '?')
-                                                          : std::move(character));
-  }
+  std::vector<std::string> characters = shownColumns(path, utf8, UnsafeShown::questionMark);
   std::size_t first = 0;
   std::string shown;
   if (characters.size() > static_cast<std::size_t>(columns)) {
@@ -94,7 +63,7 @@ class TextWriter {
       return;
     }
     line += "slot " + std::to_string(*game.slot) + ", " + game.file;
-    if (game.title && !game.title->empty()) line += ", \"" + shownBytes(*game.title, utf8_) + "\"";
+    if (game.title && !game.title->empty()) line += ", \"" + cp437TextShown(*game.title, utf8_) + "\"";
     out_ << line << "\n";
   }
 
@@ -121,18 +90,18 @@ class TextWriter {
     out_ << title << (any ? ":\n" : ": none changed, gone or new\n");
     for (const ComparedEntry<Entry>& entry : list)
       if (entry.change != EntryChange::unchanged)
-        wrapped(entryStart(entry), entryPhrases(entry, shownBytes, utf8_));
+        wrapped(entryStart(entry), entryPhrases(entry, cp437TextShown, utf8_));
   }
 
   std::string entryStart(const ComparedUnit& unit) const {
     return " " + padded(changeWord(unit.change), changeColumns) +
-           paddedBytes(unit.either().name, nameColumns, utf8_) + " " +
-           paddedBytes(unitIdBytes(unit.either().fields), idColumns, utf8_) + " ";
+           cp437TextShownPadded(unit.either().name, nameColumns, utf8_) + " " +
+           cp437TextShownPadded(unitIdBytes(unit.either().fields), idColumns, utf8_) + " ";
   }
 
   std::string entryStart(const ComparedLeader& leader) const {
     return " " + padded(changeWord(leader.change), changeColumns) +
-           paddedBytes(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
+           cp437TextShownPadded(leader.either().name, nameColumns, utf8_) + blanks(1 + idColumns + 1);
   }
 
   // The phrases after start, ", " between them, a phrase that would pass

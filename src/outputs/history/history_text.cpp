@@ -25,17 +25,6 @@ constexpr int leaderLead = 2 + nameColumns + 1;
 constexpr int leaderCell = 8;
 constexpr int leaderTail = 8 + 6;
 
-// Saved-game bytes shown one column each.
-std::string shownBytes(const std::string& bytes, bool utf8) {
-  if (utf8) return cp437TextUtf8(bytes);
-  std::string shown;
-  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
-  return shown;
-}
-
-std::string padded(const std::string& bytes, int columns, bool utf8) {
-  return shownBytes(bytes, utf8) + blanks(std::max(0, columns - textLength(bytes)));
-}
 
 std::string rightAligned(const std::string& text, int columns) {
   return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
@@ -45,15 +34,9 @@ std::string rightAligned(const std::string& text, int columns) {
 // may have written it) made safe for a terminal and cut to `columns`
 // characters; without utf8, every character beyond ASCII is a '?'.
 std::string shownTitle(const std::string& title, int columns, bool utf8) {
-  std::string safe = shownText(title);
+  std::vector<std::string> characters = shownColumns(title, utf8, UnsafeShown::escaped);
   std::string shown;
-  int count = 0;
-  for (size_t at = 0; at < safe.size() && count < columns; ++count) {
-    size_t length = 1;
-    while (at + length < safe.size() && (static_cast<unsigned char>(safe[at + length]) & 0xC0) == 0x80) ++length;
-    shown += utf8 || length == 1 ? safe.substr(at, length) : std::string("?");
-    at += length;
-  }
+  for (size_t i = 0; i < characters.size() && static_cast<int>(i) < columns; ++i) shown += characters[i];
   return shown;
 }
 
@@ -95,13 +78,13 @@ void writeUnits(std::ostream& out, const CampaignHistory& history, int side, boo
     out << "  (none)\n";
     return;
   }
-  out << "  " << padded("Unit", nameColumns, false) << " " << padded("Id", idColumns, false)
+  out << "  " << cp437TextShownPadded("Unit", nameColumns, false) << " " << cp437TextShownPadded("Id", idColumns, false)
       << cellHeadings(window, cell) << "  Change  End\n";
   for (const EntryHistory& entry : units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& last = history.unit(side, entry, entry.last());
     std::string id = unitIdBytes(last.fields);
-    std::string line = "  " + padded(first.name, nameColumns, utf8) + " " + padded(id, idColumns, utf8);
+    std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " " + cp437TextShownPadded(id, idColumns, utf8);
     for (size_t s = window.first; s < window.first + window.count; ++s)
       line += rightAligned(entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".",
                            cell);
@@ -121,11 +104,11 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
     out << "  (none)\n";
     return;
   }
-  out << "  " << padded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Change\n";
+  out << "  " << cp437TextShownPadded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Change\n";
   for (const EntryHistory& entry : leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& last = history.leader(side, entry, entry.last());
-    std::string line = "  " + padded(first.name, nameColumns, utf8) + " ";
+    std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " ";
     for (size_t s = window.first; s < window.first + window.count; ++s) {
       if (!entry.places[s]) {
         line += rightAligned(".", leaderCell);

@@ -71,17 +71,44 @@ bool tellsWhatIsThere(const RuntimeError& error) {
          error.code == errPermissionDenied;
 }
 
+bool nameKeptFiles(DurableFiles& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
+  const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
+  if (!facts.file.empty() && !commentUnnamed) return true;
+  FolderIndex files(disk.fileNames(folder));
+  if (commentUnnamed) facts.commentFile = files.find(name.stem + ".CMT");
+  if (facts.file.empty()) {
+    std::optional<std::string> found = files.find(name.stem + ".DAT");
+    if (!found) return false;
+    facts.file = *found;
+  }
+  return true;
+}
+
 Journal::Listing& Journal::listing() const {
   if (listing_) return *listing_;
   Listing listing;
   for (std::string& folderName : disk_.subfolders(folder_)) {
     if (std::optional<SnapshotName> name = parseSnapshotName(folderName))
-      listing.byStem[foldCase(name->stem)].push_back(std::move(*name));
+      listing.byStem[foldCase(name->stem)].names.push_back(std::move(*name));
     else if (isTemporaryName(folderName))
       listing.temporaries.push_back(std::move(folderName));
   }
-  for (auto& [stem, names] : listing.byStem) std::sort(names.begin(), names.end());
   return listing_.emplace(std::move(listing));
+}
+
+const std::vector<SnapshotName>& Journal::StemNames::inOrder() {
+  if (!sorted) std::sort(names.begin(), names.end());
+  sorted = true;
+  return names;
+}
+
+const SnapshotName& Journal::StemNames::last() const {
+  return sorted ? names.back() : *std::max_element(names.begin(), names.end());
+}
+
+Journal::StemNames* Journal::namesOf(const std::string& stem) const {
+  auto found = listing().byStem.find(foldCase(stem));
+  return found == listing().byStem.end() ? nullptr : &found->second;
 }
 
 void Journal::passOver(const SnapshotName& name, const std::string& why) const {
@@ -112,26 +139,15 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
     passOver(name, std::string(factsName) + " is no snapshot's (not the keys of one, or not UTF-8 JSON)");
     return std::nullopt;
   }
-  // A snapshot.json without the files' names: the folder's own name tells
-  // them, in any letter case.
-  if (parsed->file.empty() || (parsed->commentFile && parsed->commentFile->empty())) {
-    std::optional<FolderIndex> files;
-    try {
-      files.emplace(disk_.fileNames(folder));
-    } catch (const RuntimeError& error) {
-      if (!tellsWhatIsThere(error)) throw;
-      passOver(name, error.what());
+  try {
+    if (!nameKeptFiles(disk_, folder, name, *parsed)) {
+      passOver(name, std::string(factsName) + " names no saved game, and there is no " + name.stem + ".DAT");
       return std::nullopt;
     }
-    if (parsed->file.empty()) {
-      std::optional<std::string> found = files->find(name.stem + ".DAT");
-      if (!found) {
-        passOver(name, std::string(factsName) + " names no saved game, and there is no " + name.stem + ".DAT");
-        return std::nullopt;
-      }
-      parsed->file = *found;
-    }
-    if (parsed->commentFile && parsed->commentFile->empty()) parsed->commentFile = files->find(name.stem + ".CMT");
+  } catch (const RuntimeError& error) {
+    if (!tellsWhatIsThere(error)) throw;
+    passOver(name, error.what());
+    return std::nullopt;
   }
   return JournalEntry{name, std::move(*parsed)};
 }
@@ -145,9 +161,9 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
                                                const std::map<int, std::string>& stemOfSlot) const {
   std::vector<JournalEntry> entries;
   for (const auto& [slot, stem] : stemOfSlot) {
-    auto found = listing().byStem.find(foldCase(stem));
-    if (found == listing().byStem.end()) continue;
-    for (const SnapshotName& name : found->second) {
+    StemNames* names = namesOf(stem);
+    if (!names) continue;
+    for (const SnapshotName& name : names->inOrder()) {
       std::optional<JournalEntry> entry = readEntry(name);
       if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
     }
@@ -159,26 +175,29 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
 
 std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int slot,
                                               const std::string& stem) const {
-  auto found = listing().byStem.find(foldCase(stem));
-  if (found == listing().byStem.end()) return std::nullopt;
-  const std::vector<SnapshotName>& names = found->second;
-  for (auto name = names.rbegin(); name != names.rend(); ++name) {
-    std::optional<JournalEntry> entry = readEntry(*name);
-    if (entry && entry->facts.edition == edition && entry->facts.slot == slot) return entry;
-  }
+  StemNames* names = namesOf(stem);
+  if (!names) return std::nullopt;
+  auto isOfSlot = [&](const std::optional<JournalEntry>& entry) {
+    return entry && entry->facts.edition == edition && entry->facts.slot == slot;
+  };
+  // Most often the last folder is the slot's newest snapshot: no order needed.
+  if (std::optional<JournalEntry> entry = readEntry(names->last()); isOfSlot(entry)) return entry;
+  const std::vector<SnapshotName>& inOrder = names->inOrder();
+  for (auto name = std::next(inOrder.rbegin()); name != inOrder.rend(); ++name)
+    if (std::optional<JournalEntry> entry = readEntry(*name); isOfSlot(entry)) return entry;
   return std::nullopt;
 }
 
 std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) const {
-  auto found = listing().byStem.find(foldCase(stem));
-  if (found == listing().byStem.end()) return std::nullopt;
-  return found->second.back();
+  StemNames* names = namesOf(stem);
+  if (!names) return std::nullopt;
+  return names->last();
 }
 
 std::optional<SnapshotName> Journal::latest() const {
   std::optional<SnapshotName> latest;
   for (const auto& [stem, names] : listing().byStem)
-    if (!latest || *latest < names.back()) latest = names.back();
+    if (const SnapshotName& last = names.last(); !latest || *latest < last) latest = last;
   return latest;
 }
 
@@ -256,8 +275,9 @@ std::string Journal::add(NewSnapshot snapshot) {
   temporary.placed();
   disk_.flushFolder(folder_);
   if (listing_) {
-    std::vector<SnapshotName>& ofStem = listing_->byStem[foldCase(name.stem)];
-    ofStem.insert(std::upper_bound(ofStem.begin(), ofStem.end(), name), name);
+    StemNames& ofStem = listing_->byStem[foldCase(name.stem)];
+    if (ofStem.sorted) ofStem.names.insert(std::upper_bound(ofStem.names.begin(), ofStem.names.end(), name), name);
+    else ofStem.names.push_back(name);
   }
   return name.folderName();
 }

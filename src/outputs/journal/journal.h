@@ -65,6 +65,13 @@ using JournalNotes = std::function<void(const std::string& words)>;
 // snapshot none to readers, the second fails the read.
 bool tellsWhatIsThere(const RuntimeError& error);
 
+// The names of the files a snapshot keeps where its snapshot.json leaves
+// them out (as another program may write it): the folder's <stem>.DAT and
+// <stem>.CMT, in any letter case. False when no saved game is named or
+// there. A folder that cannot be listed is a RuntimeError.
+bool nameKeptFiles(DurableFiles& disk, const std::filesystem::path& folder, const SnapshotName& name,
+                   SnapshotFacts& facts);
+
 class Journal {
  public:
   Journal(DurableFiles& disk, std::filesystem::path folder, JournalNotes notes = {})
@@ -140,12 +147,22 @@ class Journal {
   static const char* const lockFileName;
 
  private:
+  // The snapshot folders of one stem, put in the journal's order only when
+  // a reader needs more than the last.
+  struct StemNames {
+    std::vector<SnapshotName> names;
+    bool sorted = false;
+    const std::vector<SnapshotName>& inOrder();
+    const SnapshotName& last() const;
+  };
   struct Listing {
-    // The snapshot names of each case-folded stem, in the journal's order.
-    std::unordered_map<std::string, std::vector<SnapshotName>> byStem;
+    // The snapshot names of each case-folded stem.
+    std::unordered_map<std::string, StemNames> byStem;
     std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
   };
   Listing& listing() const;
+  // The names of stem's folders; null when there are none.
+  StemNames* namesOf(const std::string& stem) const;
   // The entry of a folder, or nothing (told to notes_) when it is none.
   std::optional<JournalEntry> readEntry(const SnapshotName& name) const;
   void passOver(const SnapshotName& name, const std::string& why) const;

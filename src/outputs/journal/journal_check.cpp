@@ -60,6 +60,16 @@ JournalCheck checkJournal(DurableFiles& disk, const fs::path& journal) {
       else if (!(facts = parseSnapshotJson(factsFile.bytes)))
         damage.problems.push_back(std::string(snapshotFactsName) + " is not a snapshot's (cut short or changed)");
     }
+    // A snapshot.json that leaves the files' names out: the folder's name tells them.
+    try {
+      if (facts && !nameKeptFiles(disk, folder, *parseSnapshotName(name), *facts)) {
+        damage.problems.push_back(std::string(snapshotFactsName) + " names no saved game, and there is none");
+        facts.reset();
+      }
+    } catch (const RuntimeError& error) {
+      damage.problems.push_back(error.what());
+      facts.reset();
+    }
     if (facts) {
       if (auto problem = problemOf(disk, folder, facts->file, facts->bytes, facts->sha256))
         damage.problems.push_back(*problem);

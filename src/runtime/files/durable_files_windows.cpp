@@ -10,6 +10,7 @@
 #include "runtime/files/durable_files.h"
 #include "runtime/files/files_windows.h"
 #include "runtime/files/handle_windows.h"
+#include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/utf8_windows.h"
@@ -27,7 +28,7 @@ enum class Found { file, none, other };
 // when it is a folder or a device.
 Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data)) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Found::none;
     raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
@@ -59,6 +60,16 @@ WholeFile tooLarge(WholeFile file) {
 }
 
 class WinDurableFiles : public DurableFiles {
+  // The entries of dir; none when it does not exist; a dir that cannot be
+  // listed is a RuntimeError, as the portable listing raises it.
+  static std::vector<WIN32_FIND_DATAW> listed(const std::filesystem::path& dir) {
+    std::vector<WIN32_FIND_DATAW> entries;
+    if (listFolderEntries(dir, entries)) return entries;
+    DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND) return {};
+    raiseError(errorCodeFor(error), atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + windowsErrorWords(error));
+  }
+
  public:
   WholeFile readWhole(const std::filesystem::path& path) override {
     WholeFile file = readUpTo(path, maxWholeFileBytes);
@@ -70,7 +81,7 @@ class WinDurableFiles : public DurableFiles {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
     if (file.before.size > maxBytes) return tooLarge(std::move(file));
-    Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+    Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
       DWORD error = GetLastError();
@@ -97,7 +108,7 @@ class WinDurableFiles : public DurableFiles {
   }
 
   void writeFlushed(const std::filesystem::path& path, const std::string& bytes) override {
-    Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
     std::size_t done = 0;
@@ -117,18 +128,54 @@ class WinDurableFiles : public DurableFiles {
   void flushFolder(const std::filesystem::path&) override {}
 
   void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
     raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
   }
 
+  // Listed with FindFirstFileExW, which takes long paths (the C runtime's
+  // listing under std::filesystem does not).
+  std::vector<std::string> subfolders(const std::filesystem::path& dir) override {
+    std::vector<std::string> names;
+    for (const WIN32_FIND_DATAW& entry : listed(dir))
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        names.push_back(utf8OfWide(entry.cFileName));
+    return names;
+  }
+  std::vector<std::string> fileNames(const std::filesystem::path& dir) override {
+    std::vector<std::string> names;
+    for (const WIN32_FIND_DATAW& entry : listed(dir))
+      if (entryKind(dir, entry) == EntryKind::regular) names.push_back(utf8OfWide(entry.cFileName));
+    return names;
+  }
+  std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override {
+    std::vector<SpecialFile> specials;
+    std::vector<WIN32_FIND_DATAW> entries;
+    if (!listFolderEntries(dir, entries)) return specials;
+    for (const WIN32_FIND_DATAW& entry : entries) {
+      EntryKind kind = entryKind(dir, entry);
+      if (kind == EntryKind::regular) continue;
+      specials.push_back({utf8OfWide(entry.cFileName), kind == EntryKind::folder   ? SpecialFile::Kind::folder
+                                                       : kind == EntryKind::device ? SpecialFile::Kind::device
+                                                                                   : SpecialFile::Kind::danglingLink});
+    }
+    return specials;
+  }
+  void removeOwnFolder(const std::filesystem::path& dir) noexcept override {
+    std::vector<WIN32_FIND_DATAW> entries;
+    listFolderEntries(dir, entries);
+    for (const WIN32_FIND_DATAW& entry : entries)
+      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(apiPath(dir / entry.cFileName).c_str());
+    RemoveDirectoryW(apiPath(dir).c_str());
+  }
+
   std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+    HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
         raiseWindowsError(error, atCreateFile, "cannot open the lock", path);
-      handle = CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+      handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr);  // a lock needs no write right
       if (handle == INVALID_HANDLE_VALUE) return nullptr;
     }
@@ -140,7 +187,7 @@ class WinDurableFiles : public DurableFiles {
   }
 
   bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
     raiseWindowsError(error, atWriteFile, "cannot put in place", to);

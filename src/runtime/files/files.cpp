@@ -149,10 +149,6 @@ void TextOutput::writeLine(const std::string& text) {
   file_->write(joinTexts({text, "\r\n"}));  // one write call a line
 }
 
-TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path) {
-  return TextOutput(files.createFile(path), path.filename().string());
-}
-
 std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths) {
   std::vector<std::unique_ptr<OutputFile>> opened;
   std::vector<std::filesystem::path> created;  // to delete again should a later one fail

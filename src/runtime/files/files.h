@@ -4,8 +4,10 @@
 // by line, and the delete of one empty file by its exact name.
 //
 // Input files are opened for reading only and never created: a missing file
-// simply reads as length 0, so nothing is ever written into the game's
-// folder but the report files.
+// simply reads as length 0. Into the game's folder go only the files the
+// program makes there: the report files (text or CSV), a document --output
+// names there, the journal when it is kept there, and the saved game
+// --restore puts back.
 //
 // The operating system is reached only through a FileSystem, one object the
 // program state holds: the native one (files_posix.cpp, files_windows.cpp,
@@ -233,9 +235,6 @@ std::filesystem::path finalLinkTarget(const std::filesystem::path& path);
 // file-size limit fails as on a full disk (error 61); it does not end the
 // process.
 std::unique_ptr<FileSystem> makeNativeFileSystem();
-
-// The report file at path, created (or emptied) through files.
-TextOutput createTextOutput(FileSystem& files, const std::filesystem::path& path);
 
 // The text files at paths, each replaced only once all can be: every one is
 // opened (openForReplacing) before any is emptied, so a file that cannot be

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/files/handle_windows.h"
+#include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/utf8_text.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr DWORD errorDiskQuotaExceeded = 1295;  // not named by every SDK
 
 bool isFolder(const std::filesystem::path& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
+  DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -144,7 +145,7 @@ int errorCodeFor(std::uint32_t windowsError) {
 
 FolderIndex WinFileSystem::indexFolder(const std::filesystem::path& dir) {
   WIN32_FIND_DATAW entry;
-  HANDLE listing = FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+  HANDLE listing = FindFirstFileExW(apiPath(dir / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                     nullptr, 0);
   if (listing == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return FolderIndex(std::vector<std::string>{});
@@ -163,7 +164,7 @@ std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& 
   // gives the name as stored. Wildcards would match other names.
   if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
   WIN32_FIND_DATAW entry;
-  HANDLE found = FindFirstFileExW((dir / pathFromUtf8(name)).c_str(), FindExInfoBasic, &entry,
+  HANDLE found = FindFirstFileExW(apiPath(dir / pathFromUtf8(name)).c_str(), FindExInfoBasic, &entry,
                                   FindExSearchNameMatch, nullptr, 0);
   if (found == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
@@ -177,7 +178,7 @@ std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& 
 
 FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long long count, int counter) {
   FileStart file;
-  Handle handle(CreateFileW(path.c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     DWORD error = GetLastError();
@@ -208,7 +209,7 @@ FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long l
 }
 
 std::unique_ptr<OutputFile> WinFileSystem::createFile(const std::filesystem::path& path) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, CREATE_ALWAYS,
+  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
   return std::make_unique<WinOutputFile>(handle, path);
@@ -216,7 +217,7 @@ std::unique_ptr<OutputFile> WinFileSystem::createFile(const std::filesystem::pat
 
 std::unique_ptr<OutputFile> WinFileSystem::openForReplacing(const std::filesystem::path& path,
                                                             bool& created) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
   created = GetLastError() != ERROR_ALREADY_EXISTS;
@@ -226,7 +227,7 @@ std::unique_ptr<OutputFile> WinFileSystem::openForReplacing(const std::filesyste
 // A rename replaces a file only where it may be written and deleted, and
 // another program holding it open lets it.
 void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
-  Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, fullSharing, nullptr, OPEN_EXISTING,
+  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE | DELETE, fullSharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.valid()) return;
   DWORD error = GetLastError();
@@ -240,7 +241,7 @@ void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
 // does not tell. Opening an existing file for writing changes nothing.
 OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
   if (isFolder(path)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::folder));
-  Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
+  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.valid() && GetFileType(handle.get()) != FILE_TYPE_DISK) return {OutputPlace::Kind::stream, path};
   return {OutputPlace::Kind::file, finalLinkTarget(path)};
@@ -250,7 +251,7 @@ OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
 // takes: GetConsoleMode needs read access, which CON opened for writing
 // does not have.
 std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::path& path) {
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
+  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot open", path);
   DWORD written = 0;
@@ -258,7 +259,46 @@ std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::pat
   return std::make_unique<WinOutputFile>(handle, path);
 }
 
-bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(path.c_str()) != 0; }
+bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(apiPath(path).c_str()) != 0; }
+
+std::error_code WinFileSystem::listingError(const std::filesystem::path& dir) {
+  std::vector<WIN32_FIND_DATAW> entries;
+  if (listFolderEntries(dir, entries)) return {};
+  return listingErrorCode(GetLastError());
+}
+
+std::vector<SpecialFile> WinFileSystem::specialFiles(const std::filesystem::path& dir) {
+  std::vector<WIN32_FIND_DATAW> entries;
+  std::vector<SpecialFile> specials;
+  if (!listFolderEntries(dir, entries)) return specials;
+  for (const WIN32_FIND_DATAW& entry : entries) {
+    SpecialFile::Kind kind;
+    switch (entryKind(dir, entry)) {
+      case EntryKind::regular:
+        continue;
+      case EntryKind::folder:
+        kind = SpecialFile::Kind::folder;
+        break;
+      case EntryKind::device:
+        kind = SpecialFile::Kind::device;
+        break;
+      case EntryKind::danglingLink:
+        kind = SpecialFile::Kind::danglingLink;
+        break;
+    }
+    specials.push_back({utf8OfWide(entry.cFileName), kind});
+  }
+  return specials;
+}
+
+void WinFileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) {
+  std::vector<WIN32_FIND_DATAW> entries;
+  listFolderEntries(dir, entries);
+  for (const WIN32_FIND_DATAW& entry : entries)
+    if (isTemporaryFileName(utf8OfWide(entry.cFileName)) && entryKind(dir, entry) == EntryKind::regular &&
+        writtenLongerAgo(entry, age))
+      deleteFile(dir / entry.cFileName);
+}
 
 std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<WinFileSystem>(); }
 

@@ -23,6 +23,11 @@ class WinFileSystem : public FileSystem {
   OutputPlace outputPlace(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
   bool deleteFile(const std::filesystem::path& path) override;
+  // Listed with FindFirstFileExW, which takes long paths (the C runtime's
+  // listing under std::filesystem does not).
+  std::error_code listingError(const std::filesystem::path& dir) override;
+  std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override;
+  void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) override;
 };
 
 }  // namespace km

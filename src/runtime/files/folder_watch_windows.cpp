@@ -10,6 +10,7 @@
 #include "runtime/signals/end_requests_windows.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/files/handle_windows.h"
+#include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/text/utf8_windows.h"
@@ -28,14 +29,14 @@ constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHAN
 constexpr std::chrono::milliseconds folderLookInterval{1000};
 
 bool isFolder(const std::filesystem::path& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
+  DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 class WinFolderWatch : public FolderWatch {
  public:
   explicit WinFolderWatch(const std::filesystem::path& folder) : folder_(folder), buffer_(16 * 1024) {
-    folderHandle_ = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+    folderHandle_ = CreateFileW(apiPath(folder).c_str(), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (folderHandle_ == INVALID_HANDLE_VALUE)
@@ -134,7 +135,7 @@ class WinFolderWatch : public FolderWatch {
   // Whether the folder's path still names the folder the watch holds: the
   // same volume and file index.
   bool pathLeadsHere() const {
-    Handle named(CreateFileW(folder_.c_str(), FILE_READ_ATTRIBUTES, fullSharing, nullptr, OPEN_EXISTING,
+    Handle named(CreateFileW(apiPath(folder_).c_str(), FILE_READ_ATTRIBUTES, fullSharing, nullptr, OPEN_EXISTING,
                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION heldInfo{}, namedInfo{};
     return named.valid() && GetFileInformationByHandle(folderHandle_, &heldInfo) &&

@@ -1,6 +1,8 @@
 // The attribute byte to terminal colour mapping.
 #include "runtime/screen/colour_map.h"
 
+#include "runtime/screen/screen.h"
+
 namespace km {
 
 namespace {
@@ -43,9 +45,9 @@ PairColours coloursOfPair(int pair) {
 
 CellLook cellLookOf(unsigned char attribute, ColourDepth depth) {
   CellLook look;
-  int foreground = ansiColourOf(attribute & 15);
-  look.background = ansiColourOf((attribute >> 4) & 7);
-  look.blink = (attribute & 128) != 0;
+  int foreground = ansiColourOf(foregroundOf(attribute));
+  look.background = ansiColourOf(backgroundOf(attribute));
+  look.blink = blinks(attribute);
   switch (depth) {
     case ColourDepth::bright:
       look.foreground = foreground;

@@ -110,4 +110,18 @@ std::string cp437TextUtf8(const std::string& bytes) {
   return text;
 }
 
+std::string cp437TextShown(const std::string& bytes, bool utf8) {
+  if (utf8) return cp437TextUtf8(bytes);
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (char c : bytes) shown += cp437Ascii(static_cast<unsigned char>(c));
+  return shown;
+}
+
+std::string cp437TextShownPadded(const std::string& bytes, int columns, bool utf8) {
+  std::string shown = cp437TextShown(bytes, utf8);
+  if (columns > static_cast<int>(bytes.size())) shown.append(static_cast<size_t>(columns) - bytes.size(), ' ');
+  return shown;
+}
+
 }  // namespace km

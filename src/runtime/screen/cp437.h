@@ -32,6 +32,13 @@ std::string cp437Utf8(unsigned char byte);
 // two bytes 1..255 give the same text.
 std::string cp437TextUtf8(const std::string& bytes);
 
+// PC bytes as a terminal's text shows them, one column each: with utf8 as
+// cp437TextUtf8 gives them, without as their ASCII look-alikes. Either way
+// no control byte reaches the terminal.
+std::string cp437TextShown(const std::string& bytes, bool utf8);
+// The same, blank-filled to at least `columns` columns.
+std::string cp437TextShownPadded(const std::string& bytes, int columns, bool utf8);
+
 // The UTF-8 bytes of one code point.
 std::string utf8Of(char32_t codePoint);
 

@@ -1,4 +1,4 @@
-// A row of the cell model as a byte text, of its characters or of its attributes, for comparing screens whole rows at a time.
+// A row of the cell model as a byte text of its characters, for comparing screens whole rows at a time.
 #include "runtime/screen/screen.h"
 
 namespace km {
@@ -6,12 +6,6 @@ namespace km {
 std::string Screen::rowText(int row) const {
   std::string text;
   for (int c = 0; c < screenColumns; ++c) text += static_cast<char>(at(row, c).character);
-  return text;
-}
-
-std::string Screen::rowAttributes(int row) const {
-  std::string text;
-  for (int c = 0; c < screenColumns; ++c) text += static_cast<char>(at(row, c).attribute);
   return text;
 }
 

@@ -179,19 +179,7 @@ void CursesTerminal::present(const Screen& screen) {
 }
 
 void CursesTerminal::draw() {
-  for (int row = 0; row < screenRows; ++row) {
-    int column = 0;
-    while (column < screenColumns) {
-      if (drawn_ && wanted_.at(row, column) == shown_.at(row, column)) {
-        ++column;
-        continue;
-      }
-      int end = column + 1;
-      while (end < screenColumns && !(drawn_ && wanted_.at(row, end) == shown_.at(row, end))) ++end;
-      drawRun(row, column, end);
-      column = end;
-    }
-  }
+  forEachChangedRun(wanted_, shown_, !drawn_, [&](int row, int from, int to) { drawRun(row, from, to); });
   shown_ = wanted_;
   drawn_ = true;
   wmove(stdscr, wanted_.cursorRow, wanted_.cursorColumn);

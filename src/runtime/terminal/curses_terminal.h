@@ -47,7 +47,6 @@ class CursesTerminal : public InteractiveTerminal {
   // than 80 columns each row is cut to what fits. Call it once, last.
   void finish(const Screen& finalScreen) override;
 
-  ColourDepth colourDepth() const { return depth_; }
   // Whether glyphs go out as UTF-8 (else as ASCII look-alikes).
   bool utf8() const { return utf8_; }
   // How long an Esc waits for the rest of a key sequence before it counts

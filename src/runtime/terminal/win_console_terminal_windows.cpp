@@ -133,20 +133,8 @@ void WinConsoleTerminal::present(const Screen& screen) {
 }
 
 void WinConsoleTerminal::draw(bool everything) {
-  for (int row = 0; row < screenRows; ++row) {
-    int column = 0;
-    while (column < screenColumns) {
-      auto same = [&](int at) { return !everything && wanted_.at(row, at) == shown_.at(row, at); };
-      if (same(column)) {
-        ++column;
-        continue;
-      }
-      int end = column + 1;
-      while (end < screenColumns && !same(end)) ++end;
-      writeRun(wanted_, row, column, end);
-      column = end;
-    }
-  }
+  forEachChangedRun(wanted_, shown_, everything,
+                    [&](int row, int from, int to) { writeRun(wanted_, row, from, to); });
   shown_ = wanted_;
   drawn_ = true;
   placeCursor();

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace km {
 
@@ -13,5 +14,14 @@ namespace km {
 // well-formed UTF-8 character. Printable ASCII and other UTF-8 characters
 // stay as they are, so names in any script read as typed.
 std::string shownText(std::string_view text);
+
+// What shows a character takes the place of one shownText would escape.
+enum class UnsafeShown { escaped, questionMark };
+
+// text as a terminal's columns show it, one element a column: each
+// character shownText keeps, and, for each it would escape, its \xNN
+// escapes one character a column (escaped) or one '?' (questionMark).
+// Without utf8, every character beyond ASCII is a '?' too.
+std::vector<std::string> shownColumns(std::string_view text, bool utf8, UnsafeShown unsafe);
 
 }  // namespace km

@@ -59,6 +59,15 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
        "snapshot.json is missing"},
       {"snapshot.json cut short", [](const fs::path& s) { fs::resize_file(s / "snapshot.json", 30); },
        "snapshot.json is not a snapshot's (cut short or changed)"},
+      {"the files' names left out, as another program may", [](const fs::path& s) {
+         std::ifstream in(s / "snapshot.json");
+         std::string text(std::istreambuf_iterator<char>(in), {});
+         for (const std::string key : {"\"file\":\"SAVE007.DAT\",", "\"comment_file\":\"SAVE007.CMT\","})
+           text.erase(text.find(key), key.size());
+         std::ofstream(s / "snapshot.json", std::ios::trunc) << text;
+         fs::rename(s / "SAVE007.DAT", s / "save007.dat");
+       },
+       ""},
       {"a hash changed", [](const fs::path& s) {
          std::ifstream in(s / "snapshot.json");
          std::string text(std::istreambuf_iterator<char>(in), {});
@@ -81,7 +90,7 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
   const std::map<std::string, std::string> before = folder.snapshot();
 
   JournalCheck check = checkJournal(*disk, folder.path());
-  EXPECT_EQ(check.whole, 1);
+  EXPECT_EQ(check.whole, 2);  // the first, and the one without the files' names
   EXPECT_EQ(check.wholeWithoutHashes, 0);
   ASSERT_EQ(check.damaged.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -111,7 +111,7 @@ TEST_P(Files, ShortRecordIsPaddedWithZeroBytes) {
 TEST_P(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
   folder.write("frc_v7.txt", "an older, longer report");
   {
-    TextOutput out = createTextOutput(files, folder.path() / "frc_v7.txt");
+    TextOutput out(files.createFile(folder.path() / "frc_v7.txt"), "frc_v7.txt");
     out.writeLine("abc");
     // Written through: the line is in the file before the file is closed.
     EXPECT_EQ(folder.read("frc_v7.txt"), "abc\r\n");

@@ -28,5 +28,33 @@ TEST(ShownText, EscapesWhatCouldSteerATerminalKeepsCharacters) {
   for (const Case& c : cases) EXPECT_EQ(shownText(c.text), c.shown) << c.shown;
 }
 
+// The columns a writer cuts to its width: one element a column. A path's
+// overlong form (which a lenient terminal could read as a C1 control) is
+// marked, as shownText escapes it, not passed through.
+TEST(ShownText, ColumnsAreOneEachAndNothingUnsafePasses) {
+  auto joined = [](std::string_view text, bool utf8, UnsafeShown unsafe) {
+    std::string all;
+    for (const std::string& column : shownColumns(text, utf8, unsafe)) all += column + "|";
+    return all;
+  };
+  struct Case {
+    const char* text;
+    bool utf8;
+    UnsafeShown unsafe;
+    const char* columns;
+  } cases[] = {
+      {"ab", true, UnsafeShown::questionMark, "a|b|"},
+      {"caf\xc3\xa9", true, UnsafeShown::questionMark, "c|a|f|\xc3\xa9|"},
+      {"caf\xc3\xa9", false, UnsafeShown::questionMark, "c|a|f|?|"},
+      {"\x1b[", true, UnsafeShown::questionMark, "?|[|"},
+      {"\x1b[", true, UnsafeShown::escaped, "\\|x|1|b|[|"},
+      {"\xc2\x9b" "1", true, UnsafeShown::questionMark, "?|1|"},          // a C1 control: one column
+      {"\xc2\x9b", false, UnsafeShown::escaped, "\\|x|c|2|\\|x|9|b|"},
+      {"\xe0\x82\x9b", true, UnsafeShown::questionMark, "?|?|?|"},       // overlong CSI
+      {"\xff", true, UnsafeShown::questionMark, "?|"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(joined(c.text, c.utf8, c.unsafe), c.columns) << c.columns;
+}
+
 }  // namespace
 }  // namespace km::test
