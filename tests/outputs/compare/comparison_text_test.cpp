@@ -70,7 +70,7 @@ TEST(ComparisonText, TheWidestChangesFitAndShowNamesSafely) {
   SavedGameWriter after = awkwardNames();
   for (int side = 1; side <= 2; ++side)
     for (int i = 20; i <= 99; ++i) {
-      std::string name = i % 2 ? "\x1b]0;x\x07\x9b" "31m\x0d\x0a\xff" : "WWWWWWWWWWWWWWW";
+      std::string name = i % 2 ? "\x1b]0;x\x07\23331m\x0d\x0a\xff" : "WWWWWWWWWWWWWWW";
       before.setUnit(side, i, {name, 1, side == 2 ? 21 : 1, 255, 0, 0, 0});
       after.setUnit(side, i, {name, 13, side == 2 ? 22 : 2, 100, 255, 255, 255});
       before.setLeader(side, i, {name, 1, 0, 0, 0, 0, 0});
