@@ -3,15 +3,16 @@
 # the scripted back end and real-terminal tests in a private tmux server;
 # then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then each fuzz target for a bounded time; then the Windows build
-# (mingw-w64), its unit tests and real-console tests under Wine.
+# (mingw-w64), its unit tests and real-console tests under Wine; last, as
+# root, ./run.sh and ./test.sh --quick on a fresh Debian 12 in a chroot.
 #   ./test.sh            everything (a few minutes)
 #   ./test.sh --quick    the normal build and its tests only
 # What the stages need and is missing (tools/packages.txt) is installed
 # first, saying so; KESTREL_NO_INSTALL=1 only says what is missing.
 # Build folders: build (Release), build-asan (Debug, sanitizers), build-fuzz
 # (clang, libFuzzer, sanitizers), build-windows (mingw-w64, with its own
-# Wine prefix). KESTREL_FUZZ_SECONDS sets the time per
-# fuzz target (default 30).
+# Wine prefix), build-fresh (the fresh system's image and logs).
+# KESTREL_FUZZ_SECONDS sets the time per fuzz target (default 30).
 set -uo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -119,8 +120,22 @@ windows_pass() {
   return "$status"
 }
 
+# The fresh system counts as one test; it is skipped (status 77) where it
+# cannot run: not root, no mmdebstrap to be had, no way to the package mirror.
+fresh_pass() {
+  section "a fresh Debian 12 in a chroot: ./run.sh --list, ./test.sh --quick (build-fresh/)"
+  bash tests/fresh/fresh_machine.sh "$PWD" "$PWD/build-fresh"
+  local status=$?
+  case $status in
+    0) tests_passed=$((tests_passed + 1)) ;;
+    77) tests_skipped=$((tests_skipped + 1)) ;;
+    *) tests_failed=$((tests_failed + 1)) ;;
+  esac
+  return "$status"
+}
+
 stages=(normal)
-[ "$quick" = 1 ] || stages+=(sanitizer fuzz windows)
+[ "$quick" = 1 ] || stages+=(sanitizer fuzz windows fresh)
 passed=0
 failed=0
 skipped=0

@@ -156,7 +156,7 @@ std::vector<DemoGame> demoGames() {
        {{{"Pz IVG", 1}, {"Pz IVG", 4}, {"Tiger I", 3}, {"StuG IIIG", 3}, {"SdKfz 251/1", 4},
          {"PzGren Sqd", 4}, {"MG42 Team", 2}, {"8cm Mortar", 2}, {"PaK 40", 2},
          {"15cm sFH 18", 1}},
-        {"Kessler", "Albrecht", "Vogt", "Hartig", "Lenz", "Dorn", "Br\x81" "ckner", "Winkel",
+        {"Kessler", "Albrecht", "Vogt", "Hartig", "Lenz", "Dorn", "Br\201ckner", "Winkel",
          "Falk", "Seidl", "Mauer", "Roth", "Hagen", "Pohl", "Stamm", "Kranz", "Lindner",
          "Reuter", "Sommer", "Thiel", "Ulrich", "Wendt", "Zeller", "Brand", "Fuchs", "Gerlach"},
         {{'B', 3, 10}, {'C', 2, 9}, {'F', 0, 12}, {'F', 1, 12}, {'G', 1, 6}, {'J', 0, 13}}},

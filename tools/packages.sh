@@ -96,7 +96,7 @@ packages_ensure() {
 
   echo "kestrelmark: installing $why: $list" >&2
   # Another apt-get at work (an update on a shared machine) is waited for.
-  local lock=(-o DPkg::Lock::Timeout=600)
+  local lock=(-o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0)
   if [ -z "$sudo" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" update -qq >&2 &&
       DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -qq --no-install-recommends \

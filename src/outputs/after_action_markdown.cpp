@@ -195,7 +195,10 @@ std::string markdownText(std::string_view text) {
     bool punctuation = byte > 0x20 && byte < 0x7F && !std::isalnum(byte);
     if (punctuation && plain.find(c) == std::string_view::npos) shown += '\\';
     shown += c;
-    if (c == '@') shown += "\u200b";  // no e-mail address for a renderer to link
+    // No e-mail address for a renderer to link: GitHub's autolinking finds
+    // addresses in the text after escapes and entities are read, so "\@"
+    // and "&#64;" are linked as "@" is; only a character between stops it.
+    if (c == '@') shown += "\u200b";
   }
   return shown;
 }

@@ -17,8 +17,8 @@ std::string formatDamageText(int damage) {
   return (damage < 10 ? "--" : "-") + digits + "-";
 }
 
-std::string formatUnitId(const std::string& letter, int idNumber) {
-  std::string id = letter + digitsOf(idNumber);
+std::string formatUnitId(const UnitRecord& unit) {
+  std::string id = unitIdBytes(unit);
   if (textLength(id) < idWidth) id += blanks(idWidth - textLength(id));
   return id;
 }
@@ -31,7 +31,7 @@ std::string formatExpMorBlock(int experience, int morale) {
 
 std::string formatUnitLine(const UnitRecord& unit, const std::string& unitName) {
   return joinTexts({formatExpMorBlock(unit.experience, unit.morale), formatDamageText(unit.damage),
-                    statusWords[unit.status], " ", formatUnitId(unit.idLetter, unit.idNumber),
+                    statusWords[unit.status], " ", formatUnitId(unit),
                     ": ", unitName});
 }
 

@@ -14,9 +14,9 @@ std::string formatUnitLine(const UnitRecord& unit, const std::string& unitName);
 
 // "----", "--5-", "-42-", "-100-".
 std::string formatDamageText(int damage);
-// Letter and number filled with blanks to three characters: "A0 ", "A12".
+// The id (unitIdBytes) filled with blanks to three characters: "A0 ", "A12".
 // A number of 100 or more gives the four characters with no fill.
-std::string formatUnitId(const std::string& letter, int idNumber);
+std::string formatUnitId(const UnitRecord& unit);
 // " (70:65)" and blanks to 11 characters.
 std::string formatExpMorBlock(int experience, int morale);
 

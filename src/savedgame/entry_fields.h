@@ -1,11 +1,12 @@
 // The fields of a listed unit and a listed leader, each declared once: its
 // key (the JSON key, the CSV column and the word a comparison's phrase
-// gives it), its label, what kind of value it is and whether a comparison phrases
-// it. The JSON records, the CSV files, the history's CSV and the
-// comparison's phrases all walk these tables, in this order, so a field is
-// added to every one of them by adding it to the record, its reader and a
-// row here. (The fixed-layout text lines, the force report, the roster and
-// the screens, keep their own hand-set columns.)
+// gives it), its label, what kind of value it is and whether a comparison
+// phrases it. The JSON records, the CSV files, the history's CSV, the
+// comparison's phrases (text and Markdown) and the pages' columns all walk
+// these tables, in this order, so a field is added to every one of them by
+// adding it to the record, its reader and a row here. (The fixed-layout
+// text lines, the force report, the roster and the screens, keep their own
+// hand-set columns.)
 #pragma once
 
 #include <array>
@@ -49,7 +50,7 @@ struct EntryField {
   FieldPart part;
   int (*number)(const Entry& entry);          // number and coded fields
   std::string (*text)(int code);              // coded fields: the code's word
-  std::string (*bytes)(const Entry& entry);   // bytes fields
+  std::string (*bytes)(const Entry& entry);   // bytes and text fields
 };
 
 // A bytes or text field: its value is the saved game's bytes.
@@ -58,10 +59,6 @@ constexpr bool holdsBytes(const EntryField<Entry>& field) {
   return field.kind == FieldKind::bytes || field.kind == FieldKind::text;
 }
 
-using UnitField = EntryField<ListedUnit>;
-using LeaderField = EntryField<ListedLeader>;
-
-// A number field, or a coded one.
 template <typename Entry>
 constexpr EntryField<Entry> numberField(const char* key, const char* label, int (*number)(const Entry&),
                                         Phrased phrased = Phrased::always, FieldPart part = FieldPart::record) {

@@ -113,148 +113,177 @@ int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out,
 
 namespace {
 
+using Steady = std::chrono::steady_clock;
+
 // A slot whose recording failed: tried again until it is recorded.
 struct Pending {
   int tries = 0;        // tries that failed
   std::string problem;  // what the last said
 };
 
-std::string notRecordedList(const Edition& edition, const std::map<int, Pending>& pending) {
-  std::string names;
-  for (const auto& [slot, failure] : pending) names += (names.empty() ? "" : ", ") + savedGameFileName(edition, slot);
-  return names;
-}
+// One --watch: the slots waiting for their quiet time, those whose
+// recording failed, and what was made.
+class WatchRun {
+ public:
+  WatchRun(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
+           const WatchTiming& timing)
+      : place_(place),
+        watch_(watch),
+        out_(out),
+        err_(err),
+        timing_(timing),
+        notes_(err),
+        journal_(place.disk, place.journal, std::ref(notes_)),
+        slotOfName_(slotsByFileName(place.edition)) {}
 
-}  // namespace
+  int run() {
+    try {
+      journal_.checkWritable();
+    } catch (const RuntimeError& error) {
+      err_ << prefix << shownText(utf8OfPath(place_.journal))
+           << ": the journal cannot be written, so nothing is watched: " << error.what() << "\n";
+      return 1;
+    }
+    Tally first;
+    std::vector<int> everySlot;
+    for (int slot = 1; slot <= slotCountOf(place_.edition); ++slot) everySlot.push_back(slot);
+    recordSlots(everySlot, &first);
+    first.made = made_;
+    out_ << summaryOf(first) << "\n";
+    out_.flush();
+    err_ << prefix << "watching " << shownText(utf8OfPath(place_.folder)) << " for saved games (Ctrl+C ends)\n";
 
-int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
-             const WatchTiming& timing) {
-  using Steady = std::chrono::steady_clock;
-  OnceNotes notes(err);
-  Journal journal(place.disk, place.journal, std::ref(notes));
-  try {
-    journal.checkWritable();
-  } catch (const RuntimeError& error) {
-    err << prefix << shownText(utf8OfPath(place.journal)) << ": the journal cannot be written, so nothing is watched: "
-        << error.what() << "\n";
-    return 1;
-  }
-  auto timePrefix = [&] { return localTimePrefix(place); };
-  const std::map<std::string, int> slotOfName = slotsByFileName(place.edition);
-  std::map<int, Steady::time_point> due;  // slot: when its files will have been quiet long enough
-  std::map<int, Pending> pending;
-  int made = 0;
-  int lost = 0;  // saves left unrecorded that are no longer there to record
-
-  // What one try of a slot came to: said, counted, and the slot kept
-  // pending (due again after a growing wait) while it fails.
-  auto settle = [&](int slot, const SlotOutcome& outcome, Steady::time_point now) {
-    auto was = pending.find(slot);
-    const std::string fileName = savedGameFileName(place.edition, slot);
-    switch (outcome.kind) {
-      case SlotOutcome::Kind::recorded:
-        ++made;
-        out << timePrefix() << outcome.fileName << " recorded as " << outcome.snapshot << "\n";
-        out.flush();
-        if (was != pending.end())
-          err << prefix << fileName << ": recorded at try " << was->second.tries + 1 << "\n";
+    int status = 0;
+    while (!watch_.pending()) {
+      FolderWake wake = watch_.wait(timeoutToNextDue());
+      if (wake.kind == FolderWake::Kind::endRequested) break;
+      if (wake.kind == FolderWake::Kind::folderGone) {
+        err_ << prefix << shownText(utf8OfPath(place_.folder)) << ": no longer watched: " << wake.reason << "\n";
+        status = 1;
         break;
-      case SlotOutcome::Kind::unchanged:
-        break;
-      case SlotOutcome::Kind::notAFile:
-        err << prefix << outcome.problem << "\n";
-        [[fallthrough]];
-      case SlotOutcome::Kind::notListed:
-        if (was != pending.end()) {
-          err << prefix << fileName << ": gone from the folder before it could be recorded\n";
-          ++lost;
-        }
-        break;
-      case SlotOutcome::Kind::failed: {
-        Pending& failure = pending[slot];
-        if (outcome.problem != failure.problem) err << prefix << outcome.problem << "\n";
-        if (failure.tries == 0)
-          err << prefix << fileName << ": tried again until it is recorded (at growing intervals up to "
-              << std::chrono::duration_cast<std::chrono::seconds>(timing.longestRetry).count() << " s)\n";
-        failure.problem = outcome.problem;
-        auto wait = timing.quiet * (1LL << std::min(failure.tries, 20));
-        due[slot] = now + std::min<std::chrono::milliseconds>(wait, timing.longestRetry);
-        ++failure.tries;
-        return;
+      }
+      const Steady::time_point now = timing_.now();
+      if (wake.kind == FolderWake::Kind::changed) markChanged(wake, now);
+      std::vector<int> quiet;
+      for (const auto& [slot, when] : due_)
+        if (when <= now) quiet.push_back(slot);
+      for (int slot : quiet) due_.erase(slot);
+      if (!quiet.empty()) recordSlots(quiet, nullptr);
+    }
+    err_ << prefix << "stopped watching; " << counted(made_, "snapshot", "snapshots") << " made";
+    if (!pending_.empty()) {
+      err_ << "; not recorded:";
+      const char* separator = " ";
+      for (const auto& [slot, failure] : pending_) {
+        err_ << separator << savedGameFileName(place_.edition, slot);
+        separator = ", ";
       }
     }
-    if (was != pending.end()) pending.erase(slot);
-  };
-  // A try of the slots given, in one pass; a folder that cannot be listed
-  // fails them all.
-  auto recordSlots = [&](const std::vector<int>& slots, Tally* tally) {
+    err_ << "\n";
+    return !pending_.empty() || lost_ > 0 ? 1 : status;
+  }
+
+ private:
+  // Until the first slot is due; for ever when none is.
+  std::optional<std::chrono::milliseconds> timeoutToNextDue() const {
+    if (due_.empty()) return std::nullopt;
+    Steady::time_point next = due_.begin()->second;
+    for (const auto& [slot, when] : due_) next = std::min(next, when);
+    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(next - timing_.now()));
+  }
+
+  // Each slot a changed name is of is due after the quiet time.
+  void markChanged(const FolderWake& wake, Steady::time_point now) {
+    // More changed than the system could name: every slot is looked at again.
+    if (wake.anyName)
+      for (const auto& [name, slot] : slotOfName_) due_[slot] = now + timing_.quiet;
+    for (const std::string& name : wake.names)
+      if (auto it = slotOfName_.find(foldCase(name)); it != slotOfName_.end()) due_[it->second] = now + timing_.quiet;
+  }
+
+  // A try of the slots given, in one pass (counted in tally, when given,
+  // as --record counts); a folder that cannot be listed fails them all.
+  void recordSlots(const std::vector<int>& slots, Tally* tally) {
     std::optional<RecordingPass> pass;
     std::string problem;
     try {
-      pass.emplace(place.disk, place.folder, place.edition, journal);
+      pass.emplace(place_.disk, place_.folder, place_.edition, journal_);
     } catch (const RuntimeError& error) {
       problem = error.what();
     }
     for (int slot : slots) {
-      if (tally && watch.pending()) break;
+      if (tally && watch_.pending()) break;
       SlotOutcome outcome{SlotOutcome::Kind::failed, {}, {}, problem};
       try {
-        if (pass) outcome = pass->record(slot, place.now());
+        if (pass) outcome = pass->record(slot, place_.now());
       } catch (const RuntimeError& error) {
         outcome.problem = error.what();  // the journal could not be made again
       }
       if (tally && outcome.kind == SlotOutcome::Kind::unchanged) ++tally->unchanged;
       if (tally && outcome.kind == SlotOutcome::Kind::failed) ++tally->failed;
-      settle(slot, outcome, timing.now());
+      settle(slot, outcome);
     }
-  };
-
-  Tally first;
-  std::vector<int> everySlot;
-  for (int slot = 1; slot <= slotCountOf(place.edition); ++slot) everySlot.push_back(slot);
-  recordSlots(everySlot, &first);
-  first.made = made;
-  out << summaryOf(first) << "\n";
-  out.flush();
-  err << prefix << "watching " << shownText(utf8OfPath(place.folder)) << " for saved games (Ctrl+C ends)\n";
-
-  int status = 0;
-  while (!watch.pending()) {
-    std::optional<std::chrono::milliseconds> timeout;
-    if (!due.empty()) {
-      Steady::time_point next = due.begin()->second;
-      for (const auto& [slot, when] : due) next = std::min(next, when);
-      timeout = std::max(std::chrono::milliseconds(0),
-                         std::chrono::ceil<std::chrono::milliseconds>(next - timing.now()));
-    }
-    FolderWake wake = watch.wait(timeout);
-    if (wake.kind == FolderWake::Kind::endRequested) break;
-    if (wake.kind == FolderWake::Kind::folderGone) {
-      err << prefix << shownText(utf8OfPath(place.folder)) << ": no longer watched: " << wake.reason << "\n";
-      status = 1;
-      break;
-    }
-    Steady::time_point now = timing.now();
-    if (wake.kind == FolderWake::Kind::changed) {
-      // More changed than the system could name: every slot is looked at again.
-      if (wake.anyName)
-        for (const auto& [name, slot] : slotOfName) due[slot] = now + timing.quiet;
-      for (const std::string& name : wake.names)
-        if (auto it = slotOfName.find(foldCase(name)); it != slotOfName.end()) due[it->second] = now + timing.quiet;
-    }
-    std::vector<int> quiet;
-    for (const auto& [slot, when] : due)
-      if (when <= now) quiet.push_back(slot);
-    if (quiet.empty()) continue;
-    for (int slot : quiet) due.erase(slot);
-    recordSlots(quiet, nullptr);
   }
-  err << prefix << "stopped watching; " << counted(made, "snapshot", "snapshots") << " made";
-  if (!pending.empty())
-    err << "; not recorded: " << notRecordedList(place.edition, pending);
-  err << "\n";
-  if (!pending.empty() || lost > 0) status = 1;
-  return status;
+
+  // What one try of a slot came to: said, counted, and the slot kept
+  // pending (due again after a doubling wait) while it fails.
+  void settle(int slot, const SlotOutcome& outcome) {
+    auto was = pending_.find(slot);
+    const std::string fileName = savedGameFileName(place_.edition, slot);
+    switch (outcome.kind) {
+      case SlotOutcome::Kind::recorded:
+        ++made_;
+        out_ << localTimePrefix(place_) << outcome.fileName << " recorded as " << outcome.snapshot << "\n";
+        out_.flush();
+        if (was != pending_.end())
+          err_ << prefix << fileName << ": recorded at try " << was->second.tries + 1 << "\n";
+        break;
+      case SlotOutcome::Kind::unchanged:
+        break;
+      case SlotOutcome::Kind::notAFile:
+        err_ << prefix << outcome.problem << "\n";
+        [[fallthrough]];
+      case SlotOutcome::Kind::notListed:
+        if (was != pending_.end()) {
+          err_ << prefix << fileName << ": gone from the folder before it could be recorded\n";
+          ++lost_;
+        }
+        break;
+      case SlotOutcome::Kind::failed: {
+        Pending& failure = pending_[slot];
+        if (outcome.problem != failure.problem) err_ << prefix << outcome.problem << "\n";
+        if (failure.tries == 0)
+          err_ << prefix << fileName << ": tried again until it is recorded (at growing intervals up to "
+               << std::chrono::duration_cast<std::chrono::seconds>(timing_.longestRetry).count() << " s)\n";
+        failure.problem = outcome.problem;
+        auto wait = timing_.quiet * (1LL << std::min(failure.tries, 20));
+        due_[slot] = timing_.now() + std::min<std::chrono::milliseconds>(wait, timing_.longestRetry);
+        ++failure.tries;
+        return;
+      }
+    }
+    if (was != pending_.end()) pending_.erase(was);
+  }
+
+  const RecordingPlace& place_;
+  FolderWatch& watch_;
+  std::ostream& out_;
+  std::ostream& err_;
+  const WatchTiming& timing_;
+  OnceNotes notes_;
+  Journal journal_;
+  const std::map<std::string, int> slotOfName_;
+  std::map<int, Steady::time_point> due_;  // slot: when its files will have been quiet long enough
+  std::map<int, Pending> pending_;
+  int made_ = 0;
+  int lost_ = 0;  // saves left unrecorded that are no longer there to record
+};
+
+}  // namespace
+
+int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
+             const WatchTiming& timing) {
+  return WatchRun(place, watch, out, err, timing).run();
 }
 
 }  // namespace km

@@ -404,6 +404,9 @@ def diskfull(program, demo, work):
     if os.geteuid() != 0:
         print("diskfull: skipped: mounting a small disk for the journal needs root")
         return
+    if shutil.which("mount") is None or shutil.which("umount") is None:
+        print("diskfull: skipped: mounting a small disk for the journal needs mount (Debian: mount)")
+        return
     disk = os.path.join(work, "disk")
     os.makedirs(disk)
     if subprocess.call(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", disk]) != 0:

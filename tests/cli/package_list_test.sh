@@ -66,7 +66,7 @@ ensure() {
   CALLS=$(cat "$LOG")
 }
 all_but_two="make libncurses-dev nlohmann-json3-dev"
-lock="-o DPkg::Lock::Timeout=600"
+lock="-o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0"
 printed_root="  apt-get update && apt-get install --no-install-recommends cmake g++"
 printed_sudo="  sudo apt-get update && sudo apt-get install --no-install-recommends cmake g++"
 

@@ -73,12 +73,13 @@ TEST(FormatIdLetter, CodeAbove255IsErrorFive) {
 }
 
 TEST(FormatUnitId, BlankFilledToThreeExceptPastThat) {
-  EXPECT_EQ(formatUnitId("A", 0), "A0 ");
-  EXPECT_EQ(formatUnitId("A", 9), "A9 ");
-  EXPECT_EQ(formatUnitId("B", 10), "B10");
-  EXPECT_EQ(formatUnitId("B", 99), "B99");
-  EXPECT_EQ(formatUnitId("C", 100), "C100");
-  EXPECT_EQ(formatUnitId("C", 255), "C255");
+  auto id = [](const char* letter, int number) { return formatUnitId(UnitRecord{.idLetter = letter, .idNumber = number}); };
+  EXPECT_EQ(id("A", 0), "A0 ");
+  EXPECT_EQ(id("A", 9), "A9 ");
+  EXPECT_EQ(id("B", 10), "B10");
+  EXPECT_EQ(id("B", 99), "B99");
+  EXPECT_EQ(id("C", 100), "C100");
+  EXPECT_EQ(id("C", 255), "C255");
 }
 
 // The line the force report file gets for a saved game with one unit, at

@@ -24,10 +24,10 @@ SavedGameWriter mixedSides() {
   w.setUnit(1, 1, {"Pz IVH", 1, 1, 0, 0, 70, 65});
   w.setUnit(1, 2, {"Dropped", 0, 1, 1});
   w.setUnit(1, 3, {"Semovente 75/18", 9, 2, 12, 140, 255, 255});
-  w.setUnit(1, 100, {"K\x81" "belwagen", 12, 20, 99, 9, 5, 100});
+  w.setUnit(1, 100, {"K\201belwagen", 12, 20, 99, 9, 5, 100});
   w.setUnit(2, 1, {"T-34/85", 10, 21, 1, 10});
   w.setUnit(2, 50, {"SU-85", 13, 40, 5, 1, 1, 1});
-  w.setLeader(1, 1, {"Br\x81" "ckner", 6, 12, 0, 3, 0, 15});
+  w.setLeader(1, 1, {"Br\201ckner", 6, 12, 0, 3, 0, 15});
   w.setLeader(1, 3, {"No rank", 0, 1, 1, 1, 1, 1});
   w.setLeader(1, 100, {"Hauptmann Lang ", 10, 255, 100, 99, 10, 7});
   w.setLeader(2, 2, {"Orlov", 1});

@@ -31,7 +31,7 @@ TEST_F(CatalogueTest, TitlesEndAtByteZeroOrOneOrAfterThirtyFive) {
       {4, "ten bytes!", "ten bytes!"},
       {5, std::string("\0Hidden", 7), ""},
       {6, std::string("\x01Hidden"), ""},
-      {7, std::string("\x02\x7f\x80\xdb\xff" "end", 8), std::string("\x02\x7f\x80\xdb\xff" "end", 8)},
+      {7, std::string("\x02\x7f\x80\xdb\377end", 8), std::string("\x02\x7f\x80\xdb\377end", 8)},
       {8, std::string(34, 'y') + "\x01" + "z", std::string(34, 'y')},
       {9, std::string(300, 'q'), std::string(35, 'q')},
   };

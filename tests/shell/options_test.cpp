@@ -162,7 +162,7 @@ TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
   } cases[] = {
       {{"--report", "1\x1b]0;pwned\x07"}, "'1\\x1b]0;pwned\\x07' is not a slot number or range"},
       {{"--report", "2,\r3"}, "'\\x0d3' is not a slot number or range"},
-      {{"--edition", "\x9b" "31m"}, "unknown edition '\\x9b31m' (savefile, scenario or email)"},
+      {{"--edition", "\23331m"}, "unknown edition '\\x9b31m' (savefile, scenario or email)"},
       {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html, markdown or text)"},
       {{"--\x7f"}, "unknown argument '--\\x7f'"},
   };

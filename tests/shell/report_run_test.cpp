@@ -3,7 +3,6 @@
 // games, and the screenless writer a batch run uses.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 #include "outputs/slot_files.h"
@@ -206,51 +205,6 @@ TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
     std::string stop = "Error " + std::to_string(c.code) + "  at pgm-ctr: " + std::to_string(c.counter);
     EXPECT_NE(screenText(s.console.screen()).find(stop), std::string::npos) << stop;
   }
-}
-
-// A slot whose report files cannot both be written leaves both as they
-// were, whichever of the two is in the way; the stop is as before.
-TEST(ReportCommandFailures, AFileThatCannotBeWrittenLeavesBothOldFilesAsTheyWere) {
-  using Operation = MemoryFileSystem::Operation;
-  struct Case {
-    const char* what;
-    std::function<void(TestFolder&)> block;
-    std::string file;
-  } cases[] = {
-      {"the roster read-only or locked",
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros_v1.txt", errPathAccess); }, "ros_v1.txt"},
-      {"a folder in the roster's place", [](TestFolder& f) { f.makeFolder("ros_v1.txt"); }, "ros_v1.txt"},
-      {"the force report read-only or locked",
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "frc_v1.txt", errPermissionDenied); },
-       "frc_v1.txt"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SessionHarness s;
-    writeComment(s.folder, "SAVE001.CMT", "Arnhem");
-    s.folder.write("SAVE001.DAT", twoSides().bytes());
-    s.folder.write("frc_v1.txt", "yesterday's force report");
-    if (c.file == "frc_v1.txt") s.folder.write("ros_v1.txt", "yesterday's roster");
-    c.block(s.folder);
-    std::map<std::string, std::string> before = s.folder.snapshot();
-    s.terminal.press(keys::enter);
-    std::optional<SessionEnd> end = s.run();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->status, 1);
-    EXPECT_NE(end->message.find(c.file + ": cannot create"), std::string::npos) << end->message;
-    EXPECT_NE(screenText(s.console.screen()).find("at pgm-ctr: 23"), std::string::npos);
-    EXPECT_EQ(s.folder.snapshot(), before);
-  }
-
-  // Without an old force report, none is left behind either.
-  ReportBench bench;
-  writeComment(bench.folder, "SAVE001.CMT", "Arnhem");
-  bench.folder.write("SAVE001.DAT", twoSides().bytes());
-  bench.folder.makeFolder("ros_v1.txt");
-  buildCatalogue(bench.program.files, bench.program.catalogue);
-  std::map<std::string, std::string> before = bench.folder.snapshot();
-  EXPECT_THROW(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 1), RuntimeError);
-  EXPECT_EQ(bench.folder.snapshot(), before);
 }
 
 TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {

@@ -92,7 +92,7 @@ TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
       {"\xdb\xc4\xb3", "\xe2\x96\x88\xe2\x94\x80\xe2\x94\x82", "#-|"},
       // Control bytes never reach the output: a TAB or a line end would
       // break the line apart, an ESC start a terminal sequence.
-      {"a\tb\nc\x1b[2Jd\x7f", "a\xe2\x97\x8b" "b\xe2\x97\x99" "c\xe2\x86\x90[2Jd\xe2\x8c\x82",
+      {"a\tb\nc\x1b[2Jd\x7f", "a\xe2\x97\213b\xe2\x97\231c\xe2\x86\x90[2Jd\xe2\x8c\x82",
        "aob#c<[2Jd^"},
   };
   for (const Case& c : cases) {

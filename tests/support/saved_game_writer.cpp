@@ -182,7 +182,7 @@ SavedGameWriter awkwardNames() {
   w.setUnit(1, 3, {"\"Tiger\" 131", 9, 3, 12, 99, 0, 0});
   w.setUnit(1, 4, {"Line\r\nbreak", 6, 4, 1, 100});
   w.setUnit(1, 5, {"\x01\x02\x1b[2J\x7f\x1f", 7, 5});
-  w.setUnit(1, 6, {"K\x81" "belwagen \xdb\xff", 8, 6});
+  w.setUnit(1, 6, {"K\201belwagen \xdb\xff", 8, 6});
   w.setUnit(1, 7, {"Trailing   ", 10, 7, 9});
   w.setUnit(1, 8, {"ABCDEFGHIJKLMNO", 11, 8, 10});
   w.setUnit(1, 9, {"Not listed", 0});

@@ -55,14 +55,20 @@ end=("-H 1b 5b 46" End)
 final_screen() { term_history "$1" | grep -v '^Pane is dead'; }
 
 # both_end STATUS WHAT: waits for both programs to end with STATUS and
-# compares what they leave in view.
+# compares what they leave in view. A program's status can be there before
+# tmux has drawn the last of its output (seen on a busy machine): the two
+# screens are polled until alike.
 both_end() {
   [ "$(term_wait_dead "$w")" = "$1" ] || fail "$2 did not end the Windows program with status $1"
   [ "$(term_wait_dead "$l")" = "$1" ] || fail "$2 did not end the Linux program with status $1"
-  [ "$(final_screen "$w")" = "$(final_screen "$l")" ] || {
-    diff <(final_screen "$l") <(final_screen "$w") >&2
-    fail "what stays in view after $2 differs from the Linux one"
-  }
+  local deadline=$((SECONDS + TERM_WAIT_LIMIT))
+  until [ "$(final_screen "$w")" = "$(final_screen "$l")" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      diff <(final_screen "$l") <(final_screen "$w") >&2
+      fail "what stays in view after $2 differs from the Linux one"
+    fi
+    sleep 0.02
+  done
 }
 
 # step WHAT KEY [LINUX_KEY]: a key that changes the screen, both alike after it.

@@ -3,6 +3,7 @@
 // wake-up event.
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +22,12 @@ namespace {
 constexpr DWORD watchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                  FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
                                  FILE_NOTIFY_CHANGE_ATTRIBUTES;
+// How often a wait looks whether the folder is still there: under Wine a
+// read does not always end when the folder itself is deleted (seen on a busy
+// machine, the entries' deletions taken and then nothing), and the watch
+// would wait on a deleted folder for ever.
+constexpr std::chrono::milliseconds folderLookInterval{1000};
+
 bool isFolder(const std::filesystem::path& path) {
   DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -55,11 +62,23 @@ class WinFolderWatch : public FolderWatch {
   int pending() override { return signals_.pending(); }
 
   FolderWake wait(std::optional<std::chrono::milliseconds> timeout) override {
-    if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
-    HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
-    DWORD ms = timeout ? static_cast<DWORD>(std::max<long long>(0, timeout->count())) : INFINITE;
-    DWORD which = WaitForMultipleObjects(2, handles, FALSE, ms);
-    if (which == WAIT_TIMEOUT) return pathLeadsHere() ? FolderWake::of(FolderWake::Kind::quiet) : gone(movedAway);
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
+    DWORD which = WAIT_TIMEOUT;
+    while (which == WAIT_TIMEOUT) {
+      if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
+      std::chrono::milliseconds slice = folderLookInterval;
+      if (timeout) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(start + *timeout - Steady::now());
+        slice = std::clamp(left, std::chrono::milliseconds(0), folderLookInterval);
+      }
+      HANDLE handles[2] = {overlapped_.hEvent, signals_.wakeEvent()};
+      which = WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(slice.count()));
+      if (which != WAIT_TIMEOUT) break;
+      if (!isFolder(folder_)) return gone(deleted);
+      if (!pathLeadsHere()) return gone(movedAway);
+      if (timeout && Steady::now() - start >= *timeout) return FolderWake::of(FolderWake::Kind::quiet);
+    }
     if (which == WAIT_OBJECT_0 + 1 || pending()) {
       if (pending()) return FolderWake::of(FolderWake::Kind::endRequested);
       return FolderWake::of(FolderWake::Kind::quiet);  // an event that ends nothing
@@ -98,12 +117,13 @@ class WinFolderWatch : public FolderWatch {
     // A folder deleted, or on a disk taken away, can be watched no more;
     // one the path no longer names (a folder above it moved, a link on the
     // way changed) is not the folder the program reads.
-    if (!isFolder(folder_)) return gone("it was deleted, moved or its disk taken away");
+    if (!isFolder(folder_)) return gone(deleted);
     if (!pathLeadsHere()) return gone(movedAway);
     if (!startReading()) return gone("it cannot be watched any more: " + windowsErrorWords(GetLastError()));
     return wake;
   }
 
+  static constexpr const char* deleted = "it was deleted, moved or its disk taken away";
   static constexpr const char* movedAway =
       "its path no longer leads to it (a folder above it was moved, or a link on the way changed)";
   static FolderWake gone(std::string reason) {

@@ -24,7 +24,7 @@ TEST(JsonForScriptElement, EscapesWhatCouldEndTheElementAndNothingElse) {
       {R"("</script>")", R"("\u003c/script\u003e")"},
       {R"("<!--<script>")", R"("\u003c!--\u003cscript\u003e")"},
       {R"("&amp;")", R"("\u0026amp;")"},
-      {"\"a\xe2\x80\xa8" "b\xe2\x80\xa9\"", R"("a\u2028b\u2029")"},
+      {"\"a\xe2\x80\250b\xe2\x80\xa9\"", R"("a\u2028b\u2029")"},
       // Other characters of the same lead byte, and one cut short at the end.
       {"\"\xe2\x80\xa6\xe2\x94\x80\"", "\"\xe2\x80\xa6\xe2\x94\x80\""},
       {"\"\xe2\x80", "\"\xe2\x80"},

@@ -176,7 +176,7 @@ TEST_F(ConsoleTest, TabStopsEveryEightColumns) {
 
 TEST_F(ConsoleTest, InterpretedControlCodesPutNothingInACell) {
   console.setCursor(5, 5);
-  console.writeText(std::string("a\x1c" "b", 3));  // 28: one column right
+  console.writeText(std::string("a\034b", 3));  // 28: one column right
   EXPECT_EQ(row(5).substr(4, 3), "a b");
   console.setCursor(5, 1);
   console.writeText("\x1d");  // 29 from column 1: end of the row above

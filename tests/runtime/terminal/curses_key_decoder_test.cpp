@@ -190,9 +190,9 @@ TEST(KeyGrouping, EscapeSequencesCursesDoesNotKnowAreOneKey) {
       // code, in either case, or NUL + 0 where the PC has none.
       {"\x1bv", {keys::extended(47)}},
       {"\x1bV", {keys::extended(47)}},
-      {"\x1b" "c", {keys::extended(46)}},
+      {"\033c", {keys::extended(46)}},
       {"\x1bq", {keys::extended(16)}},
-      {"\x1b" "1", {keys::extended(120)}},
+      {"\0331", {keys::extended(120)}},
       {"\x1b=", {keys::extended(131)}},
       {"\x1b/", {keys::extended(53)}},
       {"\x1b ", {keys::extended(0)}},
