@@ -150,7 +150,17 @@ READ_CHARTS = """[...document.querySelectorAll('section.side')].map((s) => [s.id
     })),
     axis: [...c.querySelectorAll('.snapshot-label text:first-of-type')].map((t) => Number(t.getAttribute('x'))),
     names: [...c.querySelectorAll('.line-name')].map((t) => t.textContent),
-    marksOnTop: [...c.querySelectorAll('.end-marks')].every((m) => !m.nextElementSibling || m.nextElementSibling.classList.contains('picked-values')),
+    // What is drawn over a shown end mark: any later shape whose box meets
+    // the mark's (a picked line's points and values included).
+    marksHidden: [...c.querySelectorAll('.end-mark')].filter((m) => getComputedStyle(m).display !== 'none').flatMap((m) => {
+      const box = m.getBoundingClientRect();
+      const meets = (o) => { const r = o.getBoundingClientRect(); return r.width > 0 && r.left < box.right &&
+        r.right > box.left && r.top < box.bottom && r.bottom > box.top; };
+      return [...c.querySelectorAll('circle, text, polyline, line')].filter((o) => o !== m &&
+        (m.compareDocumentPosition(o) & Node.DOCUMENT_POSITION_FOLLOWING) && !o.closest('.filtered-out') &&
+        getComputedStyle(o).visibility !== 'hidden' && !o.classList.contains('hit') && meets(o))
+        .map((o) => m.textContent + ' under ' + o.tagName + '.' + o.getAttribute('class'));
+    }),
   }))])"""
 
 
@@ -190,7 +200,7 @@ def check_charts(page, text="", picked=()):
             axis = [x0 + i * (x1 - x0) / last for i in range(len(SNAPSHOTS))]
             shown = [(n, e) for n, e in enumerate(side[kind]) if text in entry_name(e, is_unit).lower()]
             expect_equal(what + ": lines", [s["name"] for s in chart["series"]], [entry_name(e, is_unit) for _, e in shown])
-            expect_equal(what + ": end marks above the lines", chart["marksOnTop"], True)
+            expect_equal(what + ": end marks above the lines, the picked ones' points and values", "; ".join(chart["marksHidden"]), "")
             mine = [p[2] for p in picked if p[:2] == (side["side"], kind)]
             expect_equal(what + ": names at the picked lines' ends", sorted(chart["names"]),
                          sorted(entry_name(side[kind][n], is_unit) for n in mine))

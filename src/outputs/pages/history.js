@@ -142,7 +142,9 @@
       return { group, line, entry, points, mark, n };
     });
     const labels = svg("g", { class: "picked-values" });
-    drawing.append(lines, pickedLayer, endMarks, labels);
+    // The marks last: a picked line's point and value at the snapshot where
+    // it ended must not hide how it ended.
+    drawing.append(lines, pickedLayer, labels, endMarks);
 
     // Draws the picked lines (a list of entry numbers, oldest first) in
     // their colours, each with its name at its end and its values where
