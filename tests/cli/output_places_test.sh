@@ -4,9 +4,7 @@
 # pointing at its target, which gets the document, and a folder or a link
 # loop is an error that touches nothing; and a report that reported nothing
 # leaves an old file as it was.
-# Arguments: kestrelmark, make_demo_saves.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
+# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
@@ -37,9 +35,9 @@ fi
 
 # A named pipe: its reader gets the document; the pipe stays.
 mkfifo pipe
-cat pipe >"$CLI_WORK/from-pipe" &
+timeout 10 cat pipe >"$CLI_WORK/from-pipe" &
 reader=$!
-run "$kestrelmark" --list --dir "$demo" -o pipe
+run timeout 10 "$kestrelmark" --list --dir "$demo" -o pipe
 expect_status "--output onto a named pipe" 0
 wait "$reader"
 [ -p pipe ] || fail "--output onto a named pipe: it is no longer a pipe"
