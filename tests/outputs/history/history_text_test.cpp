@@ -1,0 +1,72 @@
+// The history for an 80-column terminal from the four battles: each
+// history's line, the most recent snapshots when not all fit, and no line
+// wider than 80 columns.
+#include "outputs/history/history_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "outputs/history/battle_history.h"
+
+namespace km::test {
+namespace {
+
+size_t columnsOf(const std::string& line) {
+  size_t columns = 0;
+  for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return columns;
+}
+
+TEST(HistoryText, EachHistoryWithinEightyColumns) {
+  std::ostringstream text;
+  writeHistoryText(text, "Savefile", 7, historyOf(campaignBattles()), true);
+  const std::string lines[] = {
+      "Campaign history of slot 7 (Savefile), 4 snapshots",
+      "   3  2026-12-22T10:00:00Z  Battle 3",
+      "Side 1 units: experience in snapshots 1 to 4",
+      "  Unit            Id     1   2   3   4  Change  End",
+      "  Pz IVG          A0    65  71  75  80     +15  ----",
+      "  Pz IVG          A1    50  52  52   .      +2  -KO- gone",
+      "  Tiger I         B0    70   .   .   .       0  ---- gone",
+      "  StuG IIIG       C0     .  40  45  47      +7  retr",
+      "  Tiger I         B0     .   .  70  72      +2  ----",
+      "Side 1 leaders: rank and kills in snapshots 1 to 4",
+      "  Leader                 1       2       3       4  Change",
+      "  Kessler          MAJ   4 LTC   6 LTC   9 LTC  11      +7",
+      "  Vogt             CPL   1 CPL   2       .       .      +1  gone",
+      "  Vogt                   .       .       . CPL   3       0",
+      "Side 2 leaders: rank and kills in snapshots 1 to 4\n  (none)",
+  };
+  for (const std::string& line : lines) EXPECT_NE(text.str().find(line + "\n"), std::string::npos) << line;
+
+  // Twelve battles: the most recent that fit, and said so.
+  std::vector<std::string> battles;
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& battle : campaignBattles()) battles.push_back(battle);
+  std::ostringstream many;
+  writeHistoryText(many, "Savefile", 7, historyOf(battles), false);
+  EXPECT_NE(many.str().find("Side 1 units: experience in snapshots 4 to 12 (the last 9 of 12)\n"), std::string::npos);
+  EXPECT_NE(many.str().find("Side 1 leaders: rank and kills in snapshots 7 to 12 (the last 6 of 12)\n"),
+            std::string::npos);
+  // A thousand and more: the snapshot numbers of the heading stay apart.
+  std::vector<std::string> thousand;
+  for (int round = 0; round < 251; ++round)
+    for (const std::string& battle : campaignBattles()) thousand.push_back(battle);
+  std::ostringstream thousands;
+  writeHistoryText(thousands, "Savefile", 7, historyOf(thousand), false);
+  EXPECT_NE(thousands.str().find("  Unit            Id    998  999 1000 1001 1002 1003 1004  Change  End\n"),
+            std::string::npos)
+      << thousands.str();
+  EXPECT_NE(thousands.str().find("  Pz IVG          A0     71   75   80   65   71   75   80     +15  ----\n"),
+            std::string::npos);
+  for (const std::string& output : {text.str(), many.str(), thousands.str()}) {
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) EXPECT_LE(columnsOf(line), 80u) << line;
+  }
+}
+
+}  // namespace
+}  // namespace km::test
