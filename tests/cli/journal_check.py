@@ -400,7 +400,8 @@ def locks(program, demo, work):
 def diskfull(program, demo, work):
     """--watch with the journal's disk full: the save gets a line, stays
     pending, and is recorded once space is freed; the watch then ends
-    with status 0. Needs root, to mount a small disk."""
+    with status 0. Needs root, to mount a small disk; run it in a mount
+    namespace of its own (unshare -m), so that the disk goes with it."""
     if os.geteuid() != 0:
         print("diskfull: skipped: mounting a small disk for the journal needs root")
         return
