@@ -3,14 +3,9 @@
 # (as ./run.sh copies them, with their journal): --compare 7 8 is an
 # after-action comparison, --history 7 and --history 3-5 tell a campaign,
 # and the journal is up to date with the folder.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
-run "$make_demo" "$CLI_WORK/demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$CLI_WORK/demo"
 demo=$CLI_WORK/copy
 mkdir "$demo"
 cp -Rp "$CLI_WORK/demo"/. "$demo"/

@@ -4,11 +4,7 @@
 # and failed with EIO and ENOSPC at each call that writes, and --watch where
 # the inotify limits are too low or its event queue overflows. Needs strace;
 # skipped with one line without it.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$1
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 if [ -n "${KESTREL_SANITIZED:-}" ]; then
   echo "skipped: strace's faults under the sanitizers (LeakSanitizer does not run under ptrace)"
@@ -18,8 +14,7 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
   echo "skipped: the journal's fault tests need strace (Debian: strace) and the right to trace"
   exit 77
 fi
-run "$make_demo" "$CLI_WORK/demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$CLI_WORK/demo"
 for check in order record limits; do
   mkdir "$CLI_WORK/$check"
   python3 "$here/journal_faults.py" "$check" "$kestrelmark" "$CLI_WORK/demo" "$CLI_WORK/$check" ||

@@ -3,16 +3,11 @@
 # files' SHA-256 as sha256sum gives it; a byte flipped in a kept saved game,
 # a comment file cut short and a deleted snapshot.json are each named, a
 # temporary folder is named and no damage, and nothing is changed.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$1
-make_demo=$2
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 saves=$CLI_WORK/saves
 journal=$CLI_WORK/journal
-run "$make_demo" "$saves"
-expect_status "make_demo_saves" 0
+make_demo_folder "$saves"
 run "$kestrelmark" --record --dir "$saves" --journal "$journal"
 expect_status "--record" 0
 

@@ -4,11 +4,7 @@
 # extensions: names that are Markdown or HTML come out as their own text in
 # table cells, no element of their own, and each table has its rows and
 # columns. --output writes the same bytes.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-fixture=$4/tests/make_fixture
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 if ! command -v cmark-gfm >/dev/null; then
   echo "skipped: cmark-gfm is not installed (apt-get install cmark-gfm)"

@@ -4,13 +4,10 @@
 # pointing at its target, which gets the document, and a folder or a link
 # loop is an error that touches nothing; and a report that reported nothing
 # leaves an old file as it was.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 
 demo=$CLI_WORK/demo
-run "$make_demo" "$demo"
-expect_status "make_demo_saves" 0
+make_demo_folder "$demo"
 "$kestrelmark" --list --dir "$demo" >"$CLI_WORK/listing"
 out=$CLI_WORK/out
 mkdir "$out"

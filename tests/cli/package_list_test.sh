@@ -4,10 +4,7 @@
 # one the list makes, and what packages_ensure does for each kind of machine
 # (root, sudo, neither, no apt-get, no dpkg, KESTREL_NO_INSTALL), run with
 # stand-ins for dpkg-query, apt-get, sudo and id that record their calls.
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder, cmake.
-source=$3
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
+. "$(dirname "$0")/lib.sh"
 list=$source/tools/packages.txt
 
 while read -r name need what; do

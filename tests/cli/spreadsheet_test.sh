@@ -4,16 +4,11 @@
 # +, -, @) show as the text written, as do the fixed words (-KO-) and the
 # numbers; in the report's two files and in a history. Skipped where
 # soffice is missing (Debian: libreoffice-calc-nogui).
-# Arguments: kestrelmark, make_demo_saves, source folder, build folder.
-kestrelmark=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-source=$3
-build=$4
+. "$(dirname "$0")/lib.sh"
 if ! command -v soffice >/dev/null; then
   echo "skipped: no soffice (Debian: libreoffice-calc-nogui)"
   exit 77
 fi
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib.sh"
 
 saves=$CLI_WORK/saves
 mkdir "$saves"
