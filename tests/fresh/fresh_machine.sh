@@ -15,6 +15,12 @@
 # the logs; the system itself (WORK/root) is removed at the end, never while
 # anything is mounted in it.
 set -uo pipefail
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+[ "$(id -u)" = 0 ] || skip "the fresh-system test needs root (mmdebstrap, mount, chroot)"
+
 source=$(cd "$1" && pwd)
 work=$2
 mkdir -p "$work"
@@ -22,10 +28,6 @@ work=$(cd "$work" && pwd)
 root=$work/root
 image=$work/bookworm.tar
 
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -33,7 +35,6 @@ fail() {
 }
 step() { printf 'fresh: %s (%s s)\n' "$*" "$SECONDS"; }
 
-[ "$(id -u)" = 0 ] || skip "the fresh-system test needs root (mmdebstrap, mount, chroot)"
 git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
   skip "the fresh-system test clones a git checkout; $source is none"
 . "$source/tools/packages.sh"
