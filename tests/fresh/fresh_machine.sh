@@ -109,9 +109,12 @@ git clone --quiet --no-hardlinks "$source" "$root/root/kestrelmark" &&
   echo "fresh: the clone holds the last commit, not the changes made since"
 
 # in_system LOG SCRIPT: SCRIPT in the checkout, as a new user's first run.
+# Waited for with wait, which a signal interrupts: the trap then ends what
+# runs inside and unmounts at once.
 in_system() {
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    bash -c "cd /root/kestrelmark && $2" </dev/null >"$work/$1.out" 2>"$work/$1.err"
+    bash -c "cd /root/kestrelmark && $2" </dev/null >"$work/$1.out" 2>"$work/$1.err" &
+  wait $!
 }
 show() { echo "--- $1: stdout"; tail -n 40 "$work/$1.out"; echo "--- $1: stderr"; tail -n 40 "$work/$1.err"; }
 installed() { chroot "$root" dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
