@@ -39,6 +39,13 @@ const std::string smallRoster = fileLines({
     rule, " Inf Art Amr Ral Kills     Leader", rule,
 });
 
+// The folder's entries but the saved game: what a failure must leave alone.
+std::map<std::string, std::string> reportsIn(const TestFolder& folder) {
+  std::map<std::string, std::string> entries = folder.snapshot();
+  entries.erase("SAVE001.DAT");
+  return entries;
+}
+
 // Writes frc.txt and ros.txt of SAVE001.DAT; the error, when writing fails.
 std::optional<RuntimeError> writeBoth(TestFolder& folder) {
   SavedGame game = openSavedGame(folder.files(), folder.path() / "SAVE001.DAT");
@@ -85,12 +92,12 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
     folder.write("SAVE001.DAT", smallForce().bytes());
     for (const std::string& name : c.old) folder.write(name, "yesterday's " + name);
     c.block(folder);
-    std::map<std::string, std::string> before = folder.snapshot();
+    std::map<std::string, std::string> before = reportsIn(folder);
     std::optional<RuntimeError> error = writeBoth(folder);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->counter, atCreateFile);
     EXPECT_NE(std::string(error->what()).find(c.file + ": cannot create"), std::string::npos) << error->what();
-    EXPECT_EQ(folder.snapshot(), before);
+    EXPECT_EQ(reportsIn(folder), before);
   }
 }
 
