@@ -15,6 +15,12 @@
 # the logs; the system itself (WORK/root) is removed at the end, never while
 # anything is mounted in it.
 set -uo pipefail
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+[ "$(id -u)" = 0 ] || skip "the fresh-system test needs root (mmdebstrap, mount, chroot)"
+
 source=$(cd "$1" && pwd)
 work=$2
 mkdir -p "$work"
@@ -22,10 +28,6 @@ work=$(cd "$work" && pwd)
 root=$work/root
 image=$work/bookworm.tar
 
-skip() {
-  echo "skipped: $*"
-  exit 77
-}
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -33,7 +35,6 @@ fail() {
 }
 step() { printf 'fresh: %s (%s s)\n' "$*" "$SECONDS"; }
 
-[ "$(id -u)" = 0 ] || skip "the fresh-system test needs root (mmdebstrap, mount, chroot)"
 git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
   skip "the fresh-system test clones a git checkout; $source is none"
 . "$source/tools/packages.sh"
@@ -108,9 +109,12 @@ git clone --quiet --no-hardlinks "$source" "$root/root/kestrelmark" &&
   echo "fresh: the clone holds the last commit, not the changes made since"
 
 # in_system LOG SCRIPT: SCRIPT in the checkout, as a new user's first run.
+# Waited for with wait, which a signal interrupts: the trap then ends what
+# runs inside and unmounts at once.
 in_system() {
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    bash -c "cd /root/kestrelmark && $2" </dev/null >"$work/$1.out" 2>"$work/$1.err"
+    bash -c "cd /root/kestrelmark && $2" </dev/null >"$work/$1.out" 2>"$work/$1.err" &
+  wait $!
 }
 show() { echo "--- $1: stdout"; tail -n 40 "$work/$1.out"; echo "--- $1: stderr"; tail -n 40 "$work/$1.err"; }
 installed() { chroot "$root" dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
