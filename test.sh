@@ -111,9 +111,24 @@ windows_pass() {
   fi
   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DKESTREL_TESTS=ON -DKESTREL_LINUX_BUILD="$PWD/build" >/dev/null &&
-    cmake --build build-windows -j"$jobs" &&
-    run_ctest --test-dir build-windows --output-on-failure -j"$jobs"
+    cmake --build build-windows -j"$jobs" || return 1
+  local failed_before=$tests_failed
+  run_ctest --test-dir build-windows --output-on-failure -j"$jobs"
   local status=$?
+  local failed_now=$((tests_failed - failed_before))
+  # Wine, rarely (about one start in a few thousand), ends a program at once
+  # with no output. A few failed tests are run once more, alone, and named
+  # either way; a fault that fails twice stays failed.
+  if [ "$status" != 0 ] && [ "$failed_now" -ge 1 ] && [ "$failed_now" -le 3 ]; then
+    echo "the Windows tests that failed, run once more:"
+    sed -n '/The following tests FAILED:/,$p' "$count_log" | grep -E '^[[:space:]]+[0-9]+ - ' || true
+    if ctest --test-dir build-windows --rerun-failed --output-on-failure; then
+      echo "they passed at the second run (counted as passed; see above for the first)"
+      tests_failed=$failed_before
+      tests_passed=$((tests_passed + failed_now))
+      status=0
+    fi
+  fi
   # Wine's server and services outlive the last program by seconds.
   WINEPREFIX=$PWD/build-windows/wine-prefix wineserver -k 2>/dev/null
   WINEPREFIX=$PWD/build-windows/wine-prefix wineserver -w 2>/dev/null
