@@ -70,18 +70,27 @@ term_server_up() {
     || fail "cannot start a tmux server"
 }
 
+# After the program in a pane has ended, a small sh keeps the pane's terminal
+# open until the server goes (with echo off, so that keys sent later change
+# nothing in view). tmux 3.3a closes a pane's terminal as soon as its process
+# has ended and nothing is waiting to be read, but on a busy machine what the
+# program wrote last can still be on its way through the kernel then, and is
+# lost: a program's last screen would be missing at random. Tests wait for
+# that screen, not for the pane to be dead.
+TERM_HOLD_PANE='echo $? > "$status_file"; stty -echo 2>/dev/null; exec sleep infinity'
+
 # term_start SESSION TERMNAME COMMAND [ARG...]: runs the command in a new
 # 80x25 session with LANG=C.UTF-8 and TERM=TERMNAME (set LOCALE_OVERRIDE to
-# give another LANG). A small sh around it writes the exit status to a file
-# for term_wait_dead: tmux 3.3a may mark a pane dead and then never reap its
-# process, so #{pane_dead_status} cannot be relied on.
+# give another LANG). The sh around it writes the exit status to a file for
+# term_wait_dead (tmux 3.3a may mark a pane dead and then never reap its
+# process, so #{pane_dead_status} cannot be relied on) and holds the pane.
 term_start() {
   local session=$1 termname=$2
   shift 2
   term_server_up
   local command
   command=$(printf '%q ' env "LANG=${LOCALE_OVERRIDE:-C.UTF-8}" "TERM=$termname" \
-    sh -c 'status_file=$1; shift; "$@"; echo $? > "$status_file"' sh "$TERM_TEST_DIR/status.$session" "$@")
+    sh -c 'status_file=$1; shift; "$@"; '"$TERM_HOLD_PANE" sh "$TERM_TEST_DIR/status.$session" "$@")
   term_tmux new-session -d -s "$session" -x 80 -y 25 "$command" || fail "cannot start session $session"
   TERM_LAST_SESSION=$session
 }

@@ -50,9 +50,9 @@ key() {
 home=("-H 1b 5b 48" Home)
 end=("-H 1b 5b 46" End)
 
-# final_screen SESSION: what stays in view after the program, without the
-# line tmux adds once it sees the pane's program gone.
-final_screen() { term_history "$1" | grep -v '^Pane is dead'; }
+# final_screen SESSION: what stays in view after the program (the pane stays
+# open after it, see term_start).
+final_screen() { term_history "$1"; }
 
 # both_end STATUS WHAT: waits for both programs to end with STATUS and
 # compares what they leave in view. A program's status can be there before

@@ -61,7 +61,7 @@ win_start() {
   mkdir -p "$TERM_TEST_DIR/cells.$session"
   local command
   command=$(printf '%q ' env LANG=C.UTF-8 TERM=xterm-256color sh -c \
-    'status_file=$1; shift; trap : INT; "$@"; echo $? > "$status_file"' sh "$TERM_TEST_DIR/status.$session" \
+    'status_file=$1; shift; trap : INT; "$@"; '"$TERM_HOLD_PANE" sh "$TERM_TEST_DIR/status.$session" \
     wine "$WIN_CONSOLE_PROBE" "$TERM_TEST_DIR/cells.$session" "$@")
   term_tmux new-session -d -s "$session" -x "$width" -y "$height" "$command" || fail "cannot start session $session"
   TERM_LAST_SESSION=$session
