@@ -19,8 +19,8 @@
 
 namespace {
 
-using km::test::SavedGameWriter;
 using km::test::fullArmies;
+using km::test::SavedGameWriter;
 
 // A program state on the scripted back end in a folder of its own.
 struct Rig {
@@ -39,7 +39,6 @@ void writeAllComments(const km::test::TempFolder& folder, const km::Program& pro
     folder.write(km::commentFileName(program.catalogue.edition, slot), record);
   }
 }
-
 
 void BM_BuildCatalogue(benchmark::State& state) {
   Rig rig;
@@ -88,9 +87,9 @@ void BM_ReportRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportRun)
     ->ArgName("mode")
-    ->Arg(1)   // report files
-    ->Arg(2)   // commanders view
-    ->Arg(3)   // units view
+    ->Arg(1)  // report files
+    ->Arg(2)  // commanders view
+    ->Arg(3)  // units view
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,8 +56,7 @@ using km::test::MemoryFileSystem;
 // The folder the catalogue is built from, in memory.
 const std::filesystem::path folder = "/fuzz";
 
-void placeFiles(MemoryFileSystem& files, const km::Program& program,
-                const km::fuzz::CatalogueInput& input) {
+void placeFiles(MemoryFileSystem& files, const km::Program& program, const km::fuzz::CatalogueInput& input) {
   for (const km::fuzz::SlotFile& file : input.files) {
     std::string name = file.form & km::fuzz::formSavedGame
                            ? km::savedGameFileName(program.catalogue.edition, file.slot)
@@ -131,11 +130,7 @@ void checkCatalogue(const km::Program& program, const km::fuzz::FolderContents& 
 long nextCodePoint(const std::string& text, size_t& at) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(at);
-  int extra = lead < 0x80          ? 0
-              : (lead >> 5) == 6   ? 1
-              : (lead >> 4) == 14  ? 2
-              : (lead >> 3) == 30  ? 3
-                                   : -1;
+  int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
   if (extra < 0 || at + extra >= text.size()) return -1;
   long code = extra == 0 ? lead : lead & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
@@ -163,9 +158,9 @@ void checkListing(const km::Program& program, bool utf8) {
       if (listing[at] == '\n') break;
       long code = utf8 ? nextCodePoint(listing, at) : static_cast<unsigned char>(listing[at++]);
       require(code >= 0, "the listing holds bytes that are no UTF-8");
-      require(code >= 32 && code != 127 && !(code >= 0x80 && code <= 0x9F) && (utf8 || code < 127),
-              "the listing's title of slot " + std::to_string(slot) + " holds character " +
-                  std::to_string(code));
+      require(
+          code >= 32 && code != 127 && !(code >= 0x80 && code <= 0x9F) && (utf8 || code < 127),
+          "the listing's title of slot " + std::to_string(slot) + " holds character " + std::to_string(code));
     }
     ++at;
   }

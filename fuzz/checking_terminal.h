@@ -15,8 +15,8 @@ class CheckingTerminal : public ScriptedTerminal {
   void present(const Screen& screen) override {
     require(screen.cursorRow >= 0 && screen.cursorRow < screenRows && screen.cursorColumn >= 0 &&
                 screen.cursorColumn < screenColumns,
-            "the cursor is off the screen at row " + std::to_string(screen.cursorRow + 1) +
-                ", column " + std::to_string(screen.cursorColumn + 1));
+            "the cursor is off the screen at row " + std::to_string(screen.cursorRow + 1) + ", column " +
+                std::to_string(screen.cursorColumn + 1));
     ScriptedTerminal::present(screen);
   }
 };

@@ -59,9 +59,9 @@ void checkDataFormats(km::test::MemoryFileSystem& files, const std::filesystem::
     for (const auto& leader : side["leaders"]) leaderBreaks += lineBreaks(leader["name"]);
   }
   // The text report has two header blocks of three lines; the CSV one header.
-  require(lines(*after.at("frc_v1.txt")) == units + unitBreaks + 6 &&
-              lines(*after.at("frc_v1.csv")) == units + 1,
-          "units: the text report, the JSON and the CSV disagree");
+  require(
+      lines(*after.at("frc_v1.txt")) == units + unitBreaks + 6 && lines(*after.at("frc_v1.csv")) == units + 1,
+      "units: the text report, the JSON and the CSV disagree");
   require(lines(*after.at("ros_v1.txt")) == leaders + leaderBreaks + 6 &&
               lines(*after.at("ros_v1.csv")) == leaders + 1,
           "leaders: the text report, the JSON and the CSV disagree");

@@ -11,7 +11,6 @@ namespace km::fuzz {
 
 // The JSON and CSV of slot 1 in folder, after the text batch report of it
 // ended with textStatus.
-void checkDataFormats(km::test::MemoryFileSystem& files, const std::filesystem::path& folder,
-                      int textStatus);
+void checkDataFormats(km::test::MemoryFileSystem& files, const std::filesystem::path& folder, int textStatus);
 
 }  // namespace km::fuzz

@@ -14,9 +14,9 @@
 
 namespace {
 
+using km::test::fullArmies;
 using km::test::LeaderEntry;
 using km::test::SavedGameWriter;
-using km::test::fullArmies;
 using km::test::UnitEntry;
 
 // Both sides with entries at the ends of their tables, entries the run
@@ -35,7 +35,6 @@ SavedGameWriter twoSides() {
   w.setLeader(2, 99, {"Z", 9, 1, 2, 3, 4, 5});
   return w;
 }
-
 
 // Names that hold the console's control codes and bytes above 127.
 SavedGameWriter oddNames() {
@@ -60,12 +59,11 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 void writeReportSeeds(const std::filesystem::path& dir) {
   namespace keys = km::keys;
   // Each seed in each of the three modes.
-  auto seed = [&](const std::string& name, const std::string& savedGame,
-                  const std::vector<std::string>& keys, size_t typedAhead = 0) {
+  auto seed = [&](const std::string& name, const std::string& savedGame, const std::vector<std::string>& keys,
+                  size_t typedAhead = 0) {
     const char* modeNames[] = {"", "-report", "-commanders", "-units"};
     for (int mode = 1; mode <= 3; ++mode)
-      write(dir / (name + modeNames[mode]),
-            km::fuzz::writeReportInput(mode, savedGame, keys, typedAhead));
+      write(dir / (name + modeNames[mode]), km::fuzz::writeReportInput(mode, savedGame, keys, typedAhead));
   };
   const std::string full = twoSides().bytes();
   seed("two-sides", full, repeated(" ", 8));

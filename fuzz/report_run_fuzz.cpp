@@ -32,11 +32,15 @@ void scriptKeys(km::ScriptedTerminal& terminal, const km::fuzz::ReportInput& inp
   for (size_t k = 0; k < input.keys.size(); ++k) {
     const km::InputEvent& key = input.keys[k];
     if (k < input.typedAhead) {
-      if (key.isBreak) terminal.breakAhead();
-      else terminal.typeAhead(key.key);
+      if (key.isBreak)
+        terminal.breakAhead();
+      else
+        terminal.typeAhead(key.key);
     } else {
-      if (key.isBreak) terminal.pressBreak();
-      else terminal.press(key.key);
+      if (key.isBreak)
+        terminal.pressBreak();
+      else
+        terminal.press(key.key);
     }
   }
 }
@@ -104,10 +108,10 @@ void checkBatchReport(MemoryFileSystem& files) {
   require(said || out.str().empty(), "the batch report said: " + out.str());
   require(!said || written, "the batch report said it wrote files it did not");
   require(said || !(written && status == 0), "the batch report wrote its files and did not say so");
-  require(!said || status == 0 || err.str().find("is shorter than a saved game") != std::string::npos,
-          "the batch report said it wrote its files, yet ended with status 1 without saying why: " + err.str());
-  require(status == 0 || status == 1, "the batch report ended with status " +
-                                          std::to_string(status));
+  require(
+      !said || status == 0 || err.str().find("is shorter than a saved game") != std::string::npos,
+      "the batch report said it wrote its files, yet ended with status 1 without saying why: " + err.str());
+  require(status == 0 || status == 1, "the batch report ended with status " + std::to_string(status));
 }
 
 }  // namespace
@@ -132,11 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::set<std::string> allowed = {"SAVE001.CMT", "SAVE001.DAT"};
   if (mode == 1) allowed.insert({"frc_v1.txt", "ros_v1.txt"});
   for (const auto& [name, bytes] : after) {
-    require(allowed.count(name) == 1, "an unexpected file " + name + " in mode " +
-                                          std::to_string(mode));
+    require(allowed.count(name) == 1, "an unexpected file " + name + " in mode " + std::to_string(mode));
     if (name.ends_with(".txt"))
-      require(bytes && (bytes->empty() || bytes->ends_with("\r\n")),
-              name + " ends inside a line");
+      require(bytes && (bytes->empty() || bytes->ends_with("\r\n")), name + " ends inside a line");
   }
   if (mode == 1) checkBatchReport(files);
   return 0;

@@ -137,9 +137,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const km::Plat
       return runJournalRecording(options, streams);
     case km::Options::Command::restore: {
       std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-      return km::checkedStandardOutput(streams.out(), streams.err(),
-                                       km::runRestore(*files, *disk, options, km::WallClock::now(), streams.out(),
-                                                      streams.err()));
+      return km::checkedStandardOutput(
+          streams.out(), streams.err(),
+          km::runRestore(*files, *disk, options, km::WallClock::now(), streams.out(), streams.err()));
     }
     case km::Options::Command::verify: {
       std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();

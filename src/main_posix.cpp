@@ -35,6 +35,5 @@ class StdioStreams final : public km::StandardStreams {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   StdioStreams streams;
-  return km::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), km::posixWords,
-                            streams);
+  return km::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), km::posixWords, streams);
 }

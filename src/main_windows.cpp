@@ -132,12 +132,12 @@ int wmain(int argc, wchar_t** argv) {
   FileOutputBuffer fileOut(GetStdHandle(STD_OUTPUT_HANDLE));
   std::streambuf* out = std::cout.rdbuf();
   std::streambuf* err = std::cerr.rdbuf();
-  std::cout.rdbuf(isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? static_cast<std::streambuf*>(&consoleOut) : &fileOut);
+  std::cout.rdbuf(isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? static_cast<std::streambuf*>(&consoleOut)
+                                                             : &fileOut);
   if (isConsole(GetStdHandle(STD_ERROR_HANDLE))) std::cerr.rdbuf(&consoleErr);
   // The zip has no manual page: the manual comes beside the program as text.
   StandardCppStreams streams;
-  int status =
-      km::runCommandLine(arguments, km::windowsWords, streams);
+  int status = km::runCommandLine(arguments, km::windowsWords, streams);
   std::cout.flush();
   std::cout.rdbuf(out);
   std::cerr.rdbuf(err);

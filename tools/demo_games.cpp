@@ -66,8 +66,8 @@ PlacedSide placeForce(int side, const Force& force, Dice& dice, bool seniorHeadq
       unit.idNumber = number;
       unit.experience = dice.between(35, 95);
       unit.morale = dice.between(40, 95);
-      unit.damage = status == 10 ? dice.between(100, 160)
-                    : status == 9 ? dice.between(30, 90)
+      unit.damage = status == 10              ? dice.between(100, 160)
+                    : status == 9             ? dice.between(30, 90)
                     : dice.between(1, 4) == 1 ? dice.between(1, 25)
                                               : 0;
       placed.units.push_back(unit);
@@ -97,7 +97,8 @@ test::SavedGameWriter writerOf(const PlacedGame& game) {
   test::SavedGameWriter writer;
   for (int side = 1; side <= 2; ++side) {
     const PlacedSide& placed = game[side - 1];
-    for (size_t i = 0; i < placed.units.size(); ++i) writer.setUnit(side, static_cast<int>(i + 1), placed.units[i]);
+    for (size_t i = 0; i < placed.units.size(); ++i)
+      writer.setUnit(side, static_cast<int>(i + 1), placed.units[i]);
     for (size_t i = 0; i < placed.leaders.size(); ++i)
       writer.setLeader(side, static_cast<int>(i + 1), placed.leaders[i]);
   }
@@ -153,77 +154,119 @@ std::vector<DemoGame> demoGames() {
       {1,
        "Kharkov counterstroke, March 1943",
        true,
-       {{{"Pz IVG", 1}, {"Pz IVG", 4}, {"Tiger I", 3}, {"StuG IIIG", 3}, {"SdKfz 251/1", 4},
-         {"PzGren Sqd", 4}, {"MG42 Team", 2}, {"8cm Mortar", 2}, {"PaK 40", 2},
+       {{{"Pz IVG", 1},
+         {"Pz IVG", 4},
+         {"Tiger I", 3},
+         {"StuG IIIG", 3},
+         {"SdKfz 251/1", 4},
+         {"PzGren Sqd", 4},
+         {"MG42 Team", 2},
+         {"8cm Mortar", 2},
+         {"PaK 40", 2},
          {"15cm sFH 18", 1}},
-        {"Kessler", "Albrecht", "Vogt", "Hartig", "Lenz", "Dorn", "Br\201ckner", "Winkel",
-         "Falk", "Seidl", "Mauer", "Roth", "Hagen", "Pohl", "Stamm", "Kranz", "Lindner",
-         "Reuter", "Sommer", "Thiel", "Ulrich", "Wendt", "Zeller", "Brand", "Fuchs", "Gerlach"},
+        {"Kessler", "Albrecht", "Vogt",   "Hartig", "Lenz",   "Dorn",  "Br\201ckner", "Winkel",  "Falk",
+         "Seidl",   "Mauer",    "Roth",   "Hagen",  "Pohl",   "Stamm", "Kranz",       "Lindner", "Reuter",
+         "Sommer",  "Thiel",    "Ulrich", "Wendt",  "Zeller", "Brand", "Fuchs",       "Gerlach"},
         {{'B', 3, 10}, {'C', 2, 9}, {'F', 0, 12}, {'F', 1, 12}, {'G', 1, 6}, {'J', 0, 13}}},
-       {{{"T-34/76", 1}, {"T-34/76", 4}, {"T-34/76", 3}, {"SU-76M", 2}, {"Rifle Sqd", 4},
-         {"Maxim MG", 1}, {"45mm ATG", 1}, {"76mm ZiS-3", 1}, {"122mm M-30", 1}},
-        {"Orlov", "Belyaev", "Sokolov", "Morozov", "Volkov", "Lebedev", "Kozlov", "Novikov",
-         "Sorokin", "Fedorov", "Egorov", "Titov", "Gusev", "Markov", "Nikitin", "Baranov",
-         "Klimov", "Frolov"},
-        {{'B', 1, 10}, {'B', 2, 10}, {'C', 0, 9}, {'D', 1, 10}, {'E', 2, 6}, {'E', 3, 7},
-         {'I', 0, 8}}},
+       {{{"T-34/76", 1},
+         {"T-34/76", 4},
+         {"T-34/76", 3},
+         {"SU-76M", 2},
+         {"Rifle Sqd", 4},
+         {"Maxim MG", 1},
+         {"45mm ATG", 1},
+         {"76mm ZiS-3", 1},
+         {"122mm M-30", 1}},
+        {"Orlov", "Belyaev", "Sokolov", "Morozov", "Volkov", "Lebedev", "Kozlov", "Novikov", "Sorokin",
+         "Fedorov", "Egorov", "Titov", "Gusev", "Markov", "Nikitin", "Baranov", "Klimov", "Frolov"},
+        {{'B', 1, 10}, {'B', 2, 10}, {'C', 0, 9}, {'D', 1, 10}, {'E', 2, 6}, {'E', 3, 7}, {'I', 0, 8}}},
        1943},
       {2,
        "Hedgerows before Saint-L\x93",
        true,
-       {{{"M4 Sherman 75", 1}, {"M4 Sherman 75", 4}, {"M10 GMC", 2}, {"Rifle Sqd", 4},
-         {"BAR Team", 1}, {"M1919 MG", 1}, {"60mm Mortar", 2}, {"105mm M2A1", 1}},
-        {"Kowalski", "Hendricks", "Duval", "Brennan", "Ortega", "McCall", "Fischer",
-         "Lindqvist", "Moretti", "Haskins", "Yates", "Pruitt", "Caldwell", "Dawes", "Farrow",
-         "Gilchrist"},
+       {{{"M4 Sherman 75", 1},
+         {"M4 Sherman 75", 4},
+         {"M10 GMC", 2},
+         {"Rifle Sqd", 4},
+         {"BAR Team", 1},
+         {"M1919 MG", 1},
+         {"60mm Mortar", 2},
+         {"105mm M2A1", 1}},
+        {"Kowalski", "Hendricks", "Duval", "Brennan", "Ortega", "McCall", "Fischer", "Lindqvist", "Moretti",
+         "Haskins", "Yates", "Pruitt", "Caldwell", "Dawes", "Farrow", "Gilchrist"},
         {{'B', 2, 10}, {'D', 3, 6}, {'H', 0, 8}}},
-       {{{"Pz IVH", 1}, {"Pz IVH", 3}, {"Panther A", 2}, {"Gren Sqd", 3}, {"MG42 Team", 1},
-         {"PaK 40", 1}, {"Pz Schreck", 1}},
-        {"Ritter", "Kuhn", "Weiss", "Horn", "Engel", "Lorenz", "Busch", "Arndt", "Kraus", "Voss",
-         "Timm", "Graf"},
+       {{{"Pz IVH", 1},
+         {"Pz IVH", 3},
+         {"Panther A", 2},
+         {"Gren Sqd", 3},
+         {"MG42 Team", 1},
+         {"PaK 40", 1},
+         {"Pz Schreck", 1}},
+        {"Ritter", "Kuhn", "Weiss", "Horn", "Engel", "Lorenz", "Busch", "Arndt", "Kraus", "Voss", "Timm",
+         "Graf"},
         {{'B', 1, 10}, {'C', 1, 9}, {'D', 2, 7}}},
        1944},
       {3,
        "Desert patrol south of Gazala",
        true,
-       {{{"Crusader II", 1}, {"Crusader II", 3}, {"Grant", 3}, {"Daimler AC", 2},
-         {"Rifle Sect", 3}, {"2pdr ATG", 1}, {"25pdr", 1}},
-        {"Ashcroft", "Pembury", "Tolland", "Hargreaves", "Finch", "Whitcombe", "Rudd", "Bellamy",
-         "Corrigan", "Dunmore", "Lacey", "Oakes", "Prescott", "Thorne"},
+       {{{"Crusader II", 1},
+         {"Crusader II", 3},
+         {"Grant", 3},
+         {"Daimler AC", 2},
+         {"Rifle Sect", 3},
+         {"2pdr ATG", 1},
+         {"25pdr", 1}},
+        {"Ashcroft", "Pembury", "Tolland", "Hargreaves", "Finch", "Whitcombe", "Rudd", "Bellamy", "Corrigan",
+         "Dunmore", "Lacey", "Oakes", "Prescott", "Thorne"},
         {{'B', 0, 10}, {'E', 1, 12}, {'G', 0, 13}}},
-       {{{"M13/40", 1}, {"M13/40", 4}, {"Semovente 75/18", 2}, {"Bersaglieri Sqd", 3},
-         {"47/32 ATG", 1}, {"Breda MG", 1}},
-        {"Rinaldi", "Esposito", "Ferraro", "Conti", "Marchetti", "Galli", "Bruno", "Villa",
-         "Sartori", "Moretto", "Fabbri", "Orsini"},
+       {{{"M13/40", 1},
+         {"M13/40", 4},
+         {"Semovente 75/18", 2},
+         {"Bersaglieri Sqd", 3},
+         {"47/32 ATG", 1},
+         {"Breda MG", 1}},
+        {"Rinaldi", "Esposito", "Ferraro", "Conti", "Marchetti", "Galli", "Bruno", "Villa", "Sartori",
+         "Moretto", "Fabbri", "Orsini"},
         {{'B', 1, 10}, {'B', 3, 9}, {'D', 2, 7}, {'D', 1, 6}}},
        1942},
       {7,
        "Winter line at Ortona",
        true,
-       {{{"Sherman V", 1}, {"Sherman V", 3}, {"Rifle Sect", 4}, {"Bren Carrier", 2},
-         {"PIAT Team", 1}, {"3in Mortar", 1}},
-        {"Tremblay", "Gagnon", "MacLeod", "Fraser", "Boucher", "Lindsay", "Pelletier", "Munro",
-         "Gauthier", "Sinclair", "Roy", "Desjardins"},
+       {{{"Sherman V", 1},
+         {"Sherman V", 3},
+         {"Rifle Sect", 4},
+         {"Bren Carrier", 2},
+         {"PIAT Team", 1},
+         {"3in Mortar", 1}},
+        {"Tremblay", "Gagnon", "MacLeod", "Fraser", "Boucher", "Lindsay", "Pelletier", "Munro", "Gauthier",
+         "Sinclair", "Roy", "Desjardins"},
         {{'B', 2, 10}, {'C', 3, 6}}},
-       {{{"FJ Sqd", 1}, {"FJ Sqd", 3}, {"MG42 Team", 2}, {"8cm Mortar", 1}, {"PaK 38", 1},
-         {"Sniper", 1}, {"StuG IIIG", 1}},
-        {"Adler", "Bergmann", "Claasen", "Dietz", "Eckert", "Frey", "Gruber", "Henning", "Imhof",
-         "Jost"},
+       {{{"FJ Sqd", 1},
+         {"FJ Sqd", 3},
+         {"MG42 Team", 2},
+         {"8cm Mortar", 1},
+         {"PaK 38", 1},
+         {"Sniper", 1},
+         {"StuG IIIG", 1}},
+        {"Adler", "Bergmann", "Claasen", "Dietz", "Eckert", "Frey", "Gruber", "Henning", "Imhof", "Jost"},
         {{'G', 0, 9}, {'B', 2, 7}}},
        1943 * 7},
       {12, "Rhine crossing (save lost)", false, {}, {}, 0},
       {25,
        "Forest road ambush, Suomussalmi",
        true,
-       {{{"Rifle Sqd", 1}, {"SMG Sqd", 3}, {"Ski Patrol", 3}, {"Maxim MG", 1},
-         {"81mm Mortar", 1}, {"Sniper", 1}},
-        {"Virtanen", "Korhonen", "Nieminen", "M\x84kinen", "Heikkinen", "Koskinen", "Laine",
-         "Lehtonen", "Salo", "Rantanen"},
+       {{{"Rifle Sqd", 1},
+         {"SMG Sqd", 3},
+         {"Ski Patrol", 3},
+         {"Maxim MG", 1},
+         {"81mm Mortar", 1},
+         {"Sniper", 1}},
+        {"Virtanen", "Korhonen", "Nieminen", "M\x84kinen", "Heikkinen", "Koskinen", "Laine", "Lehtonen",
+         "Salo", "Rantanen"},
         {{'C', 2, 6}}},
-       {{{"T-26", 1}, {"T-26", 2}, {"Rifle Sqd", 6}, {"DP LMG Team", 1}, {"45mm ATG", 1},
-         {"BA-10", 1}},
-        {"Antonov", "Borisov", "Gromov", "Demidov", "Yermakov", "Zotov", "Ivashin", "Kurbatov",
-         "Larin", "Mukhin", "Nesterov", "Osipov"},
+       {{{"T-26", 1}, {"T-26", 2}, {"Rifle Sqd", 6}, {"DP LMG Team", 1}, {"45mm ATG", 1}, {"BA-10", 1}},
+        {"Antonov", "Borisov", "Gromov", "Demidov", "Yermakov", "Zotov", "Ivashin", "Kurbatov", "Larin",
+         "Mukhin", "Nesterov", "Osipov"},
         {{'B', 0, 10}, {'B', 1, 9}, {'C', 0, 7}, {'C', 3, 7}, {'C', 4, 6}}},
        1939},
   };
@@ -259,7 +302,8 @@ PlacedGame ortonaAtTurn(int turn) {
     }
     if (turn <= 3) germans.units[3].status = 1;  // routed at turn 4
     if (turn <= 3)
-      addEntry(canadians, 13, test::UnitEntry{"Bren Carrier", turn == 3 ? 10 : 1, 4, 2, turn == 3 ? 120 : 0, 48, 61},
+      addEntry(canadians, 13,
+               test::UnitEntry{"Bren Carrier", turn == 3 ? 10 : 1, 4, 2, turn == 3 ? 120 : 0, 48, 61},
                test::LeaderEntry{"Leblanc", 3, 55, 47, 62, 58, 1});
     if (turn <= 2) removeEntry(canadians, 11);  // the PIAT team is not there yet
     if (turn <= 2) canadians.leaders[0].rank = 5;
@@ -333,7 +377,8 @@ std::string commentOf(const std::string& title) {
 std::vector<DemoSnapshot> demoJournal() {
   std::vector<DemoSnapshot> snapshots;
   const int gazalaTimes[3][3] = {{8, 19, 5}, {10, 20, 40}, {12, 18, 15}};
-  const char* gazalaTitles[3] = {"Desert patrol south of Gazala", "Gazala: the Cauldron", "Gazala: Knightsbridge"};
+  const char* gazalaTitles[3] = {"Desert patrol south of Gazala", "Gazala: the Cauldron",
+                                 "Gazala: Knightsbridge"};
   for (int battle = 1; battle <= 3; ++battle) {
     const int* at = gazalaTimes[battle - 1];
     snapshots.push_back({2 + battle, utc(12, at[0], at[1], at[2]), gazalaTitles[battle - 1],
@@ -342,7 +387,8 @@ std::vector<DemoSnapshot> demoJournal() {
   const int ortonaTimes[5][3] = {{14, 20, 10}, {16, 21, 35}, {18, 19, 50}, {21, 20, 5}, {23, 21, 30}};
   for (int turn = 1; turn <= 5; ++turn) {
     const int* at = ortonaTimes[turn - 1];
-    snapshots.push_back({7, utc(12, at[0], at[1], at[2]), demoGameOf(7).title, writerOf(ortonaAtTurn(turn)).bytes()});
+    snapshots.push_back(
+        {7, utc(12, at[0], at[1], at[2]), demoGameOf(7).title, writerOf(ortonaAtTurn(turn)).bytes()});
   }
   return snapshots;
 }

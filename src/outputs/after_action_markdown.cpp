@@ -53,8 +53,9 @@ std::string joined(const std::vector<std::string>& phrases) {
 // Losses, then the other changes, then what is new; unchanged entries left
 // out. Each group in the comparison's order.
 template <typename Entry>
-std::vector<const ComparedEntry<Entry>*> reportOrder(const std::vector<ComparedEntry<Entry>>& entries,
-                                                     const std::function<bool(const ComparedEntry<Entry>&)>& lost) {
+std::vector<const ComparedEntry<Entry>*> reportOrder(
+    const std::vector<ComparedEntry<Entry>>& entries,
+    const std::function<bool(const ComparedEntry<Entry>&)>& lost) {
   std::vector<const ComparedEntry<Entry>*> ordered;
   for (int pass = 0; pass < 3; ++pass)
     for (const ComparedEntry<Entry>& entry : entries) {
@@ -79,7 +80,8 @@ std::string tallyText(const EntryTally& tally) {
 std::string gameText(const ComparedGame& game) {
   std::string text = game.slot ? "slot " + std::to_string(*game.slot) + ", " + markdownText(game.file)
                                : "file " + markdownText(game.file);
-  if (game.title && !game.title->empty()) text += ", \u201c" + markdownText(cp437TextUtf8(*game.title)) + "\u201d";
+  if (game.title && !game.title->empty())
+    text += ", \u201c" + markdownText(cp437TextUtf8(*game.title)) + "\u201d";
   return text;
 }
 
@@ -107,8 +109,8 @@ void writeComparisonSide(std::ostream& out, const SideComparison& side) {
   if (units.empty() && leaders.empty()) out << "\nNo unit or leader changed, gone or new.\n";
 
   out << "\n**Totals:** units " << tallyText(side.unitTally) << ", experience "
-      << signedNumber(side.experienceGained) << "; leaders " << tallyText(side.leaderTally)
-      << ", kills " << signedNumber(side.killsGained) << ".\n";
+      << signedNumber(side.experienceGained) << "; leaders " << tallyText(side.leaderTally) << ", kills "
+      << signedNumber(side.killsGained) << ".\n";
 }
 
 // --- The history. ---
@@ -138,8 +140,10 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
     std::string ended = statusText(end.fields.status) + (gone ? ", gone" : "");
     unitRows.push_back(
         {isLost,
-         {isLost ? "**lost**" : entry.first() > 0 ? "new" : "changed", bytesText(first.name, true),
-          bytesText(unitIdBytes(end.fields), true),
+         {isLost              ? "**lost**"
+          : entry.first() > 0 ? "new"
+                              : "changed",
+          bytesText(first.name, true), bytesText(unitIdBytes(end.fields), true),
           std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1),
           std::to_string(first.fields.experience) + " \u2192 " + std::to_string(end.fields.experience),
           signedNumber(end.fields.experience - first.fields.experience), ended}});
@@ -147,8 +151,8 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   std::stable_partition(unitRows.begin(), unitRows.end(), [](const UnitRow& row) { return row.lost; });
   std::vector<std::vector<std::string>> units;
   for (UnitRow& row : unitRows) units.push_back(std::move(row.cells));
-  writeTable(out, {"", "Unit", "Id", "Snapshots", "Experience", "Change", "End"}, "|---|---|---|---|--:|--:|---|",
-             units);
+  writeTable(out, {"", "Unit", "Id", "Snapshots", "Experience", "Change", "End"},
+             "|---|---|---|---|--:|--:|---|", units);
 
   std::vector<std::vector<std::string>> gone, others;
   int kills = 0;
@@ -162,7 +166,9 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
     std::string rank = rankText(first.fields.rank);
     if (end.fields.rank != first.fields.rank) rank += " \u2192 " + rankText(end.fields.rank);
     (left ? gone : others)
-        .push_back({left ? "**lost** (gone)" : entry.first() > 0 ? "new" : "changed",
+        .push_back({left                ? "**lost** (gone)"
+                    : entry.first() > 0 ? "new"
+                                        : "changed",
                     bytesText(first.name, true),
                     std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1), rank,
                     std::to_string(first.fields.kills) + " \u2192 " + std::to_string(end.fields.kills),
@@ -175,8 +181,8 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
 
   out << "\n**Totals:** " << histories.units.size() << " units over the campaign, " << unitRows.size()
       << " of them changed, " << lost << " lost, experience " << signedNumber(experience) << "; "
-      << histories.leaders.size() << " leaders, " << leadersGone << " gone, kills "
-      << signedNumber(kills) << ".\n";
+      << histories.leaders.size() << " leaders, " << leadersGone << " gone, kills " << signedNumber(kills)
+      << ".\n";
 }
 
 }  // namespace
@@ -216,8 +222,8 @@ void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, st
   const size_t count = history.snapshots.size();
   const std::vector<int> slots = history.slots();
   out << "## Campaign history of " << (oneSlot || slots.size() == 1 ? "slot " : "slots ")
-      << (oneSlot ? std::to_string(*oneSlot) : slotsWords(slots)) << ", " << editionLabel
-      << " edition, " << count << (count == 1 ? " snapshot" : " snapshots") << "\n";
+      << (oneSlot ? std::to_string(*oneSlot) : slotsWords(slots)) << ", " << editionLabel << " edition, "
+      << count << (count == 1 ? " snapshot" : " snapshots") << "\n";
   std::vector<std::vector<std::string>> snapshots;
   for (size_t s = 0; s < count; ++s) {
     const HistorySnapshot& snapshot = history.snapshots[s];

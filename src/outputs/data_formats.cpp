@@ -18,7 +18,8 @@ std::string slotReportJson(const SlotData& data) {
     for (const ListedUnit& unit : listed.units) units.push_back(unitRecordJson(unit, WithName::yes));
     Json leaders = Json::array();
     leaders.get_ref<Json::array_t&>().reserve(listed.leaders.size());
-    for (const ListedLeader& leader : listed.leaders) leaders.push_back(leaderRecordJson(leader, WithName::yes));
+    for (const ListedLeader& leader : listed.leaders)
+      leaders.push_back(leaderRecordJson(leader, WithName::yes));
     sides.push_back(JsonObject(3)
                         .add("side", side)
                         .add("units", std::move(units))

@@ -16,8 +16,7 @@ std::string formatDashNumber(int value) {
 std::string formatLeaderLine(const LeaderRecord& leader, const std::string& leaderName) {
   return joinTexts({" ", formatDashNumber(leader.inf), " ", formatDashNumber(leader.art), " ",
                     formatDashNumber(leader.amr), " ", formatDashNumber(leader.ral), " ",
-                    formatDashNumber(leader.kills), "  ", rankAbbreviations[leader.rank], ". ",
-                    leaderName});
+                    formatDashNumber(leader.kills), "  ", rankAbbreviations[leader.rank], ". ", leaderName});
 }
 
 }  // namespace km

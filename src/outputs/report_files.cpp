@@ -33,8 +33,8 @@ WalkStep ReportFiles::emitLeaderLine(const std::string& line) {
   return WalkStep::goOn;
 }
 
-void writeReportFiles(FileSystem& files, const SavedGame& game,
-                      const std::filesystem::path& forceReport, const std::filesystem::path& roster) {
+void writeReportFiles(FileSystem& files, const SavedGame& game, const std::filesystem::path& forceReport,
+                      const std::filesystem::path& roster) {
   ReportFiles reportFiles(files, forceReport, roster);
   walkEntries(game, reportFiles);
 }

@@ -35,7 +35,7 @@ class ReportFiles : public ReportLines {
 };
 
 // Writes both report files of game, line by line as the walk reads it.
-void writeReportFiles(FileSystem& files, const SavedGame& game,
-                      const std::filesystem::path& forceReport, const std::filesystem::path& roster);
+void writeReportFiles(FileSystem& files, const SavedGame& game, const std::filesystem::path& forceReport,
+                      const std::filesystem::path& roster);
 
 }  // namespace km

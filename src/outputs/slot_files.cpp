@@ -17,9 +17,7 @@ std::string slotFileStem(const Edition& edition, int slot) {
 }
 
 // "v7": the edition's report letter and the slot's digits.
-std::string reportStem(const Edition& edition, int slot) {
-  return edition.reportLetter + slotDigits(slot);
-}
+std::string reportStem(const Edition& edition, int slot) { return edition.reportLetter + slotDigits(slot); }
 
 }  // namespace
 

@@ -31,8 +31,7 @@ std::string formatExpMorBlock(int experience, int morale) {
 
 std::string formatUnitLine(const UnitRecord& unit, const std::string& unitName) {
   return joinTexts({formatExpMorBlock(unit.experience, unit.morale), formatDamageText(unit.damage),
-                    statusWords[unit.status], " ", formatUnitId(unit),
-                    ": ", unitName});
+                    statusWords[unit.status], " ", formatUnitId(unit), ": ", unitName});
 }
 
 }  // namespace km

@@ -48,9 +48,9 @@ struct EntryField {
   FieldKind kind;
   Phrased phrased;
   FieldPart part;
-  int (*number)(const Entry& entry);          // number and coded fields
-  std::string (*text)(int code);              // coded fields: the code's word
-  std::string (*bytes)(const Entry& entry);   // bytes and text fields
+  int (*number)(const Entry& entry);         // number and coded fields
+  std::string (*text)(int code);             // coded fields: the code's word
+  std::string (*bytes)(const Entry& entry);  // bytes and text fields
 };
 
 // A bytes or text field: its value is the saved game's bytes.
@@ -61,7 +61,8 @@ constexpr bool holdsBytes(const EntryField<Entry>& field) {
 
 template <typename Entry>
 constexpr EntryField<Entry> numberField(const char* key, const char* label, int (*number)(const Entry&),
-                                        Phrased phrased = Phrased::always, FieldPart part = FieldPart::record) {
+                                        Phrased phrased = Phrased::always,
+                                        FieldPart part = FieldPart::record) {
   return {key, nullptr, label, FieldKind::number, phrased, part, number, nullptr, nullptr};
 }
 template <typename Entry>
@@ -78,27 +79,30 @@ constexpr EntryField<Entry> bytesField(const char* key, const char* label, std::
 
 // index, id, name, experience, morale, damage, status (status_text).
 inline constexpr std::array unitFields{
-    numberField<ListedUnit>("index", "#", [](const ListedUnit& u) { return u.index; }, Phrased::never,
-                            FieldPart::entry),
-    bytesField<ListedUnit>("id", "Id", [](const ListedUnit& u) { return unitIdBytes(u.fields); },
-                           Phrased::whenChanged, FieldPart::record),
-    bytesField<ListedUnit>("name", "Name", [](const ListedUnit& u) { return u.name; }, Phrased::never,
-                           FieldPart::entry, FieldKind::text),
+    numberField<ListedUnit>(
+        "index", "#", [](const ListedUnit& u) { return u.index; }, Phrased::never, FieldPart::entry),
+    bytesField<ListedUnit>(
+        "id", "Id", [](const ListedUnit& u) { return unitIdBytes(u.fields); }, Phrased::whenChanged,
+        FieldPart::record),
+    bytesField<ListedUnit>(
+        "name", "Name", [](const ListedUnit& u) { return u.name; }, Phrased::never, FieldPart::entry,
+        FieldKind::text),
     numberField<ListedUnit>("experience", "Exp", [](const ListedUnit& u) { return u.fields.experience; }),
     numberField<ListedUnit>("morale", "Mor", [](const ListedUnit& u) { return u.fields.morale; }),
     numberField<ListedUnit>("damage", "Dmg", [](const ListedUnit& u) { return u.fields.damage; }),
-    codedField<ListedUnit>("status", "status_text", "Status", [](const ListedUnit& u) { return u.fields.status; },
-                           statusText),
+    codedField<ListedUnit>(
+        "status", "status_text", "Status", [](const ListedUnit& u) { return u.fields.status; }, statusText),
 };
 
 // index, name, rank (rank_text), inf, art, amr, ral, kills.
 inline constexpr std::array leaderFields{
-    numberField<ListedLeader>("index", "#", [](const ListedLeader& l) { return l.index; }, Phrased::never,
-                              FieldPart::entry),
-    bytesField<ListedLeader>("name", "Name", [](const ListedLeader& l) { return l.name; }, Phrased::never,
-                             FieldPart::entry, FieldKind::text),
-    codedField<ListedLeader>("rank", "rank_text", "Rank", [](const ListedLeader& l) { return l.fields.rank; },
-                             rankText),
+    numberField<ListedLeader>(
+        "index", "#", [](const ListedLeader& l) { return l.index; }, Phrased::never, FieldPart::entry),
+    bytesField<ListedLeader>(
+        "name", "Name", [](const ListedLeader& l) { return l.name; }, Phrased::never, FieldPart::entry,
+        FieldKind::text),
+    codedField<ListedLeader>(
+        "rank", "rank_text", "Rank", [](const ListedLeader& l) { return l.fields.rank; }, rankText),
     numberField<ListedLeader>("inf", "Inf", [](const ListedLeader& l) { return l.fields.inf; }),
     numberField<ListedLeader>("art", "Art", [](const ListedLeader& l) { return l.fields.art; }),
     numberField<ListedLeader>("amr", "Amr", [](const ListedLeader& l) { return l.fields.amr; }),
@@ -112,7 +116,7 @@ inline constexpr std::array leaderFields{
 template <typename Fields>
 constexpr bool eachFieldReadable(const Fields& fields) {
   for (const auto& field : fields) {
-    bool readable = holdsBytes(field) ? field.bytes != nullptr
+    bool readable = holdsBytes(field)                ? field.bytes != nullptr
                     : field.kind == FieldKind::coded ? field.number && field.text && field.textKey
                                                      : field.number != nullptr;
     if (!readable) return false;
@@ -123,8 +127,10 @@ constexpr bool eachFieldReadable(const Fields& fields) {
 // The table of an entry type: fieldsOf<ListedUnit>() is unitFields.
 template <typename Entry>
 constexpr const auto& fieldsOf() {
-  if constexpr (std::is_same_v<Entry, ListedUnit>) return unitFields;
-  else return leaderFields;
+  if constexpr (std::is_same_v<Entry, ListedUnit>)
+    return unitFields;
+  else
+    return leaderFields;
 }
 
 // The name: given beside the records, not in them, where a document names

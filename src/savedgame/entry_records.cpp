@@ -12,13 +12,12 @@ std::string formatIdLetter(int idLetter, int letterBias) {
   int code = 64 + idLetter - letterBias;
   if (code < 0 || code > 255)
     raiseError(errIllegalFunctionCall, atIdLetter,
-               "the id letter " + std::to_string(idLetter) + " gives character code " +
-                   std::to_string(code) + ", beyond 255");
+               "the id letter " + std::to_string(idLetter) + " gives character code " + std::to_string(code) +
+                   ", beyond 255");
   return std::string(1, static_cast<char>(code));
 }
 
-std::optional<UnitRecord> readUnitRecord(const SavedGame& game, const SideLayout& layout,
-                                         int index) {
+std::optional<UnitRecord> readUnitRecord(const SavedGame& game, const SideLayout& layout, int index) {
   UnitRecord unit;
   unit.status = readByteField(game, layout.status.offset(index));
   if (unit.status < 1 || unit.status > 13) return std::nullopt;
@@ -37,8 +36,7 @@ std::optional<UnitRecord> readUnitRecord(const SavedGame& game, const SideLayout
   return unit;
 }
 
-std::optional<LeaderRecord> readLeaderRecord(const SavedGame& game, const SideLayout& layout,
-                                             int index) {
+std::optional<LeaderRecord> readLeaderRecord(const SavedGame& game, const SideLayout& layout, int index) {
   LeaderRecord leader;
   leader.rank = readByteField(game, layout.rank.offset(index));
   if (leader.rank < 1 || leader.rank > 10) return std::nullopt;

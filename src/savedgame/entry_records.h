@@ -41,13 +41,11 @@ struct LeaderRecord {
 // forms it), the id number, damage, experience and morale, in that order. A
 // field beyond the end of the file or an id letter beyond code 255 is
 // run-time error 5.
-std::optional<UnitRecord> readUnitRecord(const SavedGame& game, const SideLayout& layout,
-                                         int index);
+std::optional<UnitRecord> readUnitRecord(const SavedGame& game, const SideLayout& layout, int index);
 
 // Reads the rank of leader entry `index`; nothing, with no other field read,
 // for a rank outside 1..10. Otherwise reads inf, art, amr, ral and kills.
-std::optional<LeaderRecord> readLeaderRecord(const SavedGame& game, const SideLayout& layout,
-                                             int index);
+std::optional<LeaderRecord> readLeaderRecord(const SavedGame& game, const SideLayout& layout, int index);
 
 // The character with code 64 + idLetter - letterBias; a code above 255 is
 // run-time error 5.

@@ -21,8 +21,7 @@ WalkStep walkSide(const SavedGame& game, int side, EntryKinds kinds, EntrySink& 
       std::string name = readNameField(game, layout.leaderName.offset(index));
       if (isPresentName(name))
         if (std::optional<LeaderRecord> leader = readLeaderRecord(game, layout, index))
-          if (sink.leader(side, {index, std::move(name), *leader}) == WalkStep::stop)
-            return WalkStep::stop;
+          if (sink.leader(side, {index, std::move(name), *leader}) == WalkStep::stop) return WalkStep::stop;
     }
   }
   return WalkStep::goOn;

@@ -14,8 +14,8 @@ inline constexpr std::array<std::string_view, 14> statusWords{
     " rout ", " offm ", " -AB- ", " -KO- ", " ---- ", " psgr ", " offm "};
 
 // Entries 1..10; entry 0 unused.
-inline constexpr std::array<std::string_view, 11> rankAbbreviations{
-    "", "PVT", "CPL", "SGT", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "GEN"};
+inline constexpr std::array<std::string_view, 11> rankAbbreviations{"",    "PVT", "CPL", "SGT", "2LT", "1LT",
+                                                                    "CPT", "MAJ", "LTC", "COL", "GEN"};
 
 // "----", "-KO-": the report's status word without its blanks.
 inline std::string statusText(int status) {

@@ -26,8 +26,7 @@ int readByteField(const SavedGame& game, int offset) {
   if (!byte)
     raiseError(errIllegalFunctionCall, offset,
                game.name + ": the field at offset " + std::to_string(offset) +
-                   " lies beyond the end of the " + std::to_string(game.file.length()) +
-                   "-byte saved game");
+                   " lies beyond the end of the " + std::to_string(game.file.length()) + "-byte saved game");
   return *byte;
 }
 

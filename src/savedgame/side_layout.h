@@ -46,19 +46,39 @@ struct SideLayout {
 };
 
 inline constexpr SideLayout sideOneLayout{
-    .unitName = {13515, 15}, .idLetter = {17101, 1}, .idNumber = {17301, 1},
-    .experience = {26501, 1}, .morale = {26701, 1},   .status = {26901, 1},
-    .damage = {27101, 1},     .leaderName = {15, 15}, .rank = {8501, 1},
-    .ral = {9001, 1},         .inf = {9503, 3},       .art = {9504, 3},
-    .amr = {9505, 3},         .kills = {12502, 2},    .letterBias = 0,
+    .unitName = {13515, 15},
+    .idLetter = {17101, 1},
+    .idNumber = {17301, 1},
+    .experience = {26501, 1},
+    .morale = {26701, 1},
+    .status = {26901, 1},
+    .damage = {27101, 1},
+    .leaderName = {15, 15},
+    .rank = {8501, 1},
+    .ral = {9001, 1},
+    .inf = {9503, 3},
+    .art = {9504, 3},
+    .amr = {9505, 3},
+    .kills = {12502, 2},
+    .letterBias = 0,
 };
 
 inline constexpr SideLayout sideTwoLayout{
-    .unitName = {15015, 15}, .idLetter = {17201, 1},   .idNumber = {17401, 1},
-    .experience = {26601, 1}, .morale = {26801, 1},    .status = {27001, 1},
-    .damage = {27201, 1},     .leaderName = {3765, 15}, .rank = {8751, 1},
-    .ral = {9251, 1},         .inf = {10253, 3},       .art = {10254, 3},
-    .amr = {10255, 3},        .kills = {13002, 2},     .letterBias = 20,
+    .unitName = {15015, 15},
+    .idLetter = {17201, 1},
+    .idNumber = {17401, 1},
+    .experience = {26601, 1},
+    .morale = {26801, 1},
+    .status = {27001, 1},
+    .damage = {27201, 1},
+    .leaderName = {3765, 15},
+    .rank = {8751, 1},
+    .ral = {9251, 1},
+    .inf = {10253, 3},
+    .art = {10254, 3},
+    .amr = {10255, 3},
+    .kills = {13002, 2},
+    .letterBias = 20,
 };
 
 // Side 1 or 2.

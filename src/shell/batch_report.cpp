@@ -33,8 +33,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
   return reportSlots(files, options, out, err).status;
 }
 
-BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out,
-                           std::ostream& err) {
+BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
   std::vector<int> slots = requestedSlots(options, slotCount);
   for (int slot : slots) {

@@ -38,8 +38,7 @@ namespace km {
 // Returns the exit status: 0 when every requested slot was written, 1 when a
 // named slot was empty or a slot failed (or the catalogue could not be
 // read), 2 when a slot is not one of the edition's (nothing is touched).
-int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
-                   std::ostream& err);
+int runBatchReport(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err);
 
 // runBatchReport's status, and how many slots it reported (written, or put
 // in the document), so that a document of none is known.

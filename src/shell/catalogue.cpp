@@ -56,26 +56,22 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       dropEmptyComment(files, catalogue, slot, comment.exists ? &*found : nullptr);
       continue;
     }
-    catalogue.slotTitles[slot] =
-        slotTitleFrom(firstRecord(comment, commentRecordLength), slotTitleWidth);
+    catalogue.slotTitles[slot] = slotTitleFrom(firstRecord(comment, commentRecordLength), slotTitleWidth);
   }
   catalogue.built = true;
 }
 
-void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
-                      const std::string* foundName) {
+void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot, const std::string* foundName) {
   markEmpty(files, catalogue, slot, foundName);
 }
 
-void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
-                        const std::string* foundName) {
+void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot, const std::string* foundName) {
   markEmpty(files, catalogue, slot, foundName);
 }
 
 std::optional<SavedGame> openSlotSavedGame(FileSystem& files, Catalogue& catalogue, int slot) {
   if (slot < 1 || slot > catalogue.slotCount() || catalogue.isEmpty(slot)) return std::nullopt;
-  std::optional<std::string> actualName =
-      files.findFile(catalogue.folder, *catalogue.slotFileNames[slot]);
+  std::optional<std::string> actualName = files.findFile(catalogue.folder, *catalogue.slotFileNames[slot]);
   if (!actualName) {
     dropEmptySavedGame(files, catalogue, slot, nullptr);
     return std::nullopt;

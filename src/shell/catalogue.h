@@ -61,11 +61,9 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue);
 // Marks slot `slot` empty after its comment file was found missing or empty,
 // deleting an empty one (foundName, when it exists) where the folder allows
 // it and the catalogue deletes empty files.
-void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot,
-                      const std::string* foundName);
+void dropEmptyComment(FileSystem& files, Catalogue& catalogue, int slot, const std::string* foundName);
 // The same for a saved game found missing or empty; the title stays.
-void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot,
-                        const std::string* foundName);
+void dropEmptySavedGame(FileSystem& files, Catalogue& catalogue, int slot, const std::string* foundName);
 
 // The saved game of `slot`, read without ever being created. Nothing when
 // the slot is not one of the edition's or is empty, or its saved game is

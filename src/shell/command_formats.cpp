@@ -61,18 +61,16 @@ const CommandFormat rows[] = {
        writeComparisonMarkdown(out, c.edition.editionLabel, c.before, c.after, c.comparison);
      }}},
 
-    {Command::history, Format::text, document,
-     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
+    {Command::history, Format::text, document, HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
        writeHistoryText(out, h.edition.editionLabel, h.slot, h.history, h.utf8);
      }}},
-    {Command::history, Format::json, document,
-     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
+    {Command::history, Format::json, document, HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
        writeHistoryJson(out, h.edition, h.slot, h.history);
      }}},
-    {Command::history, Format::csv, document,
-     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) { writeHistoryCsv(out, h.slot, h.history); }}},
-    {Command::history, Format::html, document,
-     HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
+    {Command::history, Format::csv, document, HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
+       writeHistoryCsv(out, h.slot, h.history);
+     }}},
+    {Command::history, Format::html, document, HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
        HtmlPageWriter page(out, PageKind::history);
        writeHistoryJson(page.data(), h.edition, h.slot, h.history);
        page.finish();
@@ -125,17 +123,28 @@ std::string formatNameList() {
 
 const char* commandOptionName(Options::Command command) {
   switch (command) {
-    case Command::report: return "--report";
-    case Command::list: return "--list";
-    case Command::compare: return "--compare";
-    case Command::record: return "--record";
-    case Command::watch: return "--watch";
-    case Command::history: return "--history";
-    case Command::verify: return "--verify";
-    case Command::restore: return "--restore";
-    case Command::help: return "--help";
-    case Command::version: return "--version";
-    case Command::interactive: break;
+    case Command::report:
+      return "--report";
+    case Command::list:
+      return "--list";
+    case Command::compare:
+      return "--compare";
+    case Command::record:
+      return "--record";
+    case Command::watch:
+      return "--watch";
+    case Command::history:
+      return "--history";
+    case Command::verify:
+      return "--verify";
+    case Command::restore:
+      return "--restore";
+    case Command::help:
+      return "--help";
+    case Command::version:
+      return "--version";
+    case Command::interactive:
+      break;
   }
   return "";
 }

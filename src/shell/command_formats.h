@@ -99,7 +99,8 @@ const char* commandOptionName(Options::Command command);
 template <typename Writer>
 Writer writerOf(Options::Command command, Options::Format format) {
   const CommandFormat* row = commandFormat(command, format);
-  if (!row) throw std::logic_error(std::string(commandOptionName(command)) + " has no format " + formatName(format));
+  if (!row)
+    throw std::logic_error(std::string(commandOptionName(command)) + " has no format " + formatName(format));
   return std::get<Writer>(row->writer);
 }
 

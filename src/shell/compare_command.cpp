@@ -24,9 +24,8 @@ constexpr const char* prefix = "kestrelmark: ";
 // The saved game's entries, or a line on err saying why it cannot be
 // compared. `which` names it ("before: slot 7", "after: backup/SAVE007.DAT"),
 // `named` as the subject of a sentence ("before: slot 7: SAVE007.DAT").
-std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compared,
-                                     const std::string& which, const std::string& named,
-                                     std::ostream& err) {
+std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compared, const std::string& which,
+                                     const std::string& named, std::ostream& err) {
   if (game.file.length() < savedGameBytesNeeded) {
     err << prefix << named << " is cut short: " << game.file.length()
         << " bytes, where a saved game has at least " << savedGameBytesNeeded << "\n";
@@ -72,8 +71,8 @@ std::string notAFileReason(FileSystem& files, const std::filesystem::path& path)
   return "is not a regular file";
 }
 
-std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argument,
-                                     const std::string& label, std::ostream& err) {
+std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argument, const std::string& label,
+                                     std::ostream& err) {
   std::string which = label + ": " + shownText(argument);  // typed text: escaped for stderr
   std::filesystem::path path = pathFromUtf8(argument);
   try {
@@ -92,8 +91,7 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
 
 }  // namespace
 
-int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
-               std::ostream& err) {
+int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   // parseOptions gives two, and only slots of the edition: this guards other callers.
   if (options.compared.size() != 2) {
     err << prefix << "--compare needs two saved games (slot numbers or files)\n";

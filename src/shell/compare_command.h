@@ -25,7 +25,6 @@ namespace km {
 // unreadable file, a folder, or a saved game cut short (under the bytes a
 // report reads, or one the report stops on); 2 when a slot is not one of
 // the edition's.
-int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
-               std::ostream& err);
+int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err);
 
 }  // namespace km

@@ -49,10 +49,11 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
     for (const JournalEntry& entry : journal.snapshotsOf(options.edition.optionName, stemOfSlot)) {
       const std::string name = entry.name.folderName();
       try {
-        snapshots.push_back(
-            {name, entry.facts.slot, entry.facts.recorded, entry.facts.title, historyEntriesOf(journal, entry)});
+        snapshots.push_back({name, entry.facts.slot, entry.facts.recorded, entry.facts.title,
+                             historyEntriesOf(journal, entry)});
       } catch (const RuntimeError& error) {
-        err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what() << "\n";
+        err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what()
+            << "\n";
         status = 1;
       }
     }
@@ -63,12 +64,13 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
   if (snapshots.empty()) {
     if (status == 0)
       err << prefix << "the journal " << shownJournal << " holds no snapshot of "
-          << (oneSlot ? "slot " : "slots ") << slotsWords(slots) << " ("
-          << options.edition.optionName << "); --record or --watch makes them\n";
+          << (oneSlot ? "slot " : "slots ") << slotsWords(slots) << " (" << options.edition.optionName
+          << "); --record or --watch makes them\n";
     return 1;
   }
   CampaignHistory history = buildHistory(std::move(snapshots));
-  writerOf<HistoryWriter>(Options::Command::history, options.format)(out, {options.edition, oneSlot, history, utf8});
+  writerOf<HistoryWriter>(Options::Command::history, options.format)(
+      out, {options.edition, oneSlot, history, utf8});
   return status;
 }
 

@@ -151,14 +151,16 @@ class WatchRun {
     first.made = made_;
     out_ << summaryOf(first) << "\n";
     out_.flush();
-    err_ << prefix << "watching " << shownText(utf8OfPath(place_.folder)) << " for saved games (Ctrl+C ends)\n";
+    err_ << prefix << "watching " << shownText(utf8OfPath(place_.folder))
+         << " for saved games (Ctrl+C ends)\n";
 
     int status = 0;
     while (!watch_.pending()) {
       FolderWake wake = watch_.wait(timeoutToNextDue());
       if (wake.kind == FolderWake::Kind::endRequested) break;
       if (wake.kind == FolderWake::Kind::folderGone) {
-        err_ << prefix << shownText(utf8OfPath(place_.folder)) << ": no longer watched: " << wake.reason << "\n";
+        err_ << prefix << shownText(utf8OfPath(place_.folder)) << ": no longer watched: " << wake.reason
+             << "\n";
         status = 1;
         break;
       }
@@ -189,7 +191,8 @@ class WatchRun {
     if (due_.empty()) return std::nullopt;
     Steady::time_point next = due_.begin()->second;
     for (const auto& [slot, when] : due_) next = std::min(next, when);
-    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(next - timing_.now()));
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::ceil<std::chrono::milliseconds>(next - timing_.now()));
   }
 
   // Each slot a changed name is of is due after the quiet time.
@@ -198,7 +201,8 @@ class WatchRun {
     if (wake.anyName)
       for (const auto& [name, slot] : slotOfName_) due_[slot] = now + timing_.quiet;
     for (const std::string& name : wake.names)
-      if (auto it = slotOfName_.find(foldCase(name)); it != slotOfName_.end()) due_[it->second] = now + timing_.quiet;
+      if (auto it = slotOfName_.find(foldCase(name)); it != slotOfName_.end())
+        due_[it->second] = now + timing_.quiet;
   }
 
   // A try of the slots given, in one pass (counted in tally, when given,

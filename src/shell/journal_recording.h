@@ -37,7 +37,9 @@ int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out,
 struct WatchTiming {
   std::chrono::milliseconds quiet{2000};
   std::chrono::milliseconds longestRetry{60000};
-  std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+  std::function<std::chrono::steady_clock::time_point()> now = [] {
+    return std::chrono::steady_clock::now();
+  };
 };
 
 // Checks that the journal can be written (1, with a message, when not),

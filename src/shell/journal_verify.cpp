@@ -36,8 +36,9 @@ int runVerify(FileSystem& files, DurableFiles& disk, const std::filesystem::path
     for (const std::string& problem : snapshot.problems)
       out << shownText(snapshot.folder) << ": damaged: " << shownText(problem) << "\n";
   for (const std::string& temporary : check.temporaries)
-    out << shownText(temporary) << ": a temporary folder, not a snapshot (being written, or left by a run that "
-                                   "was stopped)\n";
+    out << shownText(temporary)
+        << ": a temporary folder, not a snapshot (being written, or left by a run that "
+           "was stopped)\n";
   if (check.wholeWithoutHashes > 0)
     out << counted(static_cast<size_t>(check.wholeWithoutHashes), "snapshot", "snapshots")
         << " recorded before hashes were kept: checked by the saved game's size only\n";

@@ -17,12 +17,14 @@ int rowOfSlot(const Navigation& navigation, int slot) {
 
 // Number, separator and title in their colours, then the dots that fill the
 // title column; the dots are light grey on black on the cursor row as well.
-void drawSlotRow(Console& console, const Catalogue& catalogue, const Navigation& navigation,
-                 int slot, bool highlighted) {
+void drawSlotRow(Console& console, const Catalogue& catalogue, const Navigation& navigation, int slot,
+                 bool highlighted) {
   const std::string& title = catalogue.slotTitles[slot];
   console.setCursor(rowOfSlot(navigation, slot), 3);
-  if (highlighted) console.setTextColour(4, 15);
-  else console.setTextColour(14, 0);
+  if (highlighted)
+    console.setTextColour(4, 15);
+  else
+    console.setTextColour(14, 0);
   console.writeNumber(slot);
   console.writeText(": ");
   if (!highlighted) console.setTextColour(2, 0);
@@ -30,8 +32,7 @@ void drawSlotRow(Console& console, const Catalogue& catalogue, const Navigation&
   // One dot written for each position: a title whose control codes moved
   // the cursor lets the dots wrap rather than start a fresh row.
   console.setTextColour(7, 0);
-  for (int position = textLength(title) + 1; position <= titleWidth; ++position)
-    console.writeText(".");
+  for (int position = textLength(title) + 1; position <= titleWidth; ++position) console.writeText(".");
 }
 
 }  // namespace
@@ -86,10 +87,9 @@ void drawKeyBar(Console& console, const Edition& edition) {
     int foreground;
   };
   static constexpr Piece legend[] = {
-      {" PgUp", 10}, {" PgDn", 10},       {" Up", 10},     {" Dn", 10},
-      {"  F1", 10},  {"_Help", 12},       {"  V", 10},     {"_View units", 12},
-      {"  C", 10},   {"_View cmdrs", 12}, {"  Enter", 10}, {"_Report", 12},
-      {"  ESC", 10}, {"_Quit", 12},
+      {" PgUp", 10},   {" PgDn", 10},   {" Up", 10},         {" Dn", 10},   {"  F1", 10},
+      {"_Help", 12},   {"  V", 10},     {"_View units", 12}, {"  C", 10},   {"_View cmdrs", 12},
+      {"  Enter", 10}, {"_Report", 12}, {"  ESC", 10},       {"_Quit", 12},
   };
   console.setCursor(25, 1);
   for (const Piece& piece : legend) {

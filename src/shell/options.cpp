@@ -61,14 +61,14 @@ std::string readSlots(const std::string& text, Options& options) {
   size_t start = 0;
   while (true) {
     size_t comma = text.find(',', start);
-    std::string_view item = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string_view item =
+        std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     size_t dash = item.find('-');
     std::string_view first = item.substr(0, dash);
     std::string_view last = dash == std::string_view::npos ? first : item.substr(dash + 1);
     if (!isDigits(first) || !isDigits(last)) return inQuotes(item) + " is not a slot number or range";
     for (std::string_view end : {first, last})
-      if (slotNumbered(end, slotCount) == 0)
-        return noSlotWords(end, slotCount);
+      if (slotNumbered(end, slotCount) == 0) return noSlotWords(end, slotCount);
     if (isLess(last, first))
       return inQuotes(item) + " runs backwards; write " + std::string(last) + "-" + std::string(first);
     for (int slot = slotNumbered(first, slotCount); slot <= slotNumbered(last, slotCount); ++slot)
@@ -89,8 +89,7 @@ std::string readSnapshotChoice(const std::string& text, Options& options) {
     if (!isDigits(slot) || !isDigits(number)) return wrong;
     int slotCount = slotCountOf(options.edition);
     options.restoredSlot = slotNumbered(slot, slotCount);
-    if (options.restoredSlot == 0)
-      return noSlotWords(slot, slotCount);
+    if (options.restoredSlot == 0) return noSlotWords(slot, slotCount);
     std::string_view digits = significantDigits(number);
     if (digits.empty() || digits.size() > 9) return wrong;
     options.restoredNumber = std::stoi(std::string(digits));
@@ -167,10 +166,13 @@ std::string outputFits(const Options& options) {
     bool all = true;
     for (const CommandFormat& format : commandFormats()) {
       if (format.command != command) continue;
-      if (format.destination == Destination::document) documents.push_back(formatName(format.format));
-      else all = false;
+      if (format.destination == Destination::document)
+        documents.push_back(formatName(format.format));
+      else
+        all = false;
     }
-    if (all) whole.push_back(commandOptionName(command));
+    if (all)
+      whole.push_back(commandOptionName(command));
     else if (!documents.empty())
       partly.push_back(std::string(commandOptionName(command)) + " --format " + alternatives(documents));
   }
@@ -210,7 +212,8 @@ constexpr std::array optionRules{
     OptionRule{"--edition", nullptr, 1, "--edition needs a value",
                [](Reading& reading, const Values& values) {
                  std::optional<Edition> edition = editionNamed(values[0]);
-                 if (!edition) return "unknown edition " + inQuotes(values[0]) + " (savefile, scenario or email)";
+                 if (!edition)
+                   return "unknown edition " + inQuotes(values[0]) + " (savefile, scenario or email)";
                  reading.options.edition = *edition;
                  return std::string();
                }},
@@ -234,8 +237,7 @@ constexpr std::array optionRules{
                [](Reading& reading, const Values& values) {
                  for (const std::string& value : values)
                    if (value.empty() || value.starts_with('-'))
-                     return "--compare needs two saved games (slot numbers or files), not " +
-                            inQuotes(value);
+                     return "--compare needs two saved games (slot numbers or files), not " + inQuotes(value);
                  std::string error = chooseCommand(reading, Options::Command::compare, "--compare");
                  if (!error.empty()) return error;
                  int slotCount = slotCountOf(reading.options.edition);
@@ -263,7 +265,8 @@ constexpr std::array optionRules{
                  std::string error = chooseCommand(reading, Options::Command::history, "--history");
                  return error.empty() ? readSlots(values[0], reading.options) : error;
                }},
-    OptionRule{"--restore", nullptr, 1, "--restore needs a snapshot (a folder name of the journal, or SLOT:N)",
+    OptionRule{"--restore", nullptr, 1,
+               "--restore needs a snapshot (a folder name of the journal, or SLOT:N)",
                [](Reading& reading, const Values& values) {
                  std::string error = chooseCommand(reading, Options::Command::restore, "--restore");
                  if (!error.empty()) return error;
@@ -279,7 +282,8 @@ constexpr std::array optionRules{
                  return std::string();
                },
                [](const Options& options) {
-                 return std::string(options.command == Options::Command::restore ? "" : "--to goes with --restore");
+                 return std::string(
+                     options.command == Options::Command::restore ? "" : "--to goes with --restore");
                }},
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
@@ -293,9 +297,10 @@ constexpr std::array optionRules{
                                     options.command == Options::Command::history ||
                                     options.command == Options::Command::verify ||
                                     options.command == Options::Command::restore;
-                 return std::string(usesJournal ? ""
-                                                : "--journal goes with --record, --watch, --history, --verify or "
-                                                  "--restore");
+                 return std::string(usesJournal
+                                        ? ""
+                                        : "--journal goes with --record, --watch, --history, --verify or "
+                                          "--restore");
                }},
     OptionRule{"--format", nullptr, 1, "--format needs a value",
                [](Reading& reading, const Values& values) {
@@ -372,12 +377,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   Reading reading;
   for (size_t r = 0; r < optionRules.size(); ++r)
     if (given[r])
-      if (std::string error = optionRules[r].apply(reading, *given[r]); !error.empty()) return usageError(error);
+      if (std::string error = optionRules[r].apply(reading, *given[r]); !error.empty())
+        return usageError(error);
   for (size_t r = 0; r < optionRules.size(); ++r)
     if (given[r] && optionRules[r].fits)
       if (std::string error = optionRules[r].fits(reading.options); !error.empty()) return usageError(error);
-  if (reading.help) reading.options.command = Options::Command::help;
-  else if (reading.version) reading.options.command = Options::Command::version;
+  if (reading.help)
+    reading.options.command = Options::Command::help;
+  else if (reading.version)
+    reading.options.command = Options::Command::version;
   return {reading.options, {}};
 }
 
@@ -395,7 +403,9 @@ std::filesystem::path journalFolder(const Options& options) {
 // The usage lines, each a list of pieces wrapped as a line fills, the
 // formats of each command from its rows.
 std::string usageText() {
-  auto formats = [](Options::Command command) { return "[--format " + alternatives(formatNamesOf(command)) + "]"; };
+  auto formats = [](Options::Command command) {
+    return "[--format " + alternatives(formatNamesOf(command)) + "]";
+  };
   using Command = Options::Command;
   const std::vector<std::vector<std::string>> lines{
       {"[--edition savefile|scenario|email]", "[--dir DIR]"},
@@ -428,10 +438,11 @@ std::string usageText() {
 }
 
 std::string helpText(const PlatformWords& words) {
-  return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" +
-         usageText() +
+  return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" + usageText() +
          "\n"
-         "With no command it shows the folder's saved-game slots in the " + words.terminal + ":\n"
+         "With no command it shows the folder's saved-game slots in the " +
+         words.terminal +
+         ":\n"
          "  Up/Down move, PgUp/PgDn turn the page, Enter writes frc_<e><n>.txt and\n"
          "  ros_<e><n>.txt, C shows the commanders, V the units, H or F1 the title\n"
          "  screen, Esc or Q quits. Ctrl+C is the break key.\n\n"

@@ -12,7 +12,19 @@
 namespace km {
 
 struct Options {
-  enum class Command { interactive, report, list, compare, record, watch, history, verify, restore, help, version };
+  enum class Command {
+    interactive,
+    report,
+    list,
+    compare,
+    record,
+    watch,
+    history,
+    verify,
+    restore,
+    help,
+    version
+  };
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";

@@ -95,7 +95,8 @@ class JsonReportWriter : public DataReportWriter {
 // The page is opened before the JSON document that is written into it.
 class HtmlReportWriter : public SlotReportWriter {
  public:
-  explicit HtmlReportWriter(const ReportPlace& place) : page_(place.out, PageKind::report), json_(place, page_.data()) {}
+  explicit HtmlReportWriter(const ReportPlace& place)
+      : page_(place.out, PageKind::report), json_(place, page_.data()) {}
   bool write(int slot, const SavedGame& game) override { return json_.write(slot, game); }
   void finish() override {
     json_.finish();

@@ -39,21 +39,21 @@ JournalEntry chosenSnapshot(const Journal& journal, const Options& options, cons
     std::optional<JournalEntry> entry = journal.snapshotNamed(options.restored);
     if (!entry) {
       if (journal.hasFolder(options.restored))
-        throw Refusal{shownName + " in the journal " + shownJournal + " is not a snapshot (it holds no readable " +
-                      snapshotFactsName + ")"};
+        throw Refusal{shownName + " in the journal " + shownJournal +
+                      " is not a snapshot (it holds no readable " + snapshotFactsName + ")"};
       throw Refusal{"the journal " + shownJournal + " holds no snapshot " + shownName};
     }
     if (entry->facts.edition != options.edition.optionName)
-      throw Refusal{"snapshot " + shownName + " is of the " + shownText(entry->facts.edition) + " edition, not " +
-                    options.edition.optionName + " (--edition " + shownText(entry->facts.edition) +
-                    " restores it)"};
+      throw Refusal{"snapshot " + shownName + " is of the " + shownText(entry->facts.edition) +
+                    " edition, not " + options.edition.optionName + " (--edition " +
+                    shownText(entry->facts.edition) + " restores it)"};
     return std::move(*entry);
   }
   // SLOT:N, numbered as --history SLOT numbers the snapshots it tells.
   const int slot = options.restoredSlot;
   int number = 0;
-  for (const JournalEntry& entry :
-       journal.snapshotsOf(options.edition.optionName, slot, stemOf(savedGameFileName(options.edition, slot)))) {
+  for (const JournalEntry& entry : journal.snapshotsOf(options.edition.optionName, slot,
+                                                       stemOf(savedGameFileName(options.edition, slot)))) {
     try {
       historyEntriesOf(journal, entry);
     } catch (const RuntimeError&) {
@@ -102,7 +102,8 @@ struct Replacement {
 Replacement replacementOf(FileSystem& files, DurableFiles& disk, const fs::path& folder, bool savedGame,
                           const std::string& name, std::string bytes) {
   std::optional<std::string> found = files.findFile(folder, name);
-  Replacement replacement{savedGame, folder / pathFromUtf8(found.value_or(name)), std::move(bytes), std::nullopt};
+  Replacement replacement{savedGame, folder / pathFromUtf8(found.value_or(name)), std::move(bytes),
+                          std::nullopt};
   if (found) {
     WholeFile file = disk.readWhole(replacement.path);
     if (file.exists) replacement.old = std::move(file.bytes);
@@ -111,7 +112,8 @@ Replacement replacementOf(FileSystem& files, DurableFiles& disk, const fs::path&
 }
 
 // A RuntimeError of a temporary file told of the file it stands for.
-[[noreturn]] void raiseForFinalFile(const RuntimeError& error, const fs::path& temporary, const fs::path& path) {
+[[noreturn]] void raiseForFinalFile(const RuntimeError& error, const fs::path& temporary,
+                                    const fs::path& path) {
   std::string detail = error.what();
   const std::string temporaryName = utf8OfPath(temporary.filename());
   if (size_t at = detail.find(temporaryName); at != std::string::npos)
@@ -179,12 +181,12 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
     // The slot's files: a comment file only when the snapshot has one.
     std::vector<Replacement> replacements;
     if (kept.comment)
-      replacements.push_back(replacementOf(files, disk, options.folder, false,
-                                           ownSlot ? *entry.facts.commentFile : commentFileName(options.edition, target),
-                                           *kept.comment));
-    replacements.push_back(replacementOf(files, disk, options.folder, true,
-                                         ownSlot ? entry.facts.file : savedGameFileName(options.edition, target),
-                                         kept.savedGame));
+      replacements.push_back(replacementOf(
+          files, disk, options.folder, false,
+          ownSlot ? *entry.facts.commentFile : commentFileName(options.edition, target), *kept.comment));
+    replacements.push_back(replacementOf(
+        files, disk, options.folder, true,
+        ownSlot ? entry.facts.file : savedGameFileName(options.edition, target), kept.savedGame));
     const std::string shownFile = shownText(utf8OfPath(replacements.back().path.filename()));
 
     // What the slot holds now, into the journal first. The pass holds the
@@ -203,7 +205,8 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
       case SlotOutcome::Kind::unchanged: {
         std::vector<JournalEntry> recorded = journal.snapshotsOf(
             options.edition.optionName, target, stemOf(utf8OfPath(replacements.back().path.filename())));
-        if (recorded.empty()) throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
+        if (recorded.empty())
+          throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
         replaced = "the save it replaced recorded as " + recorded.back().name.folderName();
         break;
       }

@@ -31,10 +31,12 @@ std::string folderText(const std::filesystem::path& folder) {
 std::string noSavedGamesNote(const Catalogue& catalogue) {
   if (!catalogue.built) return "";
   const auto titles = catalogue.slotTitles.begin() + 1;
-  if (std::any_of(titles, titles + catalogue.slotCount(), [](const std::string& title) { return !title.empty(); }))
+  if (std::any_of(titles, titles + catalogue.slotCount(),
+                  [](const std::string& title) { return !title.empty(); }))
     return "";
-  return "no saved games found in " + folderText(catalogue.folder) + " (no " + commentFileName(catalogue.edition, 1) +
-         " ... " + commentFileName(catalogue.edition, catalogue.slotCount()) +
+  return "no saved games found in " + folderText(catalogue.folder) + " (no " +
+         commentFileName(catalogue.edition, 1) + " ... " +
+         commentFileName(catalogue.edition, catalogue.slotCount()) +
          " with a title); start kestrelmark in the game's save folder, or point it there with --dir FOLDER";
 }
 

@@ -9,9 +9,9 @@
 namespace km {
 
 struct SessionEnd {
-  int status = 0;        // 0 quit, 1 fatal error, 130 break, 128+n signal n
-  int signal = 0;        // the signal that ended it, to be re-raised
-  std::string message;   // for stderr: what a fatal error was, or why it ended, in words
+  int status = 0;       // 0 quit, 1 fatal error, 130 break, 128+n signal n
+  int signal = 0;       // the signal that ended it, to be re-raised
+  std::string message;  // for stderr: what a fatal error was, or why it ended, in words
   // For stderr after the final screen: the folder held no saved game, so it
   // is most likely not the game's save folder; how to name that one.
   std::string note;

@@ -25,14 +25,15 @@ int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::os
                    std::ostream& err) {
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
   if (!catalogue) return 1;
-  for (const UnreadableComment& comment : catalogue->unreadableComments) err << unreadableCommentLine(comment);
+  for (const UnreadableComment& comment : catalogue->unreadableComments)
+    err << unreadableCommentLine(comment);
   // A comment file's place that holds a folder, a named pipe or a link
   // loop: said, as --report all says it, the slot left out as empty.
   SpecialSlotFiles specials(files, catalogue->folder);
   for (int slot = 1; slot <= catalogue->slotCount(); ++slot)
     if (catalogue->isEmpty(slot) && !catalogue->unreadableComment(slot))
-      if (std::optional<std::string> line =
-              specials.line("slot " + std::to_string(slot), commentFileName(catalogue->edition, slot), "a comment file"))
+      if (std::optional<std::string> line = specials.line(
+              "slot " + std::to_string(slot), commentFileName(catalogue->edition, slot), "a comment file"))
         err << "kestrelmark: " << *line << "\n";
   int status = catalogue->unreadableComments.empty() ? 0 : 1;
   writerOf<ListingWriter>(Options::Command::list, options.format)(out, {*catalogue, utf8});

@@ -16,7 +16,8 @@ namespace km {
 class SpecialSlotFiles {
  public:
   // The folder is listed once, when first asked about.
-  SpecialSlotFiles(FileSystem& files, std::filesystem::path folder) : files_(files), folder_(std::move(folder)) {}
+  SpecialSlotFiles(FileSystem& files, std::filesystem::path folder)
+      : files_(files), folder_(std::move(folder)) {}
 
   // "<which>: <name as in the folder> is <what it is>, not <notWhat>" when
   // the entry name matches (letter case aside) is no regular file; nothing

@@ -16,18 +16,12 @@ struct TitleLine {
 // Lines 3..14: the picture and the grass beneath it. Trailing blanks matter:
 // every line ends at column 49 once its TABs are expanded.
 constexpr TitleLine pictureLines[] = {
-    {14, "\t\t\t           _______       "},
-    {14, "\t\t\t          |_|  o|_|      "},
-    {14, "\t\t\t          |\\_____/|      "},
-    {14, "\t\t          \t  |.-----.|      "},
-    {14, "\t\t\t  =========|   Q ||      "},
-    {14, "\t\t\t          |`-----'|      "},
-    {14, "\t\t\t          | O   O |      "},
-    {14, "\t        \t          |_______|      "},
-    {2, "\t\t\t            W            "},
-    {2, "\t\t\t                W        "},
-    {2, "\t\t\t            W            "},
-    {2, "\t\t        \t        W        "},
+    {14, "\t\t\t           _______       "},  {14, "\t\t\t          |_|  o|_|      "},
+    {14, "\t\t\t          |\\_____/|      "}, {14, "\t\t          \t  |.-----.|      "},
+    {14, "\t\t\t  =========|   Q ||      "},  {14, "\t\t\t          |`-----'|      "},
+    {14, "\t\t\t          | O   O |      "},  {14, "\t        \t          |_______|      "},
+    {2, "\t\t\t            W            "},   {2, "\t\t\t                W        "},
+    {2, "\t\t\t            W            "},   {2, "\t\t        \t        W        "},
 };
 
 void writeLine(Console& console, int foreground, const std::string& text) {
@@ -45,8 +39,7 @@ void showTitleScreen(Console& console, const Edition& edition) {
   writeLine(console, 12, "\t\t    for every crew that ever buttoned up and rolled out");
   for (const TitleLine& line : pictureLines) writeLine(console, line.foreground, line.text);
   writeLine(console, 10, "           Kestrelmark for Steel Panthers (TM)");
-  writeLine(console, 10,
-            blanks(28) + edition.editionLabel + " version " + edition.versionText);
+  writeLine(console, 10, blanks(28) + edition.editionLabel + " version " + edition.versionText);
   console.writeText(blanks(27));
 }
 

@@ -57,9 +57,10 @@ TEST(AfterActionMarkdown, ComparisonTablesPutTheLossesFirst) {
       "| changed | Pz IVG | A0 | experience 65 to 71 (+6) |\n"
       "| new | StuG IIIG | C0 | experience 40, morale 60, damage 0, status ---- |\n";
   EXPECT_NE(text.find(units), std::string::npos) << text;
-  EXPECT_NE(text.find("**Totals:** units 3 before, 3 after (0 unchanged, 2 changed, 1 gone, 1 new), experience +8; "
-                      "leaders 2 before, 2 after (0 unchanged, 2 changed, 0 gone, 0 new), kills +3.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("**Totals:** units 3 before, 3 after (0 unchanged, 2 changed, 1 gone, 1 new), experience +8; "
+                "leaders 2 before, 2 after (0 unchanged, 2 changed, 0 gone, 0 new), kills +3.\n"),
+      std::string::npos)
       << text;
 }
 

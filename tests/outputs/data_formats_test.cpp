@@ -59,11 +59,17 @@ const std::vector<Unit> awkwardUnits = {
     {1, 6, "F0", "K\u00fcbelwagen \u2588\u00a0", 0, 0, 0, 8, "offm"},
     {1, 7, "G9", "Trailing   ", 0, 0, 0, 10, "-KO-"},
     {1, 8, "H10", "ABCDEFGHIJKLMNO", 0, 0, 0, 11, "----"},
-    {1, 12, "\u00a0" "255", "Big numbers", 255, 255, 255, 13, "offm"},
+    {1, 12,
+     "\u00a0"
+     "255",
+     "Big numbers", 255, 255, 255, 13, "offm"},
     {1, 100, "Z150", "Last, \"one\"", 1, 1, 1, 5, "----"},
     {2, 1, ",5", "Comma id", 0, 0, 0, 1, "----"},
     {2, 2, "A99", "A99", 0, 0, 0, 2, "----"},
-    {2, 3, "\u00a0" "100", "Code 255 id", 0, 0, 0, 3, "----"},
+    {2, 3,
+     "\u00a0"
+     "100",
+     "Code 255 id", 0, 0, 0, 3, "----"},
 };
 
 const std::vector<Leader> awkwardLeaders = {
@@ -105,11 +111,11 @@ TEST_F(DataFormatsTest, JsonParsedBackHoldsEveryListedEntryAsSaved) {
   for (const Json& side : slot["sides"]) {
     int s = side["side"];
     for (const Json& u : side["units"])
-      units.push_back({s, u["index"], u["id"], u["name"], u["experience"], u["morale"],
-                       u["damage"], u["status"], u["status_text"]});
+      units.push_back({s, u["index"], u["id"], u["name"], u["experience"], u["morale"], u["damage"],
+                       u["status"], u["status_text"]});
     for (const Json& l : side["leaders"])
-      leaders.push_back({s, l["index"], l["name"], l["rank"], l["rank_text"], l["inf"], l["art"],
-                         l["amr"], l["ral"], l["kills"]});
+      leaders.push_back({s, l["index"], l["name"], l["rank"], l["rank_text"], l["inf"], l["art"], l["amr"],
+                         l["ral"], l["kills"]});
   }
   ASSERT_EQ(units.size(), awkwardUnits.size());
   for (size_t i = 0; i < units.size(); ++i) {
@@ -212,8 +218,11 @@ TEST_F(BadInputTest, JsonLeavesABadSlotOutWholeAndStaysValid) {
   } cases[] = {
       {"all", {1, 4}, cutLine + letterLine},
       {"4,2,1", {4, 1}, cutLine},
-      {"5,6,3", {}, "kestrelmark: slot 5 is empty: SAVE005.DAT is missing or empty\n"
-                    "kestrelmark: slot 6 is empty: SAVE006.CMT is missing or empty\n" + letterLine},
+      {"5,6,3",
+       {},
+       "kestrelmark: slot 5 is empty: SAVE005.DAT is missing or empty\n"
+       "kestrelmark: slot 6 is empty: SAVE006.CMT is missing or empty\n" +
+           letterLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slots);
@@ -281,8 +290,7 @@ TEST(DataFormats, ListingAsJsonHasTheSlotsOfTheListing) {
   options.format = Options::Format::json;
   std::ostringstream out, err;
   EXPECT_EQ(runSlotListing(folder.files(), options, false, out, err), 0);
-  EXPECT_EQ(Json::parse(out.str()),
-            Json::parse(R"({"edition": "savefile", "slots": [
+  EXPECT_EQ(Json::parse(out.str()), Json::parse(R"({"edition": "savefile", "slots": [
                 {"slot": 1, "title": "Kharkov, \"43\""}, {"slot": 11, "title": ""},
                 {"slot": 12, "title": "T\u00e9te \u00a0\u2190"}]})"));
   options.edition = emailEdition();

@@ -73,7 +73,9 @@ TEST(FormatIdLetter, CodeAbove255IsErrorFive) {
 }
 
 TEST(FormatUnitId, BlankFilledToThreeExceptPastThat) {
-  auto id = [](const char* letter, int number) { return formatUnitId(UnitRecord{.idLetter = letter, .idNumber = number}); };
+  auto id = [](const char* letter, int number) {
+    return formatUnitId(UnitRecord{.idLetter = letter, .idNumber = number});
+  };
   EXPECT_EQ(id("A", 0), "A0 ");
   EXPECT_EQ(id("A", 9), "A9 ");
   EXPECT_EQ(id("B", 10), "B10");
@@ -127,8 +129,8 @@ TEST(UnitLine, StatusOutsideOneToThirteenGivesNoLine) {
 
 TEST(UnitLine, NameIsTakenUnchanged) {
   const std::string prefix = " (0:0)     ---- ----  A0 : ";
-  for (const std::string& name : {std::string("X"), std::string("ABCDEFGHIJKLMNO"),
-                                  std::string("Pz IV   "), std::string("A  B       end")}) {
+  for (const std::string& name : {std::string("X"), std::string("ABCDEFGHIJKLMNO"), std::string("Pz IV   "),
+                                  std::string("A  B       end")}) {
     std::string line = unitLine(1, 1, {name});
     EXPECT_EQ(line, prefix + name);
     EXPECT_EQ(line.size(), 27 + name.size());
@@ -168,8 +170,7 @@ TEST(LeaderLine, ColumnsForTypicalLeaders) {
 TEST(LeaderLine, EveryRankAndNoLineOutsideOneToTen) {
   const char* ranks[] = {"PVT", "CPL", "SGT", "2LT", "1LT", "CPT", "MAJ", "LTC", "COL", "GEN"};
   for (int rank = 1; rank <= 10; ++rank)
-    EXPECT_EQ(leaderLine(1, 1, {"N", rank}),
-              std::string(" --- --- --- --- ---  ") + ranks[rank - 1] + ". N");
+    EXPECT_EQ(leaderLine(1, 1, {"N", rank}), std::string(" --- --- --- --- ---  ") + ranks[rank - 1] + ". N");
   for (int rank : {0, 11, 255}) EXPECT_EQ(leaderLine(1, 1, {"N", rank}), "") << rank;
 }
 

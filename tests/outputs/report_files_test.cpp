@@ -31,12 +31,23 @@ SavedGameWriter smallForce() {
 }
 
 const std::string smallForceReport = fileLines({
-    rule, " exp:mor   dmge stat  id   units", rule, " (70:65)   ---- ----  A0 : Tiger I",
-    rule, " exp:mor   dmge stat  id   units", rule, " (0:0)     -10- -KO-  A1 : T-34/85",
+    rule,
+    " exp:mor   dmge stat  id   units",
+    rule,
+    " (70:65)   ---- ----  A0 : Tiger I",
+    rule,
+    " exp:mor   dmge stat  id   units",
+    rule,
+    " (0:0)     -10- -KO-  A1 : T-34/85",
 });
 const std::string smallRoster = fileLines({
-    rule, " Inf Art Amr Ral Kills     Leader", rule, " -12 --- --3 --- -15  2LT. Weber",
-    rule, " Inf Art Amr Ral Kills     Leader", rule,
+    rule,
+    " Inf Art Amr Ral Kills     Leader",
+    rule,
+    " -12 --- --3 --- -15  2LT. Weber",
+    rule,
+    " Inf Art Amr Ral Kills     Leader",
+    rule,
 });
 
 // The folder's entries but the saved game: what a failure must leave alone.
@@ -76,14 +87,21 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
     std::function<void(TestFolder&)> block;
     std::string file;  // the one named in the error
   } cases[] = {
-      {"the roster read-only or locked", {"frc.txt"},
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros.txt", errPathAccess); }, "ros.txt"},
-      {"a folder in the roster's place", {"frc.txt"}, [](TestFolder& f) { f.makeFolder("ros.txt"); },
+      {"the roster read-only or locked",
+       {"frc.txt"},
+       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros.txt", errPathAccess); },
        "ros.txt"},
-      {"the force report read-only or locked", {"frc.txt", "ros.txt"},
+      {"a folder in the roster's place",
+       {"frc.txt"},
+       [](TestFolder& f) { f.makeFolder("ros.txt"); },
+       "ros.txt"},
+      {"the force report read-only or locked",
+       {"frc.txt", "ros.txt"},
        [](TestFolder& f) { f.memory().failNext(Operation::create, "frc.txt", errPermissionDenied); },
        "frc.txt"},
-      {"no old force report, the roster in the way", {}, [](TestFolder& f) { f.makeFolder("ros.txt"); },
+      {"no old force report, the roster in the way",
+       {},
+       [](TestFolder& f) { f.makeFolder("ros.txt"); },
        "ros.txt"},
   };
   for (const Case& c : cases) {
@@ -96,7 +114,8 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
     std::optional<RuntimeError> error = writeBoth(folder);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->counter, atCreateFile);
-    EXPECT_NE(std::string(error->what()).find(c.file + ": cannot create"), std::string::npos) << error->what();
+    EXPECT_NE(std::string(error->what()).find(c.file + ": cannot create"), std::string::npos)
+        << error->what();
     EXPECT_EQ(reportsIn(folder), before);
   }
 }

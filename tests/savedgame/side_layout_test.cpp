@@ -78,8 +78,7 @@ TEST(ReadByteField, FieldAtOrBeyondTheEndIsErrorFiveAtItsOffset) {
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code, 5);
       EXPECT_EQ(error.counter, offset);
-      EXPECT_EQ(std::string(error.what()), "SAVE001.DAT: the field at offset " +
-                                               std::to_string(offset) +
+      EXPECT_EQ(std::string(error.what()), "SAVE001.DAT: the field at offset " + std::to_string(offset) +
                                                " lies beyond the end of the 20000-byte saved game");
     }
   }

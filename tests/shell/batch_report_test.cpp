@@ -57,8 +57,7 @@ struct BatchRun {
   std::string err;
 };
 
-BatchRun runBatch(TestFolder& folder, const Edition& edition,
-                  const std::vector<std::string>& slotArguments) {
+BatchRun runBatch(TestFolder& folder, const Edition& edition, const std::vector<std::string>& slotArguments) {
   std::vector<std::string> arguments = {"--dir", folder.path().string()};
   arguments.insert(arguments.end(), slotArguments.begin(), slotArguments.end());
   ParsedOptions parsed = parseOptions(arguments);
@@ -72,8 +71,8 @@ BatchRun runBatch(TestFolder& folder, const Edition& edition,
 // Enter on `slot` in the interactive program, then any key: the folder
 // afterwards, report files and all, but for the empty files the interactive
 // program deletes and the batch keeps (put back from `before`).
-std::map<std::string, std::string> interactiveEnter(
-    const Edition& edition, int slot, const std::function<void(TestFolder&)>& fill) {
+std::map<std::string, std::string> interactiveEnter(const Edition& edition, int slot,
+                                                    const std::function<void(TestFolder&)>& fill) {
   SessionHarness s(edition);
   fill(s.folder);
   for (int page = 1; page <= (slot - 1) / 20; ++page) s.terminal.press(keys::pageDown);
@@ -98,8 +97,7 @@ TEST(BatchReport, WritesWhatTheInteractiveEnterWritesAndDeletesNothing) {
     int status;
     std::string out;
   } cases[] = {
-      {"two mixed sides, with an empty comment and a stray saved game beside",
-       savedGameEdition(), 7,
+      {"two mixed sides, with an empty comment and a stray saved game beside", savedGameEdition(), 7,
        [](TestFolder& f) {
          comment(f, "SAVE007.CMT", "Kharkov");
          f.write("SAVE007.DAT", mixedSides().bytes());
@@ -211,12 +209,17 @@ TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"--report", "all"}, 1, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
+      {{"--report", "all"},
+       1,
+       "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
        "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
-      {{"--report", "3,2"}, 1, "frc_v3.txt & ros_v3.txt generated\n",
+      {{"--report", "3,2"},
+       1,
+       "frc_v3.txt & ros_v3.txt generated\n",
        "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
       {{"--report", "1"}, 0, "frc_v1.txt & ros_v1.txt generated\n", ""},
-      {{"--report", "all", "--format", "csv"}, 1,
+      {{"--report", "all", "--format", "csv"},
+       1,
        "frc_v1.csv & ros_v1.csv generated\nfrc_v3.csv & ros_v3.csv generated\n",
        "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
   };
@@ -346,8 +349,7 @@ TEST_F(BatchStatusTest, StatusAndLinesForEachKindOfSlot) {
       {"3,1", 0, "frc_v3.txt & ros_v3.txt generated\nfrc_v1.txt & ros_v1.txt generated\n", ""},
       {"1-3,3,1", 1, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
        "kestrelmark: slot 2 is empty: SAVE002.DAT is missing or empty\n"},
-      {"all", 1, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
-       cutLine},
+      {"all", 1, "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n", cutLine},
       {"4,1", 1, "frc_v1.txt & ros_v1.txt generated\n", cutLine},
       {"5", 1, "", "kestrelmark: slot 5 is empty: SAVE005.CMT is missing or empty\n"},
       {"6", 1, "", "kestrelmark: slot 6 is empty: SAVE006.CMT is missing or empty\n"},

@@ -112,10 +112,9 @@ TEST_F(CatalogueTest, ListsTheFolderOnceAndOpensOnlyTheCommentsThatAreThere) {
   buildCatalogue(program.files, program.catalogue);
   using Access = MemoryFileSystem::Access;
   using Operation = MemoryFileSystem::Operation;
-  EXPECT_EQ(folder.memory().accesses(),
-            (std::vector<Access>{{Operation::list, "saves"},
-                                 {Operation::read, "SAVE002.CMT"},
-                                 {Operation::read, "save150.cmt"}}));
+  EXPECT_EQ(folder.memory().accesses(), (std::vector<Access>{{Operation::list, "saves"},
+                                                             {Operation::read, "SAVE002.CMT"},
+                                                             {Operation::read, "save150.cmt"}}));
   EXPECT_EQ(program.catalogue.slotTitles[150], "Hundred and fifty");
 }
 
@@ -125,7 +124,6 @@ TEST_F(CatalogueTest, DirectoryNamedLikeACommentIsNoComment) {
   EXPECT_EQ(program.catalogue.slotFileNames[4], std::nullopt);
   EXPECT_EQ(folder.snapshot().at("SAVE004.CMT"), "<not a file>");
 }
-
 
 }  // namespace
 }  // namespace km::test

@@ -17,11 +17,20 @@ TEST(CommandFormats, EachRowHoldsItsCommandsWriterAndEachCommandItsDefault) {
   for (const CommandFormat& row : commandFormats()) {
     std::string what = std::string(commandOptionName(row.command)) + " " + formatName(row.format);
     switch (row.command) {
-      case Command::report: EXPECT_TRUE(std::holds_alternative<ReportWriterMaker>(row.writer)) << what; break;
-      case Command::list: EXPECT_TRUE(std::holds_alternative<ListingWriter>(row.writer)) << what; break;
-      case Command::compare: EXPECT_TRUE(std::holds_alternative<ComparisonWriter>(row.writer)) << what; break;
-      case Command::history: EXPECT_TRUE(std::holds_alternative<HistoryWriter>(row.writer)) << what; break;
-      default: ADD_FAILURE() << what << ": a command that takes no format";
+      case Command::report:
+        EXPECT_TRUE(std::holds_alternative<ReportWriterMaker>(row.writer)) << what;
+        break;
+      case Command::list:
+        EXPECT_TRUE(std::holds_alternative<ListingWriter>(row.writer)) << what;
+        break;
+      case Command::compare:
+        EXPECT_TRUE(std::holds_alternative<ComparisonWriter>(row.writer)) << what;
+        break;
+      case Command::history:
+        EXPECT_TRUE(std::holds_alternative<HistoryWriter>(row.writer)) << what;
+        break;
+      default:
+        ADD_FAILURE() << what << ": a command that takes no format";
     }
     EXPECT_EQ(commandFormat(row.command, row.format), &row) << what << " has two rows";
     EXPECT_NE(commandFormat(row.command, Options{}.format), nullptr) << what << ": no default format";

@@ -26,8 +26,7 @@ struct CompareRun {
   std::string err;
 };
 
-CompareRun compare(TestFolder& folder, const std::vector<std::string>& arguments,
-                   bool utf8 = true) {
+CompareRun compare(TestFolder& folder, const std::vector<std::string>& arguments, bool utf8 = true) {
   std::vector<std::string> all = {"--dir", folder.path().string()};
   all.insert(all.end(), arguments.begin(), arguments.end());
   ParsedOptions parsed = parseOptions(all);
@@ -73,14 +72,12 @@ struct BattleCase {
   std::vector<std::string> leaders;  // side 1
 };
 
-const std::vector<std::string> allUnchangedUnits = {
-    "unchanged Pz IVG 1>1", "unchanged Tiger I 2>2", "unchanged SdKfz 251 3>3"};
-const std::vector<std::string> allUnchangedLeaders = {"unchanged Kessler 1>1",
-                                                      "unchanged Brandt 2>2"};
+const std::vector<std::string> allUnchangedUnits = {"unchanged Pz IVG 1>1", "unchanged Tiger I 2>2",
+                                                    "unchanged SdKfz 251 3>3"};
+const std::vector<std::string> allUnchangedLeaders = {"unchanged Kessler 1>1", "unchanged Brandt 2>2"};
 
 const BattleCase battleCases[] = {
-    {"identical saves", [](SavedGameWriter&, SavedGameWriter&) {}, allUnchangedUnits,
-     allUnchangedLeaders},
+    {"identical saves", [](SavedGameWriter&, SavedGameWriter&) {}, allUnchangedUnits, allUnchangedLeaders},
     {"one battle: experience and morale, a hit, kills",
      [](SavedGameWriter&, SavedGameWriter& after) {
        after.setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, 71, 60});
@@ -108,8 +105,8 @@ const BattleCase battleCases[] = {
        after.setUnit(1, 4, {"Sherman", 1, 4, 1, 0, 80, 50});
        after.setUnit(1, 5, {"Sherman", 1, 4, 0, 0, 30, 50});
      },
-     {"unchanged Pz IVG 1>1", "unchanged Tiger I 2>2", "unchanged SdKfz 251 3>3",
-      "unchanged Sherman 4>5", "unchanged Sherman 5>4"},
+     {"unchanged Pz IVG 1>1", "unchanged Tiger I 2>2", "unchanged SdKfz 251 3>3", "unchanged Sherman 4>5",
+      "unchanged Sherman 5>4"},
      allUnchangedLeaders},
     {"an ambiguous name and id is not paired by it",
      [](SavedGameWriter& before, SavedGameWriter& after) {
@@ -117,8 +114,8 @@ const BattleCase battleCases[] = {
        before.setUnit(1, 5, {"Sherman", 1, 4, 0});
        after.setUnit(1, 9, {"Sherman", 1, 4, 0});
      },
-     {"unchanged Pz IVG 1>1", "unchanged Tiger I 2>2", "unchanged SdKfz 251 3>3",
-      "gone Sherman 4>-", "gone Sherman 5>-", "new Sherman ->9"},
+     {"unchanged Pz IVG 1>1", "unchanged Tiger I 2>2", "unchanged SdKfz 251 3>3", "gone Sherman 4>-",
+      "gone Sherman 5>-", "new Sherman ->9"},
      allUnchangedLeaders},
     {"a unit whose id changed",
      [](SavedGameWriter&, SavedGameWriter& after) {
@@ -132,7 +129,8 @@ const BattleCase battleCases[] = {
        after.setLeader(1, 2, {"", 0});
        after.setLeader(1, 7, {"Brandt", 3, 40, 40, 40, 40, 0});
      },
-     allUnchangedUnits, {"changed Kessler 1>1", "unchanged Brandt 2>7"}},
+     allUnchangedUnits,
+     {"changed Kessler 1>1", "unchanged Brandt 2>7"}},
 };
 
 TEST(Compare, BattleCasesPairAndClassifyEveryEntryOnce) {
@@ -156,10 +154,8 @@ TEST(Compare, BattleCasesPairAndClassifyEveryEntryOnce) {
     EXPECT_EQ(listShown(document["sides"][0]["units"]), c.units);
     EXPECT_EQ(listShown(document["sides"][0]["leaders"]), c.leaders);
     // Side 2 is compared on its own: its Pz IVG is not side 1's.
-    EXPECT_EQ(listShown(document["sides"][1]["units"]),
-              std::vector<std::string>{"unchanged Pz IVG 1>1"});
-    EXPECT_EQ(listShown(document["sides"][1]["leaders"]),
-              std::vector<std::string>{"unchanged Orlov 1>1"});
+    EXPECT_EQ(listShown(document["sides"][1]["units"]), std::vector<std::string>{"unchanged Pz IVG 1>1"});
+    EXPECT_EQ(listShown(document["sides"][1]["leaders"]), std::vector<std::string>{"unchanged Orlov 1>1"});
   }
 }
 
@@ -223,8 +219,7 @@ TEST(Compare, APathBeyondAsciiIsShownAsTheLocaleCanAndWrittenAsUtf8) {
   CompareRun text = compare(folder, {"--compare", "1", path});
   EXPECT_EQ(linesOf(text.out)[2], "after:  file " + at + "caf? ?.dat");
   CompareRun json = compare(folder, {"--compare", "1", path, "--format", "json"});
-  EXPECT_EQ(Json::parse(json.out)["after"]["file"],
-            utf8OfPath(folder.path()) + "/caf\ufffd \ufffd.dat");
+  EXPECT_EQ(Json::parse(json.out)["after"]["file"], utf8OfPath(folder.path()) + "/caf\ufffd \ufffd.dat");
 }
 #endif
 
@@ -254,10 +249,8 @@ TEST(Compare, EachEditionNamesItsOwnSlotFiles) {
     EXPECT_EQ(document["after"]["file"], std::string(c.after) + ".DAT");
     EXPECT_EQ(document["after"]["title"], c.after);
     CompareRun text = compare(folder, {"--edition", c.edition, "--compare", "1", last});
-    EXPECT_EQ(linesOf(text.out)[0],
-              std::string("Comparison of two saved games, ") + c.label + " edition");
-    EXPECT_EQ(linesOf(text.out)[2], "after:  slot " + last + ", " + c.after + ".DAT, \"" +
-                                        c.after + "\"");
+    EXPECT_EQ(linesOf(text.out)[0], std::string("Comparison of two saved games, ") + c.label + " edition");
+    EXPECT_EQ(linesOf(text.out)[2], "after:  slot " + last + ", " + c.after + ".DAT, \"" + c.after + "\"");
   }
 }
 
@@ -293,19 +286,31 @@ TEST_F(CompareBadInputTest, NothingOnStdoutAndEachFailureNamed) {
   const BadCase cases[] = {
       {"a slot compared with itself", {"1", "1"}, 0, {}},
       {"exactly the bytes a report reads", {"6", "1"}, 0, {}},
-      {"a slot without a title", {"9", "1"}, 1,
+      {"a slot without a title",
+       {"9", "1"},
+       1,
        {"kestrelmark: before: slot 9 is empty: SAVE009.CMT is missing or empty"}},
-      {"a slot without a saved game", {"1", "2"}, 1,
+      {"a slot without a saved game",
+       {"1", "2"},
+       1,
        {"kestrelmark: after: slot 2 is empty: SAVE002.DAT is missing or empty"}},
-      {"an empty saved game", {"3", "1"}, 1,
+      {"an empty saved game",
+       {"3", "1"},
+       1,
        {"kestrelmark: before: slot 3 is empty: SAVE003.DAT is missing or empty"}},
-      {"a saved game cut short", {"1", "4"}, 1,
+      {"a saved game cut short",
+       {"1", "4"},
+       1,
        {"kestrelmark: after: slot 4: SAVE004.DAT is cut short: 27300 bytes, where a saved game "
         "has at least 27301"}},
-      {"a saved game the report stops on", {"5", "1"}, 1,
+      {"a saved game the report stops on",
+       {"5", "1"},
+       1,
        {"kestrelmark: before: slot 5: SAVE005.DAT: at offset 17150, the id letter 200 gives "
         "character code 264, beyond 255"}},
-      {"both bad, both told", {"2", "4"}, 1,
+      {"both bad, both told",
+       {"2", "4"},
+       1,
        {"kestrelmark: before: slot 2 is empty: SAVE002.DAT is missing or empty",
         "kestrelmark: after: slot 4: SAVE004.DAT is cut short: 27300 bytes, where a saved game "
         "has at least 27301"}},
@@ -348,8 +353,7 @@ TEST_F(CompareBadInputTest, PathsThatAreNoSavedGame) {
   CompareRun run = compare(folder, {"--compare", at("SAVE001.DAT"), "6"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("kestrelmark: before: " + at("SAVE001.DAT") + ": cannot open", 0), 0u)
-      << run.err;
+  EXPECT_EQ(run.err.rfind("kestrelmark: before: " + at("SAVE001.DAT") + ": cannot open", 0), 0u) << run.err;
 }
 
 }  // namespace

@@ -24,8 +24,14 @@ void addSnapshot(Journal& journal, WallClock::time_point when, int slot, const s
   NewSnapshot snapshot;
   snapshot.recorded = when;
   snapshot.stem = "SAVE00" + std::to_string(slot);
-  snapshot.facts = {"savefile", slot, "Ortona", "", "2026-12-25T10:00:00Z", static_cast<long long>(game.size()),
-                    snapshot.stem + ".DAT", std::nullopt};
+  snapshot.facts = {"savefile",
+                    slot,
+                    "Ortona",
+                    "",
+                    "2026-12-25T10:00:00Z",
+                    static_cast<long long>(game.size()),
+                    snapshot.stem + ".DAT",
+                    std::nullopt};
   snapshot.savedGame = game;
   journal.add(snapshot);
 }
@@ -35,7 +41,8 @@ struct HistoryRun {
   std::string out, err;
 };
 
-HistoryRun history(DurableFiles& disk, const TempFolder& folder, std::vector<int> slots, Options::Format format) {
+HistoryRun history(DurableFiles& disk, const TempFolder& folder, std::vector<int> slots,
+                   Options::Format format) {
   Options options;
   options.command = Options::Command::history;
   options.folder = folder.path();
@@ -90,7 +97,8 @@ TEST(HistoryCommand, SeveralSlotsInTheJournalsOrder) {
   nlohmann::json json = nlohmann::json::parse(run.out);
   std::string snapshots;
   for (const auto& snapshot : json["snapshots"])
-    snapshots += snapshot["snapshot"].get<std::string>() + "/" + std::to_string(snapshot["slot"].get<int>()) + " ";
+    snapshots +=
+        snapshot["snapshot"].get<std::string>() + "/" + std::to_string(snapshot["slot"].get<int>()) + " ";
   EXPECT_EQ(snapshots, "20261225T103107Z_SAVE003/3 20261226T103107Z_SAVE004/4 20261227T103107Z_SAVE005/5 ");
   EXPECT_EQ(json["slots"], (nlohmann::json{3, 4, 5}));
   EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][2]["experience"], 75);  // matched across the slots
@@ -124,7 +132,8 @@ TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
     const char* why;
   };
   const Case cases[] = {
-      {"too large", [](const std::filesystem::path& facts) { std::filesystem::resize_file(facts, 65LL << 20); },
+      {"too large",
+       [](const std::filesystem::path& facts) { std::filesystem::resize_file(facts, 65LL << 20); },
        "snapshot.json: too large to read whole"},
       {"not UTF-8",
        [](const std::filesystem::path& facts) {
@@ -146,8 +155,11 @@ TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
     c.spoil(folder.path() / "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
     HistoryRun run = history(*disk, folder, {7}, Options::Format::json);
     EXPECT_EQ(run.status, 0) << c.what;
-    EXPECT_EQ(run.err.rfind("kestrelmark: 20261225T113107Z_SAVE007 in the journal is passed over: " +
-                                std::string(c.why), 0), 0u) << c.what << ": " << run.err;
+    EXPECT_EQ(
+        run.err.rfind(
+            "kestrelmark: 20261225T113107Z_SAVE007 in the journal is passed over: " + std::string(c.why), 0),
+        0u)
+        << c.what << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what;
     nlohmann::json json = nlohmann::json::parse(run.out);
     ASSERT_EQ(json["snapshots"].size(), 2u) << c.what;

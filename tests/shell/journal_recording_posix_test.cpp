@@ -35,8 +35,8 @@ TEST(RecordingOnDisk, AReadOnlyJournalTakesNothingAndSaysSo) {
     std::ostringstream out, err;
     if (runRecord(place, ends, out, err) != 1) return 1;
     if (out.str() != "0 snapshots made, 0 slots unchanged, 2 slots not recorded\n") return 2;
-    const std::string message = "kestrelmark: SAVE001.DAT: cannot record it in " + folder.path().string() +
-                                "/journal: .kestrelmark-";
+    const std::string message =
+        "kestrelmark: SAVE001.DAT: cannot record it in " + folder.path().string() + "/journal: .kestrelmark-";
     if (err.str().rfind(message, 0) != 0) return 3;
     if (err.str().find("Permission denied") == std::string::npos) return 4;
     return 0;

@@ -29,13 +29,16 @@ struct NoEndRequests : EndRequests {
 // The native services, where one file reads as written to while it was read.
 class BusyFileDisk : public DurableFiles {
  public:
-  explicit BusyFileDisk(std::string busyName) : native_(makeNativeDurableFiles()), busyName_(std::move(busyName)) {}
+  explicit BusyFileDisk(std::string busyName)
+      : native_(makeNativeDurableFiles()), busyName_(std::move(busyName)) {}
   WholeFile readWhole(const fs::path& path) override {
     WholeFile file = native_->readWhole(path);
     if (path.filename() == busyName_) file.after.size += 512;  // the game went on writing it
     return file;
   }
-  void writeFlushed(const fs::path& path, const std::string& bytes) override { native_->writeFlushed(path, bytes); }
+  void writeFlushed(const fs::path& path, const std::string& bytes) override {
+    native_->writeFlushed(path, bytes);
+  }
   void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
   bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
     return native_->renameFolderNoReplace(from, to);
@@ -98,10 +101,10 @@ TEST(Recording, EachDistinctSaveOnceByteForByte) {
   r.folder.write("SAVE007.DAT", battle(65) + std::string("\0\r\n\x1a tail beyond the fields", 26));
   writeComment(r.folder, "SAVE012.CMT", "Bridge at Arnhem");
   r.folder.write("SAVE012.DAT", battle(30));
-  writeComment(r.folder, "SAVE003.CMT", "Only a title");    // no saved game
-  r.folder.write("SAVE004.DAT", battle(1));                  // no title
+  writeComment(r.folder, "SAVE003.CMT", "Only a title");  // no saved game
+  r.folder.write("SAVE004.DAT", battle(1));               // no title
   writeComment(r.folder, "SAVE005.CMT", "Empty save");
-  r.folder.write("SAVE005.DAT", "");                         // an empty slot
+  r.folder.write("SAVE005.DAT", "");  // an empty slot
   const std::string before = withoutJournal(r.folder.snapshot());
 
   Recording::Run first = r.record();
@@ -121,8 +124,9 @@ TEST(Recording, EachDistinctSaveOnceByteForByte) {
   EXPECT_EQ(facts->title, "Winter line at Ortona");
   EXPECT_EQ(facts->recorded, "2026-12-25T10:31:07Z");
   EXPECT_EQ(facts->bytes, static_cast<long long>(SavedGameWriter::fullSize + 26));
-  EXPECT_EQ(facts->modified, isoUtcText(std::chrono::time_point_cast<WallClock::duration>(
-                                 std::chrono::file_clock::to_sys(fs::last_write_time(r.folder.path() / "SAVE007.DAT")))));
+  EXPECT_EQ(facts->modified,
+            isoUtcText(std::chrono::time_point_cast<WallClock::duration>(
+                std::chrono::file_clock::to_sys(fs::last_write_time(r.folder.path() / "SAVE007.DAT")))));
 
   Recording::Run again = r.record();
   EXPECT_EQ(again.status, 0);
@@ -137,8 +141,9 @@ TEST(Recording, EachDistinctSaveOnceByteForByte) {
   EXPECT_EQ(r.record().out,
             "SAVE007.DAT recorded as 20261225T103222Z_SAVE007\n1 snapshot made, 1 slot unchanged\n");
   EXPECT_EQ(r.kept("20261225T103222Z_SAVE007", "SAVE007.CMT"), r.folder.read("SAVE007.CMT"));
-  EXPECT_EQ(r.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE012",
-                                                     "20261225T103107Z_SAVE012-2", "20261225T103222Z_SAVE007"}));
+  EXPECT_EQ(r.snapshots(),
+            (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE012",
+                                      "20261225T103107Z_SAVE012-2", "20261225T103222Z_SAVE007"}));
   // Back to the first bytes: new against the newest, so recorded again.
   r.folder.write("SAVE012.DAT", battle(30));
   EXPECT_EQ(r.record().out,
@@ -208,13 +213,14 @@ TEST(Recording, AFolderNamedAsASnapshotThatIsNoneIsPassedOverWithOneLine) {
        "snapshot.json: too large to read whole"},
       {"not UTF-8",
        [&](const fs::path& facts) {
-         std::string text = snapshotJson({"savefile", 7, "Ortona", "2026-12-25T11:00:00Z", "2026-12-25T10:30:58Z",
-                                          27301, "SAVE007.DAT", "SAVE007.CMT"});
+         std::string text = snapshotJson({"savefile", 7, "Ortona", "2026-12-25T11:00:00Z",
+                                          "2026-12-25T10:30:58Z", 27301, "SAVE007.DAT", "SAVE007.CMT"});
          text.replace(text.find("Ortona"), 6, "Ort\xff\xfe");
          writeText(facts, text);
        },
        "snapshot.json is no snapshot's"},
-      {"not a snapshot's", [&](const fs::path& facts) { writeText(facts, "[]"); }, "snapshot.json is no snapshot's"},
+      {"not a snapshot's", [&](const fs::path& facts) { writeText(facts, "[]"); },
+       "snapshot.json is no snapshot's"},
       {"missing", [](const fs::path& facts) { fs::remove(facts); }, "it holds no snapshot.json"},
   };
   for (const Case& c : cases) {
@@ -238,7 +244,8 @@ TEST(Recording, AFolderNamedAsASnapshotThatIsNoneIsPassedOverWithOneLine) {
 
     r.folder.write("SAVE007.DAT", battle(66));
     Recording::Run changed = r.record();
-    EXPECT_EQ(changed.out, "SAVE007.DAT recorded as 20261225T123107Z_SAVE007\n1 snapshot made, 0 slots unchanged\n")
+    EXPECT_EQ(changed.out,
+              "SAVE007.DAT recorded as 20261225T123107Z_SAVE007\n1 snapshot made, 0 slots unchanged\n")
         << c.what;
   }
 }
@@ -250,14 +257,17 @@ TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
   writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
   r.folder.write("SAVE007.DAT", battle(1));
   r.now = WallClock::from_time_t(4102358400);  // 2099-12-31 00:00:00 UTC
-  EXPECT_EQ(r.record().out, "SAVE007.DAT recorded as 20991231T000000Z_SAVE007\n1 snapshot made, 0 slots unchanged\n");
+  EXPECT_EQ(r.record().out,
+            "SAVE007.DAT recorded as 20991231T000000Z_SAVE007\n1 snapshot made, 0 slots unchanged\n");
   r.now = christmas;  // the clock put right
   const std::string note =
-      "kestrelmark: the journal holds a snapshot from the future (recorded 20991231T000000Z): the clock may be "
+      "kestrelmark: the journal holds a snapshot from the future (recorded 20991231T000000Z): the clock may "
+      "be "
       "wrong; new snapshots of its slot are named after it\n";
   r.folder.write("SAVE007.DAT", battle(2));
   Recording::Run changed = r.record();
-  EXPECT_EQ(changed.out, "SAVE007.DAT recorded as 20991231T000000Z_SAVE007-2\n1 snapshot made, 0 slots unchanged\n");
+  EXPECT_EQ(changed.out,
+            "SAVE007.DAT recorded as 20991231T000000Z_SAVE007-2\n1 snapshot made, 0 slots unchanged\n");
   EXPECT_EQ(changed.err, note);
   for (int run = 0; run < 2; ++run) {
     Recording::Run same = r.record();

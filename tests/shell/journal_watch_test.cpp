@@ -30,11 +30,14 @@ class FullingDisk : public DurableFiles {
  public:
   WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
   void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    if (full) raiseError(errDiskFull, atWriteFile, path.filename().string() + ": cannot write: No space left on device");
+    if (full)
+      raiseError(errDiskFull, atWriteFile,
+                 path.filename().string() + ": cannot write: No space left on device");
     native_->writeFlushed(path, bytes);
   }
   bool makeFolder(const fs::path& dir) override {
-    if (foldersRefused) raiseError(errPathAccess, atCreateFile, dir.filename().string() + ": Permission denied");
+    if (foldersRefused)
+      raiseError(errPathAccess, atCreateFile, dir.filename().string() + ": Permission denied");
     return native_->makeFolder(dir);
   }
   void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
@@ -96,7 +99,8 @@ TEST(Watching, AWakeThatCannotNameWhatChangedLooksAtEverySlot) {
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(has(run.out, "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007-2\n")) << run.out;
-  EXPECT_EQ(w.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE007-2"}));
+  EXPECT_EQ(w.snapshots(),
+            (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE007-2"}));
   EXPECT_EQ(w.kept("20261225T103107Z_SAVE007-2"), battle(66));
   EXPECT_FALSE(w.watch.waitedForEver());
 }
@@ -107,24 +111,27 @@ TEST(Watching, ASaveThatCouldNotBeWrittenIsTriedAgainAtGrowingIntervals) {
     w.folder.write("SAVE007.DAT", battle(66));
     w.disk.full = true;
   });
-  w.watch.quietTimes(7);                           // seven tries on a full disk
-  w.watch.quiet([&] { w.disk.full = false; });     // space freed: the eighth records it
+  w.watch.quietTimes(7);                        // seven tries on a full disk
+  w.watch.quiet([&] { w.disk.full = false; });  // space freed: the eighth records it
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(has(run.out, "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007-2\n")) << run.out;
   EXPECT_EQ(w.kept("20261225T103107Z_SAVE007-2"), battle(66));
   const std::string journal = (w.folder.path() / "kestrelmark-journal").string();
-  EXPECT_EQ(run.err,
-            "kestrelmark: watching " + w.folder.path().string() + " for saved games (Ctrl+C ends)\n"
-            "kestrelmark: SAVE007.DAT: cannot record it in " + journal +
-            ": SAVE007.DAT: cannot write: No space left on device\n"
-            "kestrelmark: SAVE007.DAT: tried again until it is recorded (at growing intervals up to 60 s)\n"
-            "kestrelmark: SAVE007.DAT: recorded at try 8\n"
-            "kestrelmark: stopped watching; 2 snapshots made\n");
+  EXPECT_EQ(
+      run.err,
+      "kestrelmark: watching " + w.folder.path().string() +
+          " for saved games (Ctrl+C ends)\n"
+          "kestrelmark: SAVE007.DAT: cannot record it in " +
+          journal +
+          ": SAVE007.DAT: cannot write: No space left on device\n"
+          "kestrelmark: SAVE007.DAT: tried again until it is recorded (at growing intervals up to 60 s)\n"
+          "kestrelmark: SAVE007.DAT: recorded at try 8\n"
+          "kestrelmark: stopped watching; 2 snapshots made\n");
   // The quiet time, then doubling waits up to a minute; never a wait of
   // nothing (a busy loop) while the slot is pending.
   const std::vector<std::optional<milliseconds>> expected{
-      std::nullopt,      milliseconds(2000),  milliseconds(2000),  milliseconds(4000),  milliseconds(8000),
+      std::nullopt,        milliseconds(2000),  milliseconds(2000),  milliseconds(4000),  milliseconds(8000),
       milliseconds(16000), milliseconds(32000), milliseconds(60000), milliseconds(60000), std::nullopt};
   EXPECT_EQ(w.watch.timeouts(), expected);
 }
@@ -136,11 +143,13 @@ TEST(Watching, ASaveStillUnrecordedAtTheEndMakesTheStatusOne) {
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "0 snapshots made, 0 slots unchanged, 1 slot not recorded\n");
-  EXPECT_TRUE(has(run.err, "kestrelmark: stopped watching; 0 snapshots made; not recorded: SAVE007.DAT\n")) << run.err;
+  EXPECT_TRUE(has(run.err, "kestrelmark: stopped watching; 0 snapshots made; not recorded: SAVE007.DAT\n"))
+      << run.err;
   // Tried by the first pass, then after 2, 4 and 8 s; the end came in the
   // 16 s wait for the fifth.
-  EXPECT_EQ(w.watch.timeouts(), (std::vector<std::optional<milliseconds>>{
-                                    milliseconds(2000), milliseconds(4000), milliseconds(8000), milliseconds(16000)}));
+  EXPECT_EQ(w.watch.timeouts(),
+            (std::vector<std::optional<milliseconds>>{milliseconds(2000), milliseconds(4000),
+                                                      milliseconds(8000), milliseconds(16000)}));
 }
 
 TEST(Watching, AJournalThatCannotBeWrittenIsRefusedBeforeWatching) {
@@ -150,8 +159,10 @@ TEST(Watching, AJournalThatCannotBeWrittenIsRefusedBeforeWatching) {
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kestrelmark: " + (w.folder.path() / "kestrelmark-journal").string() +
-                         ": the journal cannot be written, so nothing is watched: kestrelmark-journal: Permission denied\n");
+  EXPECT_EQ(
+      run.err,
+      "kestrelmark: " + (w.folder.path() / "kestrelmark-journal").string() +
+          ": the journal cannot be written, so nothing is watched: kestrelmark-journal: Permission denied\n");
   EXPECT_TRUE(w.watch.timeouts().empty());  // never watched
 }
 

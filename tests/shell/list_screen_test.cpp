@@ -24,8 +24,7 @@ std::string slotLetters(int slot, const std::string& title, bool cursor) {
   return letters + std::string(80 - letters.size(), '.');
 }
 
-const std::string keyBarText =
-    "      Kestrelmark v1.1v  for Steel Panthers (TM)" + std::string(21 + 11, ' ');
+const std::string keyBarText = "      Kestrelmark v1.1v  for Steel Panthers (TM)" + std::string(21 + 11, ' ');
 const std::string keyBarLetters =
     std::string(23, 'K') + std::string(25, 'H') + std::string(21, 'K') + std::string(11, '.');
 const std::string legendText =

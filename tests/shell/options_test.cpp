@@ -48,8 +48,10 @@ TEST(Options, UsageErrorsWhereverTheyStand) {
       {"--format csv --list", "--list prints text or json"},
       {"--list --format html", "--list prints text or json"},
       {"-o out.json", "--output goes with --list, --compare, --history or --report --format json|html"},
-      {"--report 1 -o out.txt", "--output goes with --list, --compare, --history or --report --format json|html"},
-      {"--report 1 --format csv -o out.csv", "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--report 1 -o out.txt",
+       "--output goes with --list, --compare, --history or --report --format json|html"},
+      {"--report 1 --format csv -o out.csv",
+       "--output goes with --list, --compare, --history or --report --format json|html"},
       {"--help -o out.txt", "--output goes with --list, --compare, --history or --report --format json|html"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
@@ -124,7 +126,8 @@ TEST(Options, CompareTakesTwoSavedGames) {
       {"--compare", "--compare needs two saved games (slot numbers or files)"},
       {"--compare 7", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare 7 8 9", "unknown argument '9'"},
-      {"--compare 7 --format json", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
+      {"--compare 7 --format json",
+       "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare 7 --dir D", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare 7 -o f", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
       {"--compare 7 --output=f", "--compare needs two saved games (slot numbers or files) and got one: '7'"},
@@ -141,8 +144,9 @@ TEST(Options, CompareTakesTwoSavedGames) {
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.line).error, c.error) << c.line;
 
-  for (const char* line : {"--compare 007 backup/SAVE007.DAT --format json -o diff.json --edition scenario",
-                           "--edition=scenario -o diff.json --format=json --compare 007 backup/SAVE007.DAT"}) {
+  for (const char* line :
+       {"--compare 007 backup/SAVE007.DAT --format json -o diff.json --edition scenario",
+        "--edition=scenario -o diff.json --format=json --compare 007 backup/SAVE007.DAT"}) {
     ParsedOptions parsed = parse(line);
     ASSERT_EQ(parsed.error, "") << line;
     EXPECT_EQ(parsed.options.command, Options::Command::compare) << line;
@@ -163,7 +167,8 @@ TEST(Options, ArgumentTextInAnErrorIsShownEscaped) {
       {{"--report", "1\x1b]0;pwned\x07"}, "'1\\x1b]0;pwned\\x07' is not a slot number or range"},
       {{"--report", "2,\r3"}, "'\\x0d3' is not a slot number or range"},
       {{"--edition", "\23331m"}, "unknown edition '\\x9b31m' (savefile, scenario or email)"},
-      {{"--format", "caf\xc3\xa9\n"}, "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html, markdown or text)"},
+      {{"--format", "caf\xc3\xa9\n"},
+       "unknown format 'caf\xc3\xa9\\x0a' (json, csv, html, markdown or text)"},
       {{"--\x7f"}, "unknown argument '--\\x7f'"},
   };
   for (const Case& c : cases) EXPECT_EQ(parseOptions(c.arguments).error, c.error) << c.error;

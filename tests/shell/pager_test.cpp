@@ -42,8 +42,7 @@ TEST(PagePause, WritesThePromptAndWaitsOnTheBackEnd) {
   bench.console.setCursor(23, 26);
   bench.terminal.press("x");
   view.pagePause();
-  EXPECT_EQ(bench.console.screen().rowText(22),
-            padded(std::string(25, ' ') + "press ANY key to continue"));
+  EXPECT_EQ(bench.console.screen().rowText(22), padded(std::string(25, ' ') + "press ANY key to continue"));
   EXPECT_EQ(attributeLetters(bench.console.screen(), 23),
             std::string(25, '.') + std::string(25, 'W') + std::string(30, '.'));
   // The one key arrived on the first wait: the pause slept, it did not spin.
@@ -92,8 +91,10 @@ TEST(Headers, ViewClearsTheScreenAndDrawsTheHeaderRow) {
     bench.console.setTextColour(12, 0);
     bench.console.writeText("left over");
     Screen before = bench.console.screen();
-    if (c.leaderHeader) view.emitLeaderHeader();
-    else view.emitUnitHeader();
+    if (c.leaderHeader)
+      view.emitLeaderHeader();
+    else
+      view.emitUnitHeader();
     const Screen& screen = bench.console.screen();
     if (c.row.empty()) {
       EXPECT_EQ(screen, before) << c.leaderHeader;
@@ -122,8 +123,7 @@ TEST(ShowListLine, PausesAfterTwentyLinesAndStartsAFreshPage) {
     EXPECT_EQ(view.pageLineCount(), 20);
   });
   bench.terminal.press("x");
-  for (int k = 1; k <= 21; ++k)
-    EXPECT_EQ(view.showListLine("line " + std::to_string(k)), WalkStep::goOn);
+  for (int k = 1; k <= 21; ++k) EXPECT_EQ(view.showListLine("line " + std::to_string(k)), WalkStep::goOn);
   EXPECT_TRUE(paused);
   const Screen& screen = bench.console.screen();
   EXPECT_EQ(screen.rowText(0), padded(" Inf Art Amr Ral Kills     Leader"));

@@ -53,10 +53,12 @@ TEST(ReportCommandOnDisk, AReadOnlyFileOfAPairLeavesTheOtherAsItWas) {
       if (error.code != errPathAccess || error.counter != atCreateFile) return 2;
     }
     try {
-      writeFilesWhole(folder.files(), {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}});
+      writeFilesWhole(folder.files(),
+                      {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}});
       return 3;
     } catch (const RuntimeError& error) {
-      if (error.code != errPathAccess || std::string(error.what()).find("ros_v1.csv") == std::string::npos) return 4;
+      if (error.code != errPathAccess || std::string(error.what()).find("ros_v1.csv") == std::string::npos)
+        return 4;
     }
     return 0;
   });

@@ -101,10 +101,8 @@ TEST_F(ReportCommandTest, SaveWithoutNamesGivesSixLineFiles) {
   w.setByte(SavedGameWriter::statusOffset(1, 1), 1).setByte(SavedGameWriter::rankOffset(2, 1), 1);
   s.folder.write("SAVE001.DAT", w.bytes());
   run({keys::enter, "x"});
-  EXPECT_EQ(s.folder.read("frc_v1.txt"),
-            fileLines({rule, unitHeader, rule, rule, unitHeader, rule}));
-  EXPECT_EQ(s.folder.read("ros_v1.txt"),
-            fileLines({rule, leaderHeader, rule, rule, leaderHeader, rule}));
+  EXPECT_EQ(s.folder.read("frc_v1.txt"), fileLines({rule, unitHeader, rule, rule, unitHeader, rule}));
+  EXPECT_EQ(s.folder.read("ros_v1.txt"), fileLines({rule, leaderHeader, rule, rule, leaderHeader, rule}));
 }
 
 TEST_F(ReportCommandTest, SaysSoOnRow22ThenReturnsToTheList) {
@@ -139,10 +137,8 @@ TEST_F(ReportCommandTest, SecondRunReplacesTheFirstRunsFiles) {
   s.terminal.press("x");
   EXPECT_FALSE(s.run());
   EXPECT_EQ(s.folder.read("frc_v1.txt"),
-            fileLines({rule, unitHeader, rule, " (0:0)     ---- ----  A0 : Only", rule, unitHeader,
-                       rule}));
-  EXPECT_EQ(s.folder.read("ros_v1.txt"),
-            fileLines({rule, leaderHeader, rule, rule, leaderHeader, rule}));
+            fileLines({rule, unitHeader, rule, " (0:0)     ---- ----  A0 : Only", rule, unitHeader, rule}));
+  EXPECT_EQ(s.folder.read("ros_v1.txt"), fileLines({rule, leaderHeader, rule, rule, leaderHeader, rule}));
 }
 
 TEST_F(ReportCommandTest, SavedGameNameMatchesWithoutRegardToCase) {
@@ -215,8 +211,7 @@ TEST(ReportFileNames, MessageNamesTheFilesOfTheEdition) {
   s.terminal.press(keys::pageDown);
   s.terminal.press(keys::down);  // slot 41 to 42
   s.terminal.press(keys::enter);
-  s.terminal.checkpoint(
-      [&] { EXPECT_EQ(s.row(22), padded("> frc_s42.txt & ros_s42.txt generated... ")); });
+  s.terminal.checkpoint([&] { EXPECT_EQ(s.row(22), padded("> frc_s42.txt & ros_s42.txt generated... ")); });
   s.terminal.press("x");
   EXPECT_FALSE(s.run());
   EXPECT_EQ(s.program.navigation.cursorSlot, 42);
@@ -253,7 +248,8 @@ TEST(WriteSlotReportFiles, NothingForAnEmptySlotOrAMissingSavedGame) {
   writeComment(bench.folder, "SAVE003.CMT", "No saved game");
   buildCatalogue(bench.program.files, bench.program.catalogue);
   auto before = bench.folder.snapshot();
-  EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 1));  // no comment: an empty slot
+  EXPECT_FALSE(
+      writeSlotReportFiles(bench.program.files, bench.program.catalogue, 1));  // no comment: an empty slot
   EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 3));
   EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 0));
   EXPECT_FALSE(writeSlotReportFiles(bench.program.files, bench.program.catalogue, 201));

@@ -16,16 +16,10 @@ const std::string unitHeaderRow = " exp:mor   dmge stat  id   units" + std::stri
 const std::string closingRule(48, '-');
 const std::string prompt = "press ANY key to continue";
 
-std::string leaderName(int side, int k) {
-  return (side == 1 ? "Axis " : "Ally ") + std::to_string(k);
-}
-std::string leaderRow(int side, int k) {
-  return padded(" --- --- --- --- ---  SGT. " + leaderName(side, k));
-}
+std::string leaderName(int side, int k) { return (side == 1 ? "Axis " : "Ally ") + std::to_string(k); }
+std::string leaderRow(int side, int k) { return padded(" --- --- --- --- ---  SGT. " + leaderName(side, k)); }
 std::string unitName(int side, int k) { return (side == 1 ? "Tank " : "Gun ") + std::to_string(k); }
-std::string unitRow(int side, int k) {
-  return padded(" (0:0)     ---- ----  A0 : " + unitName(side, k));
-}
+std::string unitRow(int side, int k) { return padded(" (0:0)     ---- ----  A0 : " + unitName(side, k)); }
 
 // `count` leaders (or units) on each side at the first indexes, with entries
 // that give no line in between so only listed ones count towards a page.
@@ -70,8 +64,8 @@ struct ViewRun {
 struct ViewTest : ::testing::Test, ViewRun {};
 
 // A page: the header row, `lines` from row 2, then what closes it.
-void expectPage(const Screen& screen, const std::string& header,
-                const std::vector<std::string>& lines, bool closingRuleAfter) {
+void expectPage(const Screen& screen, const std::string& header, const std::vector<std::string>& lines,
+                bool closingRuleAfter) {
   EXPECT_EQ(screen.rowText(0), header);
   EXPECT_EQ(attributeLetters(screen, 1), std::string(80, 'H'));
   size_t row = 1;
@@ -89,8 +83,7 @@ void expectPage(const Screen& screen, const std::string& header,
   for (; row < 22; ++row)
     EXPECT_EQ(screen.rowText(static_cast<int>(row)), std::string(80, ' ')) << "row " << row + 1;
   EXPECT_EQ(screen.rowText(22), padded(std::string(25, ' ') + prompt));
-  EXPECT_EQ(attributeLetters(screen, 23),
-            std::string(25, '.') + std::string(25, 'W') + std::string(30, '.'));
+  EXPECT_EQ(attributeLetters(screen, 23), std::string(25, '.') + std::string(25, 'W') + std::string(30, '.'));
   EXPECT_EQ(screen.rowText(23), std::string(80, ' '));
   EXPECT_EQ(screen.rowText(24), std::string(80, ' '));
 }
@@ -167,7 +160,9 @@ TEST_F(ViewTest, AbortAtAnyPauseReturnsToTheList) {
       EXPECT_FALSE(t.s.run()) << "the abort key does not also quit";
       EXPECT_EQ(t.s.console.screen(), t.screens.front()) << c.view << " " << c.continues;
       EXPECT_EQ(t.s.terminal.waits(), c.continues + 3) << "no further pause";
-      EXPECT_EQ(t.s.program.navigation.reportMode, c.view == "c" ? ReportMode::commandersView : ReportMode::unitsView) << "still the command's choice";
+      EXPECT_EQ(t.s.program.navigation.reportMode,
+                c.view == "c" ? ReportMode::commandersView : ReportMode::unitsView)
+          << "still the command's choice";
       EXPECT_FALSE(t.s.folder.has("frc_v1.txt"));
     }
   }
@@ -239,10 +234,9 @@ TEST_F(ViewTest, ShortSavedGameStopsTheReportWithErrorFive) {
   const std::string rule(47, '-');
   // Lines written before the error stay in their files.
   EXPECT_EQ(s.folder.read("ros_v1.txt"),
-            fileLines({rule, " Inf Art Amr Ral Kills     Leader", rule,
-                       " -12 --- --3 --- -15  2LT. Weber", " --- --- --- --- ---  PVT. Kurz"}));
-  EXPECT_EQ(s.folder.read("frc_v1.txt"),
-            fileLines({rule, " exp:mor   dmge stat  id   units", rule}));
+            fileLines({rule, " Inf Art Amr Ral Kills     Leader", rule, " -12 --- --3 --- -15  2LT. Weber",
+                       " --- --- --- --- ---  PVT. Kurz"}));
+  EXPECT_EQ(s.folder.read("frc_v1.txt"), fileLines({rule, " exp:mor   dmge stat  id   units", rule}));
 }
 
 TEST_F(ViewTest, ShortSavedGameStopsTheUnitsViewWithErrorFive) {
@@ -257,10 +251,8 @@ TEST_F(ViewTest, ShortSavedGameShowsTheCommandersToTheEnd) {
   load(shortOnUnits(), 20000);
   ASSERT_FALSE(run({"c", "x", "x", "x"}));
   ASSERT_EQ(screens.size(), 5u);
-  expectPage(
-      screens[1], leaderHeaderRow,
-      {padded(" -12 --- --3 --- -15  2LT. Weber"), padded(" --- --- --- --- ---  PVT. Kurz")},
-      true);
+  expectPage(screens[1], leaderHeaderRow,
+             {padded(" -12 --- --3 --- -15  2LT. Weber"), padded(" --- --- --- --- ---  PVT. Kurz")}, true);
   expectPage(screens[2], leaderHeaderRow, {padded(" --- --- --- --- ---  GEN. Ivanov")}, true);
   EXPECT_EQ(screens[4], list());
 }

@@ -29,24 +29,51 @@ TEST(RestoreCommand, WritesTheSnapshotBackOnceTheSlotIsRecorded) {
     std::string restoredFile;  // the saved game's name in the folder afterwards
     std::string commentFile;
     size_t snapshotsMade;
-    std::string keptAs;        // the file the new snapshot keeps, when one is made
+    std::string keptAs;  // the file the new snapshot keeps, when one is made
   };
   const Case cases[] = {
-      {"its own slot, whose save is recorded", nullptr, {first},
-       "SAVE007.DAT restored from " + first + " (the save it replaced recorded as " + second + ")\n", "SAVE007.DAT",
-       "SAVE007.CMT", 0, ""},
-      {"SLOT:N, numbered as --history numbers", nullptr, {"7:1"},
-       "SAVE007.DAT restored from " + first + " (the save it replaced recorded as " + second + ")\n", "SAVE007.DAT",
-       "SAVE007.CMT", 0, ""},
+      {"its own slot, whose save is recorded",
+       nullptr,
+       {first},
+       "SAVE007.DAT restored from " + first + " (the save it replaced recorded as " + second + ")\n",
+       "SAVE007.DAT",
+       "SAVE007.CMT",
+       0,
+       ""},
+      {"SLOT:N, numbered as --history numbers",
+       nullptr,
+       {"7:1"},
+       "SAVE007.DAT restored from " + first + " (the save it replaced recorded as " + second + ")\n",
+       "SAVE007.DAT",
+       "SAVE007.CMT",
+       0,
+       ""},
       {"its own slot, holding a save not recorded yet",
-       [](RestoreCampaign& c) { c.folder.write("SAVE007.DAT", c.battles[2]); }, {first},
-       "SAVE007.DAT restored from " + first + " (the save it replaced recorded as 20270101T103107Z_SAVE007)\n",
-       "SAVE007.DAT", "SAVE007.CMT", 1, "SAVE007.DAT"},
-      {"--to another slot, holding a save not recorded yet", nullptr, {first, "--to", "8"},
-       "SAVE008.DAT restored from " + first + " (the save it replaced recorded as 20270101T103107Z_SAVE008)\n",
-       "SAVE008.DAT", "SAVE008.CMT", 1, "SAVE008.DAT"},
-      {"--to an empty slot", nullptr, {"7:2", "--to", "9"},
-       "SAVE009.DAT restored from " + second + " (the slot held no save)\n", "SAVE009.DAT", "SAVE009.CMT", 0, ""},
+       [](RestoreCampaign& c) { c.folder.write("SAVE007.DAT", c.battles[2]); },
+       {first},
+       "SAVE007.DAT restored from " + first +
+           " (the save it replaced recorded as 20270101T103107Z_SAVE007)\n",
+       "SAVE007.DAT",
+       "SAVE007.CMT",
+       1,
+       "SAVE007.DAT"},
+      {"--to another slot, holding a save not recorded yet",
+       nullptr,
+       {first, "--to", "8"},
+       "SAVE008.DAT restored from " + first +
+           " (the save it replaced recorded as 20270101T103107Z_SAVE008)\n",
+       "SAVE008.DAT",
+       "SAVE008.CMT",
+       1,
+       "SAVE008.DAT"},
+      {"--to an empty slot",
+       nullptr,
+       {"7:2", "--to", "9"},
+       "SAVE009.DAT restored from " + second + " (the slot held no save)\n",
+       "SAVE009.DAT",
+       "SAVE009.CMT",
+       0,
+       ""},
       {"a slot whose files are named in small letters",
        [](RestoreCampaign& c) {
          c.folder.remove("SAVE008.DAT");
@@ -55,14 +82,19 @@ TEST(RestoreCommand, WritesTheSnapshotBackOnceTheSlotIsRecorded) {
          c.folder.write("save008.dat", c.battles[3]);
        },
        {first, "--to", "8"},
-       "save008.dat restored from " + first + " (the save it replaced recorded as 20270101T103107Z_save008)\n",
-       "save008.dat", "save008.cmt", 1, "save008.dat"},
+       "save008.dat restored from " + first +
+           " (the save it replaced recorded as 20270101T103107Z_save008)\n",
+       "save008.dat",
+       "save008.cmt",
+       1,
+       "save008.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RestoreCampaign campaign;
     if (c.before) c.before(campaign);
-    const std::string oldSave = campaign.folder.has(c.restoredFile) ? campaign.folder.read(c.restoredFile) : "";
+    const std::string oldSave =
+        campaign.folder.has(c.restoredFile) ? campaign.folder.read(c.restoredFile) : "";
     const std::vector<std::string> snapshotsBefore = campaign.snapshots();
     RestoreCampaign::Run run = campaign.restore(c.arguments);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -91,15 +123,23 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
     std::string err;
   };
   const Case cases[] = {
-      {"a snapshot not there", nullptr, {"20261231T000000Z_SAVE007"},
+      {"a snapshot not there",
+       nullptr,
+       {"20261231T000000Z_SAVE007"},
        "holds no snapshot 20261231T000000Z_SAVE007\n"},
-      {"SLOT:N beyond the snapshots", nullptr, {"7:3"},
+      {"SLOT:N beyond the snapshots",
+       nullptr,
+       {"7:3"},
        "holds 2 snapshots of slot 7 (savefile), so no 7:3 (--history 7 numbers them)\n"},
       {"a folder that is no snapshot",
-       [](RestoreCampaign& c) { c.disk->makeFolder(c.folder.path() / restoreJournalName / "20261231T000000Z_SAVE007"); },
+       [](RestoreCampaign& c) {
+         c.disk->makeFolder(c.folder.path() / restoreJournalName / "20261231T000000Z_SAVE007");
+       },
        {"20261231T000000Z_SAVE007"},
        restoreJournalName + " is not a snapshot (it holds no readable snapshot.json)\n"},
-      {"a snapshot of another edition", nullptr, {first, "--edition", "scenario"},
+      {"a snapshot of another edition",
+       nullptr,
+       {first, "--edition", "scenario"},
        "snapshot " + first + " is of the savefile edition, not scenario (--edition savefile restores it)\n"},
       {"a damaged snapshot",
        [](RestoreCampaign& c) {
@@ -110,20 +150,25 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
          c.disk->writeFlushed(kept, bytes);
        },
        {first},
-       "snapshot " + first + " is damaged: SAVE007.DAT is not the file that was kept (--verify tells more); "
-                             "nothing restored\n"},
+       "snapshot " + first +
+           " is damaged: SAVE007.DAT is not the file that was kept (--verify tells more); "
+           "nothing restored\n"},
       {"a slot whose save cannot be recorded (cut short)",
-       [](RestoreCampaign& c) { c.folder.write("SAVE008.DAT", c.battles[3].substr(0, 20000)); }, {first, "--to", "8"},
+       [](RestoreCampaign& c) { c.folder.write("SAVE008.DAT", c.battles[3].substr(0, 20000)); },
+       {first, "--to", "8"},
        "SAVE008.DAT: cut short (20000 bytes, a saved game has 27301); not recorded; nothing restored\n"},
-      {"a slot with a title and no saved game", [](RestoreCampaign& c) { c.folder.remove("SAVE008.DAT"); },
-       {first, "--to", "8"}, "SAVE008.CMT cannot be recorded first (the slot has no saved game); nothing restored\n"},
+      {"a slot with a title and no saved game",
+       [](RestoreCampaign& c) { c.folder.remove("SAVE008.DAT"); },
+       {first, "--to", "8"},
+       "SAVE008.CMT cannot be recorded first (the slot has no saved game); nothing restored\n"},
       {"a folder in the saved game's place",
        [](RestoreCampaign& c) {
          c.folder.remove("SAVE008.DAT");
          c.folder.remove("SAVE008.CMT");
          c.folder.makeFolder("SAVE008.DAT");
        },
-       {first, "--to", "8"}, "SAVE008.DAT"},
+       {first, "--to", "8"},
+       "SAVE008.DAT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,25 +49,27 @@ void nothing(TestFolder&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, NoSavedGamesNote,
-    testing::Values(
-        NoteCase{"an empty folder", savedGameEdition, nothing, false, "(no SAVE001.CMT ... SAVE200.CMT with a title)"},
-        NoteCase{"the e-mail edition", emailEdition, nothing, false, "(no EMAIL1.CMT ... EMAIL2.CMT with a title)"},
-        NoteCase{"saved games without comment files",
-                 savedGameEdition,
-                 [](TestFolder& folder) {
-                   folder.write("SAVE001.DAT", std::string(30000, '\0'));
-                   folder.write("SAVE001.CMT", "");
-                 },
-                 false, "SAVE200.CMT"},
-        NoteCase{"a title in slot 200",
-                 savedGameEdition, [](TestFolder& folder) { writeComment(folder, "SAVE200.CMT", "Last"); }, false, ""},
-        NoteCase{"a scenario title, in the saved-game edition",
-                 savedGameEdition, [](TestFolder& folder) { writeComment(folder, "SCEN001.CMT", "Scenario"); },
-                 false, "SAVE001.CMT"},
-        NoteCase{"the break key before the folder is read", savedGameEdition, nothing, true, ""}),
+    testing::Values(NoteCase{"an empty folder", savedGameEdition, nothing, false,
+                             "(no SAVE001.CMT ... SAVE200.CMT with a title)"},
+                    NoteCase{"the e-mail edition", emailEdition, nothing, false,
+                             "(no EMAIL1.CMT ... EMAIL2.CMT with a title)"},
+                    NoteCase{"saved games without comment files", savedGameEdition,
+                             [](TestFolder& folder) {
+                               folder.write("SAVE001.DAT", std::string(30000, '\0'));
+                               folder.write("SAVE001.CMT", "");
+                             },
+                             false, "SAVE200.CMT"},
+                    NoteCase{"a title in slot 200", savedGameEdition,
+                             [](TestFolder& folder) { writeComment(folder, "SAVE200.CMT", "Last"); }, false,
+                             ""},
+                    NoteCase{"a scenario title, in the saved-game edition", savedGameEdition,
+                             [](TestFolder& folder) { writeComment(folder, "SCEN001.CMT", "Scenario"); },
+                             false, "SAVE001.CMT"},
+                    NoteCase{"the break key before the folder is read", savedGameEdition, nothing, true, ""}),
     [](const testing::TestParamInfo<NoteCase>& info) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
 

@@ -46,7 +46,8 @@ TEST(SlotListing, OneLinePerSlotTheCatalogueDoesNotMarkEmpty) {
             "10\tLower-case names\n"
             "11\t\n"
             "12\tNo saved game, still listed\n"
-            "200\t" + std::string(35, 'x') + "\n");
+            "200\t" +
+                std::string(35, 'x') + "\n");
   EXPECT_EQ(listed.err, "");
   EXPECT_EQ(folder.snapshot().size(), 7u);  // nothing created, nothing deleted
 }
@@ -65,8 +66,12 @@ TEST(SlotListing, AnUnreadableCommentFileIsOneLineTheOtherSlotsAreListed) {
     std::ostringstream out, err;
     EXPECT_EQ(runSlotListing(folder.files(), options, true, out, err), 1);
     EXPECT_EQ(err.str(), "kestrelmark: slot 150: SAVE150.CMT: cannot open: injected failure\n");
-    if (format == Options::Format::text) EXPECT_EQ(out.str(), "1\tFirst\n200\tLast\n");
-    else EXPECT_EQ(out.str(), "{\"edition\":\"savefile\",\"slots\":[\n{\"slot\":1,\"title\":\"First\"},\n{\"slot\":200,\"title\":\"Last\"}\n]}\n");
+    if (format == Options::Format::text)
+      EXPECT_EQ(out.str(), "1\tFirst\n200\tLast\n");
+    else
+      EXPECT_EQ(out.str(),
+                "{\"edition\":\"savefile\",\"slots\":[\n{\"slot\":1,\"title\":\"First\"},\n{\"slot\":200,"
+                "\"title\":\"Last\"}\n]}\n");
   }
 }
 
@@ -92,8 +97,7 @@ TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
       {"\xdb\xc4\xb3", "\xe2\x96\x88\xe2\x94\x80\xe2\x94\x82", "#-|"},
       // Control bytes never reach the output: a TAB or a line end would
       // break the line apart, an ESC start a terminal sequence.
-      {"a\tb\nc\x1b[2Jd\x7f", "a\xe2\x97\213b\xe2\x97\231c\xe2\x86\x90[2Jd\xe2\x8c\x82",
-       "aob#c<[2Jd^"},
+      {"a\tb\nc\x1b[2Jd\x7f", "a\xe2\x97\213b\xe2\x97\231c\xe2\x86\x90[2Jd\xe2\x8c\x82", "aob#c<[2Jd^"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(listingTitle(c.title, true), c.utf8);

@@ -66,7 +66,8 @@ TEST(Farewell, QuitKeysScrollTheListUpAboveTheFarewellLine) {
     EXPECT_EQ(s.row(1), padded("   1 : Arnhem" + std::string(29, '.')));
     EXPECT_EQ(s.row(23), padded("      Kestrelmark v1.1v  for Steel Panthers (TM)" + std::string(21, ' ')));
     EXPECT_EQ(s.row(24), std::string(80, ' '));
-    EXPECT_EQ(s.row(25), std::string(20, ' ') + "........ thank you for using ........." + std::string(22, ' '));
+    EXPECT_EQ(s.row(25),
+              std::string(20, ' ') + "........ thank you for using ........." + std::string(22, ' '));
     EXPECT_EQ(attributeLetters(s.console.screen(), 25), std::string(78, 'W') + "..");
     EXPECT_EQ(s.cursorRow(), 24);
     EXPECT_EQ(s.cursorColumn(), 1);

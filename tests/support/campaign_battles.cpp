@@ -14,7 +14,9 @@ UnitEntry unit(const char* name, int letter, int number, int experience, int sta
   return UnitEntry{name, status, letter, number, 0, experience, 60};
 }
 
-LeaderEntry leader(const char* name, int rank, int kills) { return LeaderEntry{name, rank, 50, 60, 70, 80, kills}; }
+LeaderEntry leader(const char* name, int rank, int kills) {
+  return LeaderEntry{name, rank, 50, 60, 70, 80, kills};
+}
 
 SavedGameWriter withSideTwo(SavedGameWriter game, int experience) {
   game.setUnit(2, 1, UnitEntry{"T-34/85", ok, 21, 0, 0, experience, 55});

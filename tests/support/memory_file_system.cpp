@@ -25,7 +25,9 @@ std::string key(const std::filesystem::path& dir) { return dir.lexically_normal(
 class MemoryFileSystem::MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem& files, std::filesystem::path path)
-      : files_(files), path_(std::move(path)), folder_(key(path_.parent_path())),
+      : files_(files),
+        path_(std::move(path)),
+        folder_(key(path_.parent_path())),
         name_(path_.filename().string()) {}
 
   void write(const std::string& bytes) override {
@@ -99,8 +101,7 @@ void MemoryFileSystem::failNext(Operation operation, const std::string& name, in
 FolderIndex MemoryFileSystem::indexFolder(const std::filesystem::path& dir) {
   note(Operation::list, dir);
   const Folder* folder = folderAt(dir);
-  if (takeFailure(Operation::list, dir.filename().string()) || !folder)
-    return FolderIndex::unlisted();
+  if (takeFailure(Operation::list, dir.filename().string()) || !folder) return FolderIndex::unlisted();
   std::vector<std::string> names;
   for (const auto& [name, bytes] : *folder)
     if (bytes) names.push_back(name);
@@ -132,8 +133,7 @@ std::optional<std::string> MemoryFileSystem::findFile(const std::filesystem::pat
   return indexFolder(dir).find(name);
 }
 
-FileStart MemoryFileSystem::readFileStart(const std::filesystem::path& path, long long count,
-                                          int counter) {
+FileStart MemoryFileSystem::readFileStart(const std::filesystem::path& path, long long count, int counter) {
   note(Operation::read, path);
   if (std::optional<int> code = takeFailure(Operation::read, placeOf(path).name))
     raiseFailure(*code, counter, path, "cannot open", "injected failure");
@@ -203,8 +203,7 @@ bool MemoryFileSystem::deleteFile(const std::filesystem::path& path) {
   return true;
 }
 
-void MemoryFileSystem::renameFile(const std::filesystem::path& from,
-                                  const std::filesystem::path& to) {
+void MemoryFileSystem::renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   note(Operation::rename, to);
   if (std::optional<int> code = takeFailure(Operation::rename, to.filename().string()))
     raiseFailure(*code, atWriteFile, to, "cannot put in place", "injected failure");
@@ -250,8 +249,7 @@ const std::string* MemoryFileSystem::fileAt(const std::filesystem::path& path) c
   return it == folder->second.end() || !it->second ? nullptr : &*it->second;
 }
 
-std::optional<std::string>* MemoryFileSystem::entryAt(const std::string& folderKey,
-                                                      const std::string& name) {
+std::optional<std::string>* MemoryFileSystem::entryAt(const std::string& folderKey, const std::string& name) {
   auto folder = folders_.find(folderKey);
   if (folder == folders_.end()) return nullptr;
   auto it = folder->second.find(name);

@@ -37,8 +37,7 @@ class MemoryFileSystem : public FileSystem {
   void remove(const std::filesystem::path& path);
   // Every entry of dir by name: a file's bytes, or nothing for a folder.
   // (The folder itself, not a copy: it changes as the files do.)
-  const std::map<std::string, std::optional<std::string>>& entries(
-      const std::filesystem::path& dir) const;
+  const std::map<std::string, std::optional<std::string>>& entries(const std::filesystem::path& dir) const;
 
   // The next `operation` on the file named `name` (any folder) fails with the
   // system's error number `code`, as a failing operating system would make
@@ -58,10 +57,8 @@ class MemoryFileSystem : public FileSystem {
   FolderIndex indexFolder(const std::filesystem::path& dir) override;
   std::error_code listingError(const std::filesystem::path& dir) override;
   std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override;
-  std::optional<std::string> findFile(const std::filesystem::path& dir,
-                                      const std::string& name) override;
-  FileStart readFileStart(const std::filesystem::path& path, long long count,
-                          int counter) override;
+  std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) override;
+  FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
   void checkReplaceable(const std::filesystem::path& path) override;

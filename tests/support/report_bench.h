@@ -18,8 +18,7 @@
 namespace km::test {
 
 struct ReportBench {
-  ReportBench()
-      : console(terminal), program(console, folder.files(), folder.path(), savedGameEdition()) {}
+  ReportBench() : console(terminal), program(console, folder.files(), folder.path(), savedGameEdition()) {}
 
   // Writes the fixture as SAVE001.DAT and opens it as the run does.
   void load(const SavedGameWriter& writer, size_t size = SavedGameWriter::fullSize) {

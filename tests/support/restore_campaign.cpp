@@ -47,7 +47,8 @@ RestoreCampaign::Run RestoreCampaign::restore(const std::vector<std::string>& ar
   ParsedOptions parsed = parseOptions(line);
   if (!parsed.error.empty()) return {2, "", parsed.error};
   std::ostringstream out, err;
-  int status = runRestore(folder.files(), *disk, parsed.options, christmas + std::chrono::hours(24 * 7), out, err);
+  int status =
+      runRestore(folder.files(), *disk, parsed.options, christmas + std::chrono::hours(24 * 7), out, err);
   return {status, out.str(), err.str()};
 }
 

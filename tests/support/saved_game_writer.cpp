@@ -40,9 +40,7 @@ size_t offsetOf(const Place& place, int side, int index, int entries) {
   return (side == 1 ? place.side1 : place.side2) + place.stride * static_cast<size_t>(index - 1);
 }
 
-size_t unitAt(const Place& place, int side, int index) {
-  return offsetOf(place, side, index, unitsPerSide);
-}
+size_t unitAt(const Place& place, int side, int index) { return offsetOf(place, side, index, unitsPerSide); }
 size_t leaderAt(const Place& place, int side, int index) {
   return offsetOf(place, side, index, leadersPerSide);
 }
@@ -79,8 +77,7 @@ SavedGameWriter& SavedGameWriter::setUnitNameField(int side, int index, const st
   return *this;
 }
 
-SavedGameWriter& SavedGameWriter::setLeaderNameField(int side, int index,
-                                                     const std::string& bytes) {
+SavedGameWriter& SavedGameWriter::setLeaderNameField(int side, int index, const std::string& bytes) {
   putName(leaderAt(leaderName, side, index), bytes);
   return *this;
 }
@@ -99,8 +96,7 @@ void SavedGameWriter::putName(size_t offset, const std::string& bytes) {
 }
 
 std::string SavedGameWriter::bytes(size_t size) const {
-  std::string out(image_.begin(),
-                  image_.begin() + static_cast<long>(std::min(size, image_.size())));
+  std::string out(image_.begin(), image_.begin() + static_cast<long>(std::min(size, image_.size())));
   out.resize(size, '\0');
   return out;
 }
@@ -112,12 +108,8 @@ void SavedGameWriter::writeTo(const std::filesystem::path& path, size_t size) co
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-size_t SavedGameWriter::unitNameOffset(int side, int index) {
-  return unitAt(unitName, side, index);
-}
-size_t SavedGameWriter::leaderNameOffset(int side, int index) {
-  return leaderAt(leaderName, side, index);
-}
+size_t SavedGameWriter::unitNameOffset(int side, int index) { return unitAt(unitName, side, index); }
+size_t SavedGameWriter::leaderNameOffset(int side, int index) { return leaderAt(leaderName, side, index); }
 size_t SavedGameWriter::statusOffset(int side, int index) { return unitAt(status, side, index); }
 size_t SavedGameWriter::rankOffset(int side, int index) { return leaderAt(rank, side, index); }
 
@@ -125,16 +117,15 @@ SavedGameWriter fullArmies() {
   SavedGameWriter w;
   for (int side = 1; side <= 2; ++side)
     for (int i = 1; i <= 100; ++i) {
-      w.setUnit(side, i, {"Unit " + std::to_string(i), 1 + i % 13, side == 2 ? 21 : 1, i, i % 7,
-                          i, 100 - i});
+      w.setUnit(side, i, {"Unit " + std::to_string(i), 1 + i % 13, side == 2 ? 21 : 1, i, i % 7, i, 100 - i});
       w.setLeader(side, i, {"Leader " + std::to_string(i), 1 + i % 10, i, i, i, i, i});
     }
   return w;
 }
 
 SavedGameWriter hostileNames() {
-  const char* names[] = {"<img src=x>", "</script><b>", "<!--<script>", "&amp;&lt;&#60;", "\"'`=\"'",
-                         "\x01\x1b[2J\x7f\x1f", "K\201bel\351\377\333", "<b onclick=x>"};
+  const char* names[] = {"<img src=x>", "</script><b>",        "<!--<script>",         "&amp;&lt;&#60;",
+                         "\"'`=\"'",    "\x01\x1b[2J\x7f\x1f", "K\201bel\351\377\333", "<b onclick=x>"};
   SavedGameWriter w;
   int index = 1;
   for (const char* name : names) {
@@ -146,9 +137,9 @@ SavedGameWriter hostileNames() {
 }
 
 std::vector<std::string> markdownNameList() {
-  return {"| a | b |", "**bold** _i_", "`code` ~~s~~", "[l](http://x)", "![i](x.png)", "# not a head",
-          "<b>x</b>&amp;", "www.evil.com", "a@evil.co", "\\*x\\* \\|", "http://x.io", "<!-- c -->",
-          "1. list", "- [ ] task", "$x^2$ {a}", "&#60;b&#62;"};
+  return {"| a | b |",     "**bold** _i_", "`code` ~~s~~", "[l](http://x)", "![i](x.png)", "# not a head",
+          "<b>x</b>&amp;", "www.evil.com", "a@evil.co",    "\\*x\\* \\|",   "http://x.io", "<!-- c -->",
+          "1. list",       "- [ ] task",   "$x^2$ {a}",    "&#60;b&#62;"};
 }
 
 SavedGameWriter markdownNames(int gain) {
@@ -163,8 +154,8 @@ SavedGameWriter markdownNames(int gain) {
 }
 
 SavedGameWriter formulaNames() {
-  const char* names[] = {"=1+1",  "+1+1",  "-1+1", "@SUM(1;1)", "=HYPERLINK(\"x\")", "'=1+1",
-                         "''-2",  "'Tex",  "-KO-", "=A1,\"x\"",  "Pz IV"};
+  const char* names[] = {"=1+1", "+1+1", "-1+1",      "@SUM(1;1)", "=HYPERLINK(\"x\")", "'=1+1", "''-2",
+                         "'Tex", "-KO-", "=A1,\"x\"", "Pz IV"};
   SavedGameWriter w;
   int index = 1;
   for (const char* name : names) {

@@ -37,7 +37,9 @@ class ScriptedFolderWatch : public FolderWatch {
   }
   // Nothing changes until the wait's timeout; a wait without one would
   // last for ever, which ends the script there.
-  void quiet(Action before = {}) { steps_.push_back({std::move(before), FolderWake::of(FolderWake::Kind::quiet)}); }
+  void quiet(Action before = {}) {
+    steps_.push_back({std::move(before), FolderWake::of(FolderWake::Kind::quiet)});
+  }
   void quietTimes(int count) {
     for (int i = 0; i < count; ++i) quiet();
   }

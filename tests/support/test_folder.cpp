@@ -18,8 +18,10 @@ TestFolder::TestFolder(Storage storage) {
 FileSystem& TestFolder::files() { return native_ ? *native_ : memory_; }
 
 void TestFolder::write(const std::string& name, const std::string& bytes) {
-  if (disk_) disk_->write(name, bytes);
-  else memory_.write(path_ / name, bytes);
+  if (disk_)
+    disk_->write(name, bytes);
+  else
+    memory_.write(path_ / name, bytes);
 }
 
 std::string TestFolder::read(const std::string& name) const {
@@ -34,13 +36,17 @@ bool TestFolder::has(const std::string& name) const {
 }
 
 void TestFolder::makeFolder(const std::string& name) {
-  if (disk_) std::filesystem::create_directory(path_ / name);
-  else memory_.makeFolder(path_ / name);
+  if (disk_)
+    std::filesystem::create_directory(path_ / name);
+  else
+    memory_.makeFolder(path_ / name);
 }
 
 void TestFolder::remove(const std::string& name) {
-  if (disk_) std::filesystem::remove(path_ / name);
-  else memory_.remove(path_ / name);
+  if (disk_)
+    std::filesystem::remove(path_ / name);
+  else
+    memory_.remove(path_ / name);
 }
 
 std::map<std::string, std::string> TestFolder::snapshot() const {

@@ -18,11 +18,9 @@ bool unprivilegedRunsHere();
 
 // Skips the current test, saying why on one line, where its checks of access
 // rights cannot be made.
-#define KM_SKIP_UNLESS_UNPRIVILEGED_RUNS()                                            \
-  if (!::km::test::unprivilegedRunsHere())                                            \
+#define KM_SKIP_UNLESS_UNPRIVILEGED_RUNS()                                         \
+  if (!::km::test::unprivilegedRunsHere())                                         \
   GTEST_SKIP() << "skipped: root cannot run this check as nobody here, so access " \
                   "rights would not bite"
 
-namespace km::test {
-
-}  // namespace km::test
+namespace km::test {}  // namespace km::test

@@ -43,8 +43,7 @@ std::vector<std::vector<std::string>> sidesOf(const std::string& file) {
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
   std::vector<std::vector<std::string>> sides;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == std::string(47, '-') && i + 2 < lines.size() &&
-        lines[i + 2] == std::string(47, '-')) {
+    if (lines[i] == std::string(47, '-') && i + 2 < lines.size() && lines[i + 2] == std::string(47, '-')) {
       sides.emplace_back();
       i += 2;
     } else if (!sides.empty()) {
@@ -58,9 +57,7 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
   TestFolder folder;
   putDemoSaves(folder);
   std::ostringstream out, err;
-  EXPECT_EQ(
-      runSlotListing(folder.files(), optionsFor(folder, Options::Command::list), true, out, err),
-      0);
+  EXPECT_EQ(runSlotListing(folder.files(), optionsFor(folder, Options::Command::list), true, out, err), 0);
   EXPECT_EQ(out.str(),
             "1\tKharkov counterstroke, March 1943\n"
             "2\tHedgerows before Saint-L\xc3\xb4\n"
@@ -73,8 +70,8 @@ TEST(DemoSaves, AFolderTheProgramListsAndReportsOn) {
             "25\tForest road ambush, Suomussalmi\n");
 
   std::ostringstream reportOut, reportErr;
-  EXPECT_EQ(runBatchReport(folder.files(), optionsFor(folder, Options::Command::report), reportOut,
-                           reportErr), 0);
+  EXPECT_EQ(
+      runBatchReport(folder.files(), optionsFor(folder, Options::Command::report), reportOut, reportErr), 0);
   EXPECT_EQ(reportOut.str(),
             "frc_v1.txt & ros_v1.txt generated\n"
             "frc_v2.txt & ros_v2.txt generated\n"
@@ -110,8 +107,7 @@ TEST(DemoSaves, ReportsShowPagingStatusesAndRanks) {
       longestUnits = std::max(longestUnits, units[side].size());
       longestLeaders = std::max(longestLeaders, leaders[side].size());
       // After the 11-column experience block and the damage text (no blanks in it).
-      for (const std::string& line : units[side])
-        statuses.insert(line.substr(line.find(' ', 11) + 1, 4));
+      for (const std::string& line : units[side]) statuses.insert(line.substr(line.find(' ', 11) + 1, 4));
       for (const std::string& line : leaders[side]) ranks.insert(line.substr(22, 3));
     }
   }
@@ -147,14 +143,16 @@ TEST(DemoSaves, WritingAgainGivesTheSameFolder) {
   auto first = folder.snapshot();
   auto journal = std::filesystem::path(folder.path()) / "kestrelmark-journal";
   std::vector<std::string> snapshots;
-  for (const auto& entry : std::filesystem::directory_iterator(journal)) snapshots.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(journal))
+    snapshots.push_back(entry.path().filename().string());
   std::sort(snapshots.begin(), snapshots.end());
   folder.write("SAVE012.DAT", "left from an older set");
   folder.write("SAVE001.DAT", "changed");
   demo::writeDemoSaves(folder.path());
   EXPECT_EQ(folder.snapshot(), first);
   std::vector<std::string> again;
-  for (const auto& entry : std::filesystem::directory_iterator(journal)) again.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(journal))
+    again.push_back(entry.path().filename().string());
   std::sort(again.begin(), again.end());
   EXPECT_EQ(again, snapshots);  // written anew, not added to
   EXPECT_EQ(snapshots.size(), 8u);

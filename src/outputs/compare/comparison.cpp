@@ -10,8 +10,8 @@ namespace {
 template <typename Entry, typename Unchanged>
 std::vector<ComparedEntry<Entry>> comparedEntries(const std::vector<Entry>& before,
                                                   const std::vector<Entry>& after,
-                                                  const std::vector<EntryPair>& pairs,
-                                                  Unchanged unchanged, EntryTally& tally) {
+                                                  const std::vector<EntryPair>& pairs, Unchanged unchanged,
+                                                  EntryTally& tally) {
   tally.before = static_cast<int>(before.size());
   tally.after = static_cast<int>(after.size());
   std::vector<ComparedEntry<Entry>> entries;
@@ -19,15 +19,23 @@ std::vector<ComparedEntry<Entry>> comparedEntries(const std::vector<Entry>& befo
   for (const EntryPair& pair : pairs) {
     const Entry* was = pair.before ? &before[*pair.before] : nullptr;
     const Entry* now = pair.after ? &after[*pair.after] : nullptr;
-    EntryChange change = !now               ? EntryChange::gone
-                         : !was             ? EntryChange::added
+    EntryChange change = !now                    ? EntryChange::gone
+                         : !was                  ? EntryChange::added
                          : unchanged(*was, *now) ? EntryChange::unchanged
                                                  : EntryChange::changed;
     switch (change) {
-      case EntryChange::unchanged: ++tally.unchanged; break;
-      case EntryChange::changed: ++tally.changed; break;
-      case EntryChange::gone: ++tally.gone; break;
-      case EntryChange::added: ++tally.added; break;
+      case EntryChange::unchanged:
+        ++tally.unchanged;
+        break;
+      case EntryChange::changed:
+        ++tally.changed;
+        break;
+      case EntryChange::gone:
+        ++tally.gone;
+        break;
+      case EntryChange::added:
+        ++tally.added;
+        break;
     }
     entries.push_back({change, was, now});
   }
@@ -38,10 +46,14 @@ std::vector<ComparedEntry<Entry>> comparedEntries(const std::vector<Entry>& befo
 
 const char* changeWord(EntryChange change) {
   switch (change) {
-    case EntryChange::unchanged: return "unchanged";
-    case EntryChange::changed: return "changed";
-    case EntryChange::gone: return "gone";
-    case EntryChange::added: break;
+    case EntryChange::unchanged:
+      return "unchanged";
+    case EntryChange::changed:
+      return "changed";
+    case EntryChange::gone:
+      return "gone";
+    case EntryChange::added:
+      break;
   }
   return "new";
 }
@@ -55,9 +67,8 @@ GameComparison compareGames(const ComparedGame& before, const ComparedGame& afte
     compared.side = side;
     compared.units = comparedEntries(was.units, now.units, matchUnits(was.units, now.units),
                                      entryUnchanged<ListedUnit>, compared.unitTally);
-    compared.leaders =
-        comparedEntries(was.leaders, now.leaders, matchLeaders(was.leaders, now.leaders),
-                        entryUnchanged<ListedLeader>, compared.leaderTally);
+    compared.leaders = comparedEntries(was.leaders, now.leaders, matchLeaders(was.leaders, now.leaders),
+                                       entryUnchanged<ListedLeader>, compared.leaderTally);
     for (const ComparedUnit& unit : compared.units)
       if (unit.before && unit.after)
         compared.experienceGained += unit.after->fields.experience - unit.before->fields.experience;

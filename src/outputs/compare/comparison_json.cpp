@@ -16,9 +16,7 @@ Json gameJson(const ComparedGame& game) {
       .take();
 }
 
-Json record(const ListedUnit* unit) {
-  return unit ? unitRecordJson(*unit, WithName::no) : Json(nullptr);
-}
+Json record(const ListedUnit* unit) { return unit ? unitRecordJson(*unit, WithName::no) : Json(nullptr); }
 
 Json record(const ListedLeader* leader) {
   return leader ? leaderRecordJson(*leader, WithName::no) : Json(nullptr);
@@ -40,9 +38,8 @@ Json entriesJson(const std::vector<ComparedEntry<Entry>>& entries) {
 
 }  // namespace
 
-void writeComparisonJson(std::ostream& out, const std::string& editionName,
-                         const ComparedGame& before, const ComparedGame& after,
-                         const GameComparison& comparison) {
+void writeComparisonJson(std::ostream& out, const std::string& editionName, const ComparedGame& before,
+                         const ComparedGame& after, const GameComparison& comparison) {
   Json sides = Json::array();
   for (const SideComparison& side : comparison)
     sides.push_back(JsonObject(3)

@@ -16,8 +16,7 @@ namespace km {
 // The document on one line, ended by a newline. Texts from the saved games
 // are their code page 437 characters in UTF-8; a path that is no UTF-8 has
 // its stray bytes replaced (U+FFFD).
-void writeComparisonJson(std::ostream& out, const std::string& editionName,
-                         const ComparedGame& before, const ComparedGame& after,
-                         const GameComparison& comparison);
+void writeComparisonJson(std::ostream& out, const std::string& editionName, const ComparedGame& before,
+                         const ComparedGame& after, const GameComparison& comparison);
 
 }  // namespace km

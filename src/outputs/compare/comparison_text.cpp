@@ -41,8 +41,7 @@ class TextWriter {
  public:
   TextWriter(std::ostream& out, bool utf8) : out_(out), utf8_(utf8) {}
 
-  void heading(const std::string& editionLabel, const ComparedGame& before,
-               const ComparedGame& after) {
+  void heading(const std::string& editionLabel, const ComparedGame& before, const ComparedGame& after) {
     out_ << "Comparison of two saved games, " << editionLabel << " edition\n";
     game("before: ", before);
     game("after:  ", after);
@@ -69,9 +68,8 @@ class TextWriter {
 
   void totals(const SideComparison& side) {
     out_ << padded("Side " + std::to_string(side.side), 15) << rightAligned("before", 7)
-         << rightAligned("after", 7) << rightAligned("unchanged", 11)
-         << rightAligned("changed", 9) << rightAligned("gone", 6) << rightAligned("new", 5)
-         << "  total change\n";
+         << rightAligned("after", 7) << rightAligned("unchanged", 11) << rightAligned("changed", 9)
+         << rightAligned("gone", 6) << rightAligned("new", 5) << "  total change\n";
     tally("  units", side.unitTally, "experience " + signedNumber(side.experienceGained));
     tally("  leaders", side.leaderTally, "kills " + signedNumber(side.killsGained));
   }
@@ -131,9 +129,8 @@ class TextWriter {
 
   // Columns of a phrase: UTF-8 characters, each one column.
   static int columnsOf(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
   }
 
   static std::string padded(const std::string& text, int columns) {
@@ -144,9 +141,7 @@ class TextWriter {
     return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
   }
 
-  static std::string number(int value, int columns) {
-    return rightAligned(std::to_string(value), columns);
-  }
+  static std::string number(int value, int columns) { return rightAligned(std::to_string(value), columns); }
 
   std::ostream& out_;
   bool utf8_;
@@ -154,9 +149,8 @@ class TextWriter {
 
 }  // namespace
 
-void writeComparisonText(std::ostream& out, const std::string& editionLabel,
-                         const ComparedGame& before, const ComparedGame& after,
-                         const GameComparison& comparison, bool utf8) {
+void writeComparisonText(std::ostream& out, const std::string& editionLabel, const ComparedGame& before,
+                         const ComparedGame& after, const GameComparison& comparison, bool utf8) {
   TextWriter writer(out, utf8);
   writer.heading(editionLabel, before, after);
   for (const SideComparison& side : comparison) writer.side(side);

@@ -19,8 +19,7 @@ constexpr int comparisonTextWidth = 80;
 // path has its control characters (and, without utf8, everything beyond
 // ASCII) shown as '?'. No byte of a saved game or a path reaches the
 // terminal as a control character.
-void writeComparisonText(std::ostream& out, const std::string& editionLabel,
-                         const ComparedGame& before, const ComparedGame& after,
-                         const GameComparison& comparison, bool utf8);
+void writeComparisonText(std::ostream& out, const std::string& editionLabel, const ComparedGame& before,
+                         const ComparedGame& after, const GameComparison& comparison, bool utf8);
 
 }  // namespace km

@@ -71,9 +71,8 @@ class Pairing {
   static std::vector<std::size_t> byIndex(std::span<const Entry> entries) {
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-      return entries[x].index < entries[y].index;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return entries[x].index < entries[y].index; });
     return order;
   }
 
@@ -98,8 +97,7 @@ bool sameUnitId(const UnitRecord& a, const UnitRecord& b) {
   return a.idLetter == b.idLetter && a.idNumber == b.idNumber;
 }
 
-std::vector<EntryPair> matchUnits(std::span<const ListedUnit> before,
-                                  std::span<const ListedUnit> after) {
+std::vector<EntryPair> matchUnits(std::span<const ListedUnit> before, std::span<const ListedUnit> after) {
   Pairing<ListedUnit> pairing(before, after);
   pairing.pairAtSameIndex(sameNameAndId);
   pairing.pairUniqueKeys(sameNameAndId);

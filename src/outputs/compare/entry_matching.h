@@ -34,8 +34,7 @@ struct EntryPair {
 // Every entry of both lists exactly once, in the comparison's order: first
 // each entry of `before` (paired or gone) by its index, then the new entries
 // of `after` by their index.
-std::vector<EntryPair> matchUnits(std::span<const ListedUnit> before,
-                                  std::span<const ListedUnit> after);
+std::vector<EntryPair> matchUnits(std::span<const ListedUnit> before, std::span<const ListedUnit> after);
 std::vector<EntryPair> matchLeaders(std::span<const ListedLeader> before,
                                     std::span<const ListedLeader> after);
 

@@ -22,10 +22,13 @@ template <typename Entry>
 std::string valuePhrase(const EntryField<Entry>& field, const Entry& entry, BytesShower shown, bool utf8) {
   std::string phrase = std::string(field.key) + " ";
   switch (field.kind) {
-    case FieldKind::number: return phrase + std::to_string(field.number(entry));
-    case FieldKind::coded: return phrase + field.text(field.number(entry));
+    case FieldKind::number:
+      return phrase + std::to_string(field.number(entry));
+    case FieldKind::coded:
+      return phrase + field.text(field.number(entry));
     case FieldKind::bytes:
-    case FieldKind::text: break;
+    case FieldKind::text:
+      break;
   }
   return phrase + shown(field.bytes(entry), utf8);
 }
@@ -47,8 +50,8 @@ std::optional<std::string> changePhrase(const EntryField<Entry>& field, const En
   int after = field.number(now);
   if (before == after) return std::nullopt;
   if (field.kind == FieldKind::number)
-    return key + " " + std::to_string(before) + " to " + std::to_string(after) + " (" + signedNumber(after - before) +
-           ")";
+    return key + " " + std::to_string(before) + " to " + std::to_string(after) + " (" +
+           signedNumber(after - before) + ")";
   std::string wasText = field.text(before);
   std::string nowText = field.text(after);
   if (wasText != nowText) return key + " " + wasText + " to " + nowText;

@@ -30,12 +30,12 @@ struct HistorySnapshot {
 // the side's units (or leaders), none where it is not (yet, or any more).
 struct EntryHistory {
   std::vector<std::optional<std::size_t>> places;  // one a snapshot
-  std::size_t first() const;  // the snapshot it starts in
-  std::size_t last() const;   // the last it is in
+  std::size_t first() const;                       // the snapshot it starts in
+  std::size_t last() const;                        // the last it is in
 };
 
 struct SideHistory {
-  std::vector<EntryHistory> units;    // in the order they start: snapshot, then index
+  std::vector<EntryHistory> units;  // in the order they start: snapshot, then index
   std::vector<EntryHistory> leaders;
 };
 

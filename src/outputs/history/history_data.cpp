@@ -74,7 +74,8 @@ void writeHistoryJson(std::ostream& out, const Edition& edition, std::optional<i
 void writeHistoryCsv(std::ostream& out, std::optional<int> oneSlot, const CampaignHistory& history) {
   // The entries' own columns after the name and index they share.
   out << (oneSlot ? "snapshot," : "snapshot,slot,") << "recorded,side,kind,history,name,index,"
-      << csvColumns<ListedUnit>(FieldPart::record) << "," << csvColumns<ListedLeader>(FieldPart::record) << "\r\n";
+      << csvColumns<ListedUnit>(FieldPart::record) << "," << csvColumns<ListedLeader>(FieldPart::record)
+      << "\r\n";
   for (size_t s = 0; s < history.snapshots.size(); ++s) {
     const HistorySnapshot& snapshot = history.snapshots[s];
     // A snapshot's rows at a time.

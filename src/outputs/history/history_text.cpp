@@ -25,7 +25,6 @@ constexpr int leaderLead = 2 + nameColumns + 1;
 constexpr int leaderCell = 8;
 constexpr int leaderTail = 8 + 6;
 
-
 std::string rightAligned(const std::string& text, int columns) {
   return blanks(std::max(0, columns - static_cast<int>(text.size()))) + text;
 }
@@ -64,7 +63,8 @@ std::string windowWords(const Window& window, size_t snapshots) {
 
 std::string cellHeadings(const Window& window, int cell) {
   std::string line;
-  for (size_t s = window.first; s < window.first + window.count; ++s) line += rightAligned(std::to_string(s + 1), cell);
+  for (size_t s = window.first; s < window.first + window.count; ++s)
+    line += rightAligned(std::to_string(s + 1), cell);
   return line;
 }
 
@@ -78,16 +78,17 @@ void writeUnits(std::ostream& out, const CampaignHistory& history, int side, boo
     out << "  (none)\n";
     return;
   }
-  out << "  " << cp437TextShownPadded("Unit", nameColumns, false) << " " << cp437TextShownPadded("Id", idColumns, false)
-      << cellHeadings(window, cell) << "  Change  End\n";
+  out << "  " << cp437TextShownPadded("Unit", nameColumns, false) << " "
+      << cp437TextShownPadded("Id", idColumns, false) << cellHeadings(window, cell) << "  Change  End\n";
   for (const EntryHistory& entry : units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& last = history.unit(side, entry, entry.last());
     std::string id = unitIdBytes(last.fields);
-    std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " " + cp437TextShownPadded(id, idColumns, utf8);
+    std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " " +
+                       cp437TextShownPadded(id, idColumns, utf8);
     for (size_t s = window.first; s < window.first + window.count; ++s)
-      line += rightAligned(entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".",
-                           cell);
+      line += rightAligned(
+          entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".", cell);
     line += rightAligned(signedNumber(last.fields.experience - first.fields.experience), 8);
     line += "  " + statusText(last.fields.status);
     if (entry.last() + 1 < snapshots) line += " gone";
@@ -104,7 +105,8 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
     out << "  (none)\n";
     return;
   }
-  out << "  " << cp437TextShownPadded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell) << "  Change\n";
+  out << "  " << cp437TextShownPadded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell)
+      << "  Change\n";
   for (const EntryHistory& entry : leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& last = history.leader(side, entry, entry.last());
@@ -143,7 +145,7 @@ void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::o
                       const CampaignHistory& history, bool utf8) {
   const size_t snapshots = history.snapshots.size();
   const std::vector<int> slots = history.slots();
-  std::string subject = oneSlot               ? "slot " + std::to_string(*oneSlot)
+  std::string subject = oneSlot             ? "slot " + std::to_string(*oneSlot)
                         : slots.size() == 1 ? "slot " + slotsWords(slots)
                                             : "slots " + slotsWords(slots);
   out << "Campaign history of " << subject << " (" << editionLabel << "), " << snapshots

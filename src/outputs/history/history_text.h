@@ -1,9 +1,8 @@
 // A campaign history for reading in an 80-column terminal: the snapshots
-// (each with its slot, when the history is of several), then per side each unit's experience over the snapshots with
-// the change from its first to its last and its status where it ended, and
-// each leader's rank and kills over the snapshots. When there are more
-// snapshots than columns, the most recent are shown, and the heading says
-// so. No line is wider than 80 columns.
+// (each with its slot, when the history is of several), then per side each unit's experience over the
+// snapshots with the change from its first to its last and its status where it ended, and each leader's rank
+// and kills over the snapshots. When there are more snapshots than columns, the most recent are shown, and
+// the heading says so. No line is wider than 80 columns.
 #pragma once
 
 #include <optional>

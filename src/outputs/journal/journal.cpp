@@ -71,7 +71,8 @@ bool tellsWhatIsThere(const RuntimeError& error) {
          error.code == errPermissionDenied;
 }
 
-bool nameKeptFiles(DurableFiles& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
+bool nameKeptFiles(DurableFiles& disk, const fs::path& folder, const SnapshotName& name,
+                   SnapshotFacts& facts) {
   const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
   if (!facts.file.empty() && !commentUnnamed) return true;
   FolderIndex files(disk.fileNames(folder));
@@ -126,8 +127,8 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
     return std::nullopt;
   }
   if (facts.tooLarge) {
-    passOver(name, std::string(factsName) + ": too large to read whole (over " + std::to_string(maxFactsBytes >> 10) +
-                       " KiB)");
+    passOver(name, std::string(factsName) + ": too large to read whole (over " +
+                       std::to_string(maxFactsBytes >> 10) + " KiB)");
     return std::nullopt;
   }
   if (!facts.exists) {
@@ -165,7 +166,8 @@ std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition,
     if (!names) continue;
     for (const SnapshotName& name : names->inOrder()) {
       std::optional<JournalEntry> entry = readEntry(name);
-      if (entry && entry->facts.edition == edition && entry->facts.slot == slot) entries.push_back(std::move(*entry));
+      if (entry && entry->facts.edition == edition && entry->facts.slot == slot)
+        entries.push_back(std::move(*entry));
     }
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -237,7 +239,8 @@ std::unique_ptr<FileLock> Journal::lockIfThere() {
 }
 
 void Journal::makeJournalFolder() {
-  if (disk_.makeFolder(folder_)) disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
+  if (disk_.makeFolder(folder_))
+    disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
 }
 
 void Journal::checkWritable() {
@@ -251,7 +254,8 @@ void Journal::checkWritable() {
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
   snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
-  if (snapshot.comment && snapshot.facts.commentFile) snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
+  if (snapshot.comment && snapshot.facts.commentFile)
+    snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName();
   if (!disk_.makeFolder(temporaryPath))
@@ -276,22 +280,26 @@ std::string Journal::add(NewSnapshot snapshot) {
   disk_.flushFolder(folder_);
   if (listing_) {
     StemNames& ofStem = listing_->byStem[foldCase(name.stem)];
-    if (ofStem.sorted) ofStem.names.insert(std::upper_bound(ofStem.names.begin(), ofStem.names.end(), name), name);
-    else ofStem.names.push_back(name);
+    if (ofStem.sorted)
+      ofStem.names.insert(std::upper_bound(ofStem.names.begin(), ofStem.names.end(), name), name);
+    else
+      ofStem.names.push_back(name);
   }
   return name.folderName();
 }
 
 bool Journal::isTemporaryName(const std::string& name) {
   const std::string start = ".kestrelmark-", end = ".tmp";
-  if (name.size() <= start.size() + end.size() || !name.starts_with(start) || !name.ends_with(end)) return false;
+  if (name.size() <= start.size() + end.size() || !name.starts_with(start) || !name.ends_with(end))
+    return false;
   for (size_t i = start.size(); i < name.size() - end.size(); ++i)
     if (name[i] < '0' || name[i] > '9') return false;
   return true;
 }
 
 void Journal::removeStaleTemporaries() const {
-  for (const std::string& name : listing().temporaries) disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
+  for (const std::string& name : listing().temporaries)
+    disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
 }
 
 }  // namespace km

@@ -19,7 +19,8 @@ namespace {
 
 // What is wrong with one kept file; nothing when it is as kept.
 std::optional<std::string> problemOf(DurableFiles& disk, const fs::path& folder, const std::string& name,
-                                     std::optional<long long> bytes, const std::optional<std::string>& sha256) {
+                                     std::optional<long long> bytes,
+                                     const std::optional<std::string>& sha256) {
   WholeFile file;
   try {
     file = disk.readWhole(folder / pathFromUtf8(name));
@@ -30,7 +31,8 @@ std::optional<std::string> problemOf(DurableFiles& disk, const fs::path& folder,
   if (bytes && static_cast<long long>(file.bytes.size()) != *bytes)
     return name + " holds " + std::to_string(file.bytes.size()) + " bytes, " + std::to_string(*bytes) +
            " were kept";
-  if (sha256 && sha256Hex(file.bytes) != *sha256) return name + " is not the file that was kept (its SHA-256 differs)";
+  if (sha256 && sha256Hex(file.bytes) != *sha256)
+    return name + " is not the file that was kept (its SHA-256 differs)";
   return std::nullopt;
 }
 
@@ -56,9 +58,11 @@ JournalCheck checkJournal(DurableFiles& disk, const fs::path& journal) {
     }
     std::optional<SnapshotFacts> facts;
     if (damage.problems.empty()) {
-      if (!factsFile.exists) damage.problems.push_back(std::string(snapshotFactsName) + " is missing");
+      if (!factsFile.exists)
+        damage.problems.push_back(std::string(snapshotFactsName) + " is missing");
       else if (!(facts = parseSnapshotJson(factsFile.bytes)))
-        damage.problems.push_back(std::string(snapshotFactsName) + " is not a snapshot's (cut short or changed)");
+        damage.problems.push_back(std::string(snapshotFactsName) +
+                                  " is not a snapshot's (cut short or changed)");
     }
     // A snapshot.json that leaves the files' names out: the folder's name tells them.
     try {

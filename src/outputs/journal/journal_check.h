@@ -17,10 +17,10 @@ struct DamagedSnapshot {
 };
 
 struct JournalCheck {
-  int whole = 0;                            // snapshots whose every file is as kept
-  int wholeWithoutHashes = 0;               // of them, recorded before hashes were kept: sizes checked only
-  std::vector<DamagedSnapshot> damaged;     // in folder name order
-  std::vector<std::string> temporaries;     // temporary folders of snapshots not put in place, in name order
+  int whole = 0;                         // snapshots whose every file is as kept
+  int wholeWithoutHashes = 0;            // of them, recorded before hashes were kept: sizes checked only
+  std::vector<DamagedSnapshot> damaged;  // in folder name order
+  std::vector<std::string> temporaries;  // temporary folders of snapshots not put in place, in name order
 };
 
 // Every folder of the journal named as a snapshot is checked; temporary

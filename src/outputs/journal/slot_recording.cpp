@@ -29,7 +29,8 @@ SlotOutcome failed(std::string problem) {
 
 }  // namespace
 
-RecordingPass::RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition, Journal& journal)
+RecordingPass::RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition,
+                             Journal& journal)
     : disk_(disk),
       folder_(std::move(folder)),
       edition_(std::move(edition)),

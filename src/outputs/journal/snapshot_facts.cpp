@@ -70,12 +70,14 @@ std::optional<SnapshotFacts> parseSnapshotJson(const std::string& text) {
     facts.file = *file;
   }
   auto comment = json.find("comment_file");
-  if (comment == json.end()) facts.commentFile = "";
+  if (comment == json.end())
+    facts.commentFile = "";
   else if (!comment->is_null()) {
     if (!comment->is_string() || !isPlainFileName(comment->get<std::string>())) return std::nullopt;
     facts.commentFile = comment->get<std::string>();
   }
-  for (auto [key, hash] : {std::pair{"sha256", &facts.sha256}, std::pair{"comment_sha256", &facts.commentSha256}}) {
+  for (auto [key, hash] :
+       {std::pair{"sha256", &facts.sha256}, std::pair{"comment_sha256", &facts.commentSha256}}) {
     auto it = json.find(key);
     if (it == json.end() || it->is_null()) continue;
     if (!it->is_string() || !isHashText(it->get<std::string>())) return std::nullopt;

@@ -13,7 +13,7 @@
 namespace km {
 
 struct SnapshotFacts {
-  std::string edition;   // "savefile", "scenario", "email": --edition's word
+  std::string edition;  // "savefile", "scenario", "email": --edition's word
   int slot = 0;
   std::string title;     // UTF-8, as the data formats give titles
   std::string recorded;  // when it was recorded, UTC: "2026-12-25T10:31:07Z"

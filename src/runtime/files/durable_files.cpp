@@ -59,7 +59,8 @@ bool DurableFiles::makeFolder(const fs::path& path) {
   if (parent.empty()) parent = ".";
   if (!fs::is_directory(parent, error)) {
     const bool drive = parent == parent.root_path() && parent.has_root_name();
-    raiseError(errPathNotFound, atCreateFile, utf8OfPath(parent) + (drive ? ": no such drive" : ": no such folder"));
+    raiseError(errPathNotFound, atCreateFile,
+               utf8OfPath(parent) + (drive ? ": no such drive" : ": no such folder"));
   }
   bool made = fs::create_directory(dir, error);
   if (error)
@@ -74,7 +75,8 @@ void DurableFiles::replaceFile(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
   if (error)
-    raiseError(errPathAccess, atWriteFile, utf8OfPath(to.filename()) + ": cannot put in place: " + error.message());
+    raiseError(errPathAccess, atWriteFile,
+               utf8OfPath(to.filename()) + ": cannot put in place: " + error.message());
 }
 
 void DurableFiles::removeOwnFolder(const fs::path& dir) noexcept {

@@ -29,13 +29,11 @@ struct FileStamp {
 struct WholeFile {
   bool exists = false;  // a regular file was found at the path
   std::string bytes;
-  FileStamp before;  // looked up before the file was opened
-  FileStamp after;   // looked up again once it was read
+  FileStamp before;       // looked up before the file was opened
+  FileStamp after;        // looked up again once it was read
   bool tooLarge = false;  // longer than readUpTo was to read: not read
   // Nothing wrote it while it was read (as far as size and time tell).
-  bool heldStill() const {
-    return before == after && static_cast<long long>(bytes.size()) == after.size;
-  }
+  bool heldStill() const { return before == after && static_cast<long long>(bytes.size()) == after.size; }
 };
 
 // Far more than any saved game (a few hundred KiB): a larger file in a slot
@@ -71,7 +69,9 @@ class DurableFiles {
   virtual std::vector<std::string> fileNames(const std::filesystem::path& dir);
   // The entries of dir that are no regular file (listSpecialFiles): a
   // folder, a named pipe, a link loop where a file could be named.
-  virtual std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) { return listSpecialFiles(dir); }
+  virtual std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) {
+    return listSpecialFiles(dir);
+  }
   // Creates dir when it is missing, never its parents: a missing parent is
   // a RuntimeError naming it ("...: no such folder", or "no such drive" for
   // a Windows drive that is not there); true when it made dir. Any other
@@ -86,8 +86,7 @@ class DurableFiles {
   // Gives the folder from the new name to, which must not exist: false,
   // with nothing changed, when something of that name is there already.
   // Any other failure is a RuntimeError.
-  virtual bool renameFolderNoReplace(const std::filesystem::path& from,
-                                     const std::filesystem::path& to) = 0;
+  virtual bool renameFolderNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Gives the file from the name to, replacing a file of that name in one
   // step (a reader sees the old file or the new, never neither); flush the
   // folder afterwards. A failure is a RuntimeError naming to. The default

@@ -105,8 +105,10 @@ class PosixDurableFiles : public DurableFiles {
     }
     file.bytes.resize(done);
     file.exists = true;
-    if (::stat(path.c_str(), &info) == 0) file.after = stampOf(info);
-    else file.after = FileStamp{-1, -1};  // gone meanwhile
+    if (::stat(path.c_str(), &info) == 0)
+      file.after = stampOf(info);
+    else
+      file.after = FileStamp{-1, -1};  // gone meanwhile
     return file;
   }
 

@@ -67,13 +67,15 @@ class WinDurableFiles : public DurableFiles {
     if (listFolderEntries(dir, entries)) return entries;
     DWORD error = GetLastError();
     if (error == ERROR_PATH_NOT_FOUND) return {};
-    raiseError(errorCodeFor(error), atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + windowsErrorWords(error));
+    raiseError(errorCodeFor(error), atOpenSavedGame,
+               utf8OfPath(dir) + ": cannot list: " + windowsErrorWords(error));
   }
 
  public:
   WholeFile readWhole(const std::filesystem::path& path) override {
     WholeFile file = readUpTo(path, maxWholeFileBytes);
-    if (file.tooLarge) raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
+    if (file.tooLarge)
+      raiseWindowsError(ERROR_FILE_TOO_LARGE, atOpenSavedGame, "too large to read whole", path);
     return file;
   }
 
@@ -128,7 +130,9 @@ class WinDurableFiles : public DurableFiles {
   void flushFolder(const std::filesystem::path&) override {}
 
   void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return;
     raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
   }
 
@@ -137,7 +141,8 @@ class WinDurableFiles : public DurableFiles {
   std::vector<std::string> subfolders(const std::filesystem::path& dir) override {
     std::vector<std::string> names;
     for (const WIN32_FIND_DATAW& entry : listed(dir))
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         names.push_back(utf8OfWide(entry.cFileName));
     return names;
   }
@@ -154,9 +159,10 @@ class WinDurableFiles : public DurableFiles {
     for (const WIN32_FIND_DATAW& entry : entries) {
       EntryKind kind = entryKind(dir, entry);
       if (kind == EntryKind::regular) continue;
-      specials.push_back({utf8OfWide(entry.cFileName), kind == EntryKind::folder   ? SpecialFile::Kind::folder
-                                                       : kind == EntryKind::device ? SpecialFile::Kind::device
-                                                                                   : SpecialFile::Kind::danglingLink});
+      specials.push_back({utf8OfWide(entry.cFileName), kind == EntryKind::folder ? SpecialFile::Kind::folder
+                                                       : kind == EntryKind::device
+                                                           ? SpecialFile::Kind::device
+                                                           : SpecialFile::Kind::danglingLink});
     }
     return specials;
   }
@@ -164,18 +170,20 @@ class WinDurableFiles : public DurableFiles {
     std::vector<WIN32_FIND_DATAW> entries;
     listFolderEntries(dir, entries);
     for (const WIN32_FIND_DATAW& entry : entries)
-      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(apiPath(dir / entry.cFileName).c_str());
+      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileW(apiPath(dir / entry.cFileName).c_str());
     RemoveDirectoryW(apiPath(dir).c_str());
   }
 
   std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override {
-    HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
         raiseWindowsError(error, atCreateFile, "cannot open the lock", path);
-      handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+      handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL,
                            nullptr);  // a lock needs no write right
       if (handle == INVALID_HANDLE_VALUE) return nullptr;
     }

@@ -55,7 +55,9 @@ const SpecialFile* findSpecialFile(const std::vector<SpecialFile>& specials, con
   return found;
 }
 
-std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) { return listSpecialFiles(dir); }
+std::vector<SpecialFile> FileSystem::specialFiles(const std::filesystem::path& dir) {
+  return listSpecialFiles(dir);
+}
 
 std::vector<SpecialFile> listSpecialFiles(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
@@ -104,7 +106,8 @@ std::vector<SpecialFile> listSpecialFiles(const std::filesystem::path& dir) {
 // Hashed, not sorted: start-up indexes a folder of hundreds of slot and
 // report files and asks it for 200 names.
 FolderIndex::FolderIndex(std::vector<std::string> names) : names_(std::move(names)), listed_(true) {
-  std::erase_if(names_, [](const std::string& name) { return name.starts_with('.') && isTemporaryFileName(name); });
+  std::erase_if(names_,
+                [](const std::string& name) { return name.starts_with('.') && isTemporaryFileName(name); });
   byFoldedName_.reserve(names_.size());
   for (size_t i = 0; i < names_.size(); ++i) {
     auto [it, added] = byFoldedName_.try_emplace(foldCase(names_[i]), Matches{i, 1});
@@ -276,7 +279,8 @@ void TemporaryFile::write(const std::string& bytes) {
 
 void TemporaryFile::putInPlace() {
   file_.reset();
-  if (temporary_.empty()) raiseError(errBadFileMode, atWriteFile, utf8OfPath(path_.filename()) + ": not open");
+  if (temporary_.empty())
+    raiseError(errBadFileMode, atWriteFile, utf8OfPath(path_.filename()) + ": not open");
   try {
     registration_->settle([&] { files_.renameFile(temporary_, path_); });
   } catch (const RuntimeError&) {

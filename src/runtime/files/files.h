@@ -173,15 +173,13 @@ class FileSystem {
   // The actual name of the regular file in dir that name matches, as
   // FolderIndex matches it, without listing the folder when the exact name
   // exists; nothing when there is none.
-  virtual std::optional<std::string> findFile(const std::filesystem::path& dir,
-                                              const std::string& name) = 0;
+  virtual std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) = 0;
   // Reads up to count bytes from the start of the file at path, never
   // creating it and never waiting on it (a named pipe in a slot file's
   // place). A missing file, a folder, or a pipe or device with nothing to
   // give, reads as not existing, length 0; any other failure is a run-time
   // error at counter whose detail names the file.
-  virtual FileStart readFileStart(const std::filesystem::path& path, long long count,
-                                  int counter) = 0;
+  virtual FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) = 0;
   // Creates the file, or empties an existing one; a failure is a run-time
   // error at atCreateFile naming the file.
   virtual std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) = 0;
@@ -190,8 +188,7 @@ class FileSystem {
   // nothing: an existing file keeps its bytes until OutputFile::empty, and
   // a missing one is created (created says so). So several files can be
   // found writable before any of them is emptied.
-  virtual std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path,
-                                                       bool& created) = 0;
+  virtual std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) = 0;
   // Whether a rename could put a new file in path's place as the text
   // report would be written there: nothing there, or a file this process
   // may write (a folder, a read-only file or, on Windows, a file locked by
@@ -286,7 +283,7 @@ class TemporaryFile {
 
   FileSystem& files_;
   std::filesystem::path path_;
-  std::filesystem::path temporary_;  // empty once renamed or deleted
+  std::filesystem::path temporary_;            // empty once renamed or deleted
   std::optional<TemporaryPath> registration_;  // removes it on an end request
   std::unique_ptr<OutputFile> file_;
 };

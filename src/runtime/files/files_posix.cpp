@@ -96,8 +96,7 @@ std::optional<std::string> PosixFileSystem::findFile(const std::filesystem::path
 // empty read (an empty file, or a pipe or device with nothing to give) and a
 // file longer than asked need fstat. That saves a system call a slot at
 // start-up, where the catalogue reads 200 comment files.
-FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long long count,
-                                         int counter) {
+FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long long count, int counter) {
   FileStart file;
   // Non-blocking: a named pipe put in place of a slot file must not hang the program.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -239,9 +238,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::openStream(const std::filesystem::p
   return std::make_unique<PosixOutputFile>(fd, path);
 }
 
-bool PosixFileSystem::deleteFile(const std::filesystem::path& path) {
-  return ::unlink(path.c_str()) == 0;
-}
+bool PosixFileSystem::deleteFile(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
 
 std::unique_ptr<FileSystem> makeNativeFileSystem() {
   // A write past the file-size limit (ulimit -f) would end the process by

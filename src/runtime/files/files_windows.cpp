@@ -93,7 +93,8 @@ class WinConsoleOutputFile : public OutputFile {
 
 [[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
                                     const std::filesystem::path& path) {
-  raiseError(errorCodeFor(error), counter, utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
+  raiseError(errorCodeFor(error), counter,
+             utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
 }
 
 int errorCodeFor(std::uint32_t windowsError) {
@@ -145,8 +146,8 @@ int errorCodeFor(std::uint32_t windowsError) {
 
 FolderIndex WinFileSystem::indexFolder(const std::filesystem::path& dir) {
   WIN32_FIND_DATAW entry;
-  HANDLE listing = FindFirstFileExW(apiPath(dir / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                    nullptr, 0);
+  HANDLE listing = FindFirstFileExW(apiPath(dir / L"*").c_str(), FindExInfoBasic, &entry,
+                                    FindExSearchNameMatch, nullptr, 0);
   if (listing == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return FolderIndex(std::vector<std::string>{});
     return FolderIndex::unlisted();
@@ -159,7 +160,8 @@ FolderIndex WinFileSystem::indexFolder(const std::filesystem::path& dir) {
   return FolderIndex(names);
 }
 
-std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& dir, const std::string& name) {
+std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& dir,
+                                                   const std::string& name) {
   // Names on Windows are matched without regard to case already; the lookup
   // gives the name as stored. Wildcards would match other names.
   if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
@@ -190,7 +192,8 @@ FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long l
   // A device named like a slot file (CON, NUL, a pipe) is no file.
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handle.get(), &size)) raiseWindowsError(GetLastError(), counter, "cannot read its length", path);
+  if (!GetFileSizeEx(handle.get(), &size))
+    raiseWindowsError(GetLastError(), counter, "cannot read its length", path);
   file.exists = true;
   file.length = size.QuadPart;
   std::size_t wanted = static_cast<std::size_t>(std::max(0LL, std::min(count, file.length)));
@@ -227,8 +230,8 @@ std::unique_ptr<OutputFile> WinFileSystem::openForReplacing(const std::filesyste
 // A rename replaces a file only where it may be written and deleted, and
 // another program holding it open lets it.
 void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
-  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE | DELETE, fullSharing, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE | DELETE, fullSharing, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.valid()) return;
   DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) return;
@@ -255,11 +258,14 @@ std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::pat
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot open", path);
   DWORD written = 0;
-  if (WriteConsoleW(handle, L"", 0, &written, nullptr)) return std::make_unique<WinConsoleOutputFile>(handle, path);
+  if (WriteConsoleW(handle, L"", 0, &written, nullptr))
+    return std::make_unique<WinConsoleOutputFile>(handle, path);
   return std::make_unique<WinOutputFile>(handle, path);
 }
 
-bool WinFileSystem::deleteFile(const std::filesystem::path& path) { return DeleteFileW(apiPath(path).c_str()) != 0; }
+bool WinFileSystem::deleteFile(const std::filesystem::path& path) {
+  return DeleteFileW(apiPath(path).c_str()) != 0;
+}
 
 std::error_code WinFileSystem::listingError(const std::filesystem::path& dir) {
   std::vector<WIN32_FIND_DATAW> entries;

@@ -13,10 +13,8 @@ int errorCodeFor(std::uint32_t windowsError);
 class WinFileSystem : public FileSystem {
  public:
   FolderIndex indexFolder(const std::filesystem::path& dir) override;
-  std::optional<std::string> findFile(const std::filesystem::path& dir,
-                                      const std::string& name) override;
-  FileStart readFileStart(const std::filesystem::path& path, long long count,
-                          int counter) override;
+  std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) override;
+  FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
   std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
   void checkReplaceable(const std::filesystem::path& path) override;

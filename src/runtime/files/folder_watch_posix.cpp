@@ -42,7 +42,8 @@ class PosixFolderWatch : public FolderWatch {
                                (error == EMFILE ? limitHint("inotify instances", "max_user_instances") : ""));
     }
     struct stat info {};
-    if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0 || ::stat(folder.c_str(), &info) != 0) {
+    if (inotify_add_watch(fd_, folder.c_str(), watchedEvents | IN_ONLYDIR) < 0 ||
+        ::stat(folder.c_str(), &info) != 0) {
       int error = errno;
       ::close(fd_);
       throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + std::strerror(error) +
@@ -92,8 +93,10 @@ class PosixFolderWatch : public FolderWatch {
         if (event->mask & IN_MOVE_SELF) return gone("it was moved or renamed");
         if (event->mask & IN_UNMOUNT) return gone("its disk was unmounted");
         wake.kind = FolderWake::Kind::changed;
-        if (event->mask & IN_Q_OVERFLOW) wake.anyName = true;
-        else if (event->len > 0) wake.names.emplace_back(event->name);
+        if (event->mask & IN_Q_OVERFLOW)
+          wake.anyName = true;
+        else if (event->len > 0)
+          wake.names.emplace_back(event->name);
       }
     }
     return wake;
@@ -103,8 +106,9 @@ class PosixFolderWatch : public FolderWatch {
   // moved, or a link on the way pointed elsewhere, leaves the watch on a
   // folder the path no longer names, whose files the program would not
   // read. Told apart by the folder's identity.
-  static constexpr const char* movedAway = "its path no longer leads to it (a folder above it was moved, or a link "
-                                           "on the way changed)";
+  static constexpr const char* movedAway =
+      "its path no longer leads to it (a folder above it was moved, or a link "
+      "on the way changed)";
   bool pathLeadsHere() const {
     struct stat info {};
     return ::stat(folder_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;

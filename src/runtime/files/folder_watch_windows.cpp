@@ -37,10 +37,11 @@ class WinFolderWatch : public FolderWatch {
  public:
   explicit WinFolderWatch(const std::filesystem::path& folder) : folder_(folder), buffer_(16 * 1024) {
     folderHandle_ = CreateFileW(apiPath(folder).c_str(), FILE_LIST_DIRECTORY,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     if (folderHandle_ == INVALID_HANDLE_VALUE)
-      throw std::runtime_error(shownText(utf8OfPath(folder)) + ": cannot watch: " + windowsErrorWords(GetLastError()));
+      throw std::runtime_error(shownText(utf8OfPath(folder)) +
+                               ": cannot watch: " + windowsErrorWords(GetLastError()));
     overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (overlapped_.hEvent == nullptr || !startReading()) {
       DWORD error = GetLastError();
@@ -91,7 +92,8 @@ class WinFolderWatch : public FolderWatch {
  private:
   bool startReading() {
     ResetEvent(overlapped_.hEvent);
-    reading_ = ReadDirectoryChangesW(folderHandle_, buffer_.data(), static_cast<DWORD>(buffer_.size() * sizeof(DWORD)), FALSE,
+    reading_ = ReadDirectoryChangesW(folderHandle_, buffer_.data(),
+                                     static_cast<DWORD>(buffer_.size() * sizeof(DWORD)), FALSE,
                                      watchedChanges, nullptr, &overlapped_, nullptr) != 0;
     return reading_;
   }
@@ -135,13 +137,14 @@ class WinFolderWatch : public FolderWatch {
   // Whether the folder's path still names the folder the watch holds: the
   // same volume and file index.
   bool pathLeadsHere() const {
-    Handle named(CreateFileW(apiPath(folder_).c_str(), FILE_READ_ATTRIBUTES, fullSharing, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle named(CreateFileW(apiPath(folder_).c_str(), FILE_READ_ATTRIBUTES, fullSharing, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION heldInfo{}, namedInfo{};
     return named.valid() && GetFileInformationByHandle(folderHandle_, &heldInfo) &&
            GetFileInformationByHandle(named.get(), &namedInfo) &&
            heldInfo.dwVolumeSerialNumber == namedInfo.dwVolumeSerialNumber &&
-           heldInfo.nFileIndexHigh == namedInfo.nFileIndexHigh && heldInfo.nFileIndexLow == namedInfo.nFileIndexLow;
+           heldInfo.nFileIndexHigh == namedInfo.nFileIndexHigh &&
+           heldInfo.nFileIndexLow == namedInfo.nFileIndexLow;
   }
 
   void closeHandles() {

@@ -41,8 +41,8 @@ inline std::wstring apiPath(const std::filesystem::path& path) {
 // (ERROR_FILE_NOT_FOUND for an empty listing is no failure).
 inline bool listFolderEntries(const std::filesystem::path& dir, std::vector<WIN32_FIND_DATAW>& entries) {
   WIN32_FIND_DATAW entry;
-  HANDLE listing = FindFirstFileExW(apiPath(dir / L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
-                                    nullptr, 0);
+  HANDLE listing = FindFirstFileExW(apiPath(dir / L"*").c_str(), FindExInfoBasic, &entry,
+                                    FindExSearchNameMatch, nullptr, 0);
   if (listing == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     std::wstring_view name = entry.cFileName;

@@ -18,8 +18,8 @@ Console::Console(Terminal& terminal) : terminal_(terminal) {}
 void Console::setTextColour(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
     raiseError(errIllegalFunctionCall, atTextColour, "a colour outside its range");
-  attribute_ = static_cast<unsigned char>((foreground & 15) | ((background & 7) << 4) |
-                                          (foreground >= 16 ? 128 : 0));
+  attribute_ =
+      static_cast<unsigned char>((foreground & 15) | ((background & 7) << 4) | (foreground >= 16 ? 128 : 0));
 }
 
 void Console::clearScreen() {

@@ -45,22 +45,22 @@ constexpr std::array<char32_t, 256> glyphs = {
 
 // One character per byte, in byte order.
 constexpr char asciiLookAlikes[] =
-    " oO****.#o#mfdd*"    // 00
-    "><|!PS_|^v><L-^v"    // 10
-    " !\"#$%&'()*+,-./"   // 20
-    "0123456789:;<=>?"    // 30
-    "@ABCDEFGHIJKLMNO"    // 40
-    "PQRSTUVWXYZ[\\]^_"   // 50
-    "`abcdefghijklmno"    // 60
-    "pqrstuvwxyz{|}~^"    // 70
-    "CueaaaaceeeiiiAA"    // 80
-    "EaAooouuyOUcLYPf"    // 90
-    "aiounNao?--//!<>"    // A0
-    ":%#|++++++|+++++"    // B0
-    "++++-++++++++=++"    // C0
-    "+++++++++++#_[]\""   // D0
-    "aBGpSsutFOOd8fen"    // E0
-    "=+><()/~o..vn2# ";   // F0
+    " oO****.#o#mfdd*"   // 00
+    "><|!PS_|^v><L-^v"   // 10
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"   // 30
+    "@ABCDEFGHIJKLMNO"   // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"   // 60
+    "pqrstuvwxyz{|}~^"   // 70
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--//!<>"   // A0
+    ":%#|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#_[]\""  // D0
+    "aBGpSsutFOOd8fen"   // E0
+    "=+><()/~o..vn2# ";  // F0
 static_assert(sizeof asciiLookAlikes == 257, "one look-alike per byte");
 
 }  // namespace
@@ -120,7 +120,8 @@ std::string cp437TextShown(const std::string& bytes, bool utf8) {
 
 std::string cp437TextShownPadded(const std::string& bytes, int columns, bool utf8) {
   std::string shown = cp437TextShown(bytes, utf8);
-  if (columns > static_cast<int>(bytes.size())) shown.append(static_cast<size_t>(columns) - bytes.size(), ' ');
+  if (columns > static_cast<int>(bytes.size()))
+    shown.append(static_cast<size_t>(columns) - bytes.size(), ' ');
   return shown;
 }
 

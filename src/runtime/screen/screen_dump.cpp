@@ -9,9 +9,7 @@ namespace km {
 
 namespace {
 
-bool looksBlank(unsigned char character) {
-  return character == ' ' || character == 0 || character == 255;
-}
+bool looksBlank(unsigned char character) { return character == ' ' || character == 0 || character == 255; }
 
 // A trailing cell may be left out when it shows nothing but the default
 // background.

@@ -82,8 +82,10 @@ int WinEndRequests::take() { return endRequest.exchange(0); }
 int WinEndRequests::pending() {
   if (breakKey_ == BreakKey::isKey) return endRequest;
   if (seen_ == 0) {
-    if (int request = take()) seen_ = request;
-    else if (takeBreak()) seen_ = breakRequest;
+    if (int request = take())
+      seen_ = request;
+    else if (takeBreak())
+      seen_ = breakRequest;
   }
   return seen_;
 }

@@ -36,7 +36,7 @@ class WinEndRequests : public EndRequests {
 
  private:
   BreakKey breakKey_;
-  int seen_ = 0;  // endsProgram: what pending() has given
+  int seen_ = 0;          // endsProgram: what pending() has given
   void* wake_ = nullptr;  // HANDLE
   bool released_ = false;
 };

@@ -54,7 +54,8 @@ struct UnregisterUnlessKept {
 
 }  // namespace
 
-TemporaryPath::TemporaryPath(const std::filesystem::path& path, Kind kind, const std::function<void()>& make) {
+TemporaryPath::TemporaryPath(const std::filesystem::path& path, Kind kind,
+                             const std::function<void()>& make) {
   EndRequestsDeferred hold;
   entry_ = registerPath(path, kind);
   UnregisterUnlessKept guard{entry_};

@@ -242,8 +242,7 @@ GroupedKey groupUtf8(std::span<const int> codes, bool final) {
     return oneKey(keys::extended(noScanCode), 1);  // a stray byte, no character
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= codes.size())
-      return final ? oneKey(keys::extended(noScanCode), i) : needMore();
+    if (i >= codes.size()) return final ? oneKey(keys::extended(noScanCode), i) : needMore();
     if (!isContinuation(codes[i])) return oneKey(keys::extended(noScanCode), i);  // cut short
     codePoint = (codePoint << 6) | static_cast<char32_t>(codes[i] & 0x3F);
   }

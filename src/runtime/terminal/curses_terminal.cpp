@@ -94,7 +94,8 @@ std::string terminalTypeProblem() {
   char* cursorAddress = tigetstr("cup");
   del_curterm(set_curterm(nullptr));
   if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1))
-    return "TERM=" + term + ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)";
+    return "TERM=" + term +
+           ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)";
   return "";
 }
 

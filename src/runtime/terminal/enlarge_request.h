@@ -25,7 +25,8 @@ inline bool leavesEnlargeRequest(const InputEvent& event) {
 // The line on stderr after such an end.
 inline std::string enlargeRequestEnd(int columns, int rows, const std::string& display) {
   return "ended at the request to enlarge the " + display + " to " + std::to_string(screenColumns) + "x" +
-         std::to_string(screenRows) + " (it was " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
+         std::to_string(screenRows) + " (it was " + std::to_string(columns) + "x" + std::to_string(rows) +
+         ")";
 }
 
 }  // namespace km

@@ -6,9 +6,7 @@
 
 namespace km::keys {
 
-inline std::string extended(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
+inline std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 inline const std::string enter = "\r";
 inline const std::string escape = "\x1b";

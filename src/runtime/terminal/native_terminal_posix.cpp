@@ -13,9 +13,7 @@ namespace km {
 
 bool standardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
-std::unique_ptr<InteractiveTerminal> openInteractiveTerminal() {
-  return std::make_unique<CursesTerminal>();
-}
+std::unique_ptr<InteractiveTerminal> openInteractiveTerminal() { return std::make_unique<CursesTerminal>(); }
 
 bool outputIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 

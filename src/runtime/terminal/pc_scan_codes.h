@@ -44,9 +44,9 @@ constexpr std::array<ModifiedScanCodes, 12> functionKeys = {{
 }};
 
 // Other extended keys of the PC keyboard.
-constexpr int backTab = 15;        // Shift+Tab
-constexpr int ctrlAt = 3;          // Ctrl+@ (Ctrl+2): a lone NUL would read as half a key
-constexpr int keypadCentre = 76;   // keypad 5 without Num Lock
+constexpr int backTab = 15;       // Shift+Tab
+constexpr int ctrlAt = 3;         // Ctrl+@ (Ctrl+2): a lone NUL would read as half a key
+constexpr int keypadCentre = 76;  // keypad 5 without Num Lock
 
 // The scan code of key with the modifiers held. Alt, Ctrl and Shift alone
 // have a PC code each; a combination of them has none.
@@ -68,19 +68,32 @@ constexpr std::optional<int> altScanCode(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
   if (c >= '1' && c <= '9') return 120 + (c - '1');
   switch (c) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return std::nullopt;
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    default:
+      return std::nullopt;
   }
 }
 

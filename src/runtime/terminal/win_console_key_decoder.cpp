@@ -70,16 +70,26 @@ bool isModifierAlone(std::uint16_t virtualKey) {
 
 const ModifiedScanCodes* extendedKeyOf(std::uint16_t virtualKey) {
   switch (virtualKey) {
-    case vk::up: return &upKey;
-    case vk::down: return &downKey;
-    case vk::left: return &leftKey;
-    case vk::right: return &rightKey;
-    case vk::home: return &homeKey;
-    case vk::end: return &endKey;
-    case vk::pageUp: return &pageUpKey;
-    case vk::pageDown: return &pageDownKey;
-    case vk::insert: return &insertKey;
-    case vk::del: return &deleteKey;
+    case vk::up:
+      return &upKey;
+    case vk::down:
+      return &downKey;
+    case vk::left:
+      return &leftKey;
+    case vk::right:
+      return &rightKey;
+    case vk::home:
+      return &homeKey;
+    case vk::end:
+      return &endKey;
+    case vk::pageUp:
+      return &pageUpKey;
+    case vk::pageDown:
+      return &pageDownKey;
+    case vk::insert:
+      return &insertKey;
+    case vk::del:
+      return &deleteKey;
   }
   if (virtualKey >= vk::f1 && virtualKey <= vk::f12) return &functionKeys[virtualKey - vk::f1];
   return nullptr;
@@ -109,10 +119,14 @@ char16_t characterOfKey(std::uint16_t virtualKey) {
 // come without it (some consoles give Esc no character).
 char16_t fixedCharacterOf(std::uint16_t virtualKey) {
   switch (virtualKey) {
-    case vk::backspace: return u'\b';
-    case vk::tab: return u'\t';
-    case vk::enter: return u'\r';
-    case vk::escape: return 0x1B;
+    case vk::backspace:
+      return u'\b';
+    case vk::tab:
+      return u'\t';
+    case vk::enter:
+      return u'\r';
+    case vk::escape:
+      return 0x1B;
   }
   return 0;
 }

@@ -60,10 +60,10 @@ class WinConsoleTerminal : public InteractiveTerminal {
   // The console's input is gone without a close event: ends as a close.
   [[noreturn]] void endOnLostConsole();
 
-  WinEndRequests signals_;  // first: the handler is in place before the console is changed
+  WinEndRequests signals_;               // first: the handler is in place before the console is changed
   std::unique_ptr<SavedConsole> saved_;  // also holds the console handles
-  int originRow_ = 0;       // buffer row of the model's row 1
-  int originColumn_ = 0;    // buffer column of the model's column 1
+  int originRow_ = 0;                    // buffer row of the model's row 1
+  int originColumn_ = 0;                 // buffer column of the model's column 1
   int windowColumns_ = 0;
   int windowRows_ = 0;
 

@@ -46,8 +46,12 @@ CONSOLE_SCREEN_BUFFER_INFO bufferInfo(HANDLE output) {
   return info;
 }
 
-int windowColumnsOf(const CONSOLE_SCREEN_BUFFER_INFO& info) { return info.srWindow.Right - info.srWindow.Left + 1; }
-int windowRowsOf(const CONSOLE_SCREEN_BUFFER_INFO& info) { return info.srWindow.Bottom - info.srWindow.Top + 1; }
+int windowColumnsOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+int windowRowsOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  return info.srWindow.Bottom - info.srWindow.Top + 1;
+}
 
 void putBack(SavedConsole& saved) noexcept {
   if (!saved.active) return;
@@ -206,15 +210,16 @@ void WinConsoleTerminal::readEvents(std::vector<InputEvent>& typed) {
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      std::optional<InputEvent> event = decodeConsoleKey(
-          {key.bKeyDown != FALSE, key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar),
-           key.dwControlKeyState});
+      std::optional<InputEvent> event =
+          decodeConsoleKey({key.bKeyDown != FALSE, key.wVirtualKeyCode,
+                            static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
       if (!event) continue;
       // While the screen is not in view, keys are not passed on: nothing the
       // user cannot see may change. The break key still is, and the keys
       // that leave the request end the program.
       if (tooSmall_ && !event->isBreak) {
-        if (leavesEnlargeRequest(*event)) throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_, "console window")};
+        if (leavesEnlargeRequest(*event))
+          throw ProgramEnd{0, 0, enlargeRequestEnd(windowColumns_, windowRows_, "console window")};
         continue;
       }
       for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) typed.push_back(*event);
@@ -240,7 +245,8 @@ void WinConsoleTerminal::waitForInput(int timeoutMs) {
   readEvents(pending_);
   if (!pending_.empty()) return;
   HANDLE watched[2] = {saved_->input, signals_.wakeEvent()};
-  if (WaitForMultipleObjects(2, watched, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs)) == WAIT_FAILED)
+  if (WaitForMultipleObjects(2, watched, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs)) ==
+      WAIT_FAILED)
     endOnLostConsole();
   lastLook_ = {};  // the next collectInput looks at once
   // Not every console reports a smaller window as an event: look at each wake.

@@ -59,7 +59,8 @@ std::string shownText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   forEachCharacter(text, [&](std::string_view character, bool safe) {
-    if (safe) shown.append(character);
+    if (safe)
+      shown.append(character);
     else
       for (char byte : character) appendEscaped(shown, static_cast<unsigned char>(byte));
   });

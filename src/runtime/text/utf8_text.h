@@ -13,7 +13,8 @@ namespace km {
 inline std::size_t wholeUtf8Length(std::string_view text) {
   std::size_t end = text.size();
   std::size_t start = end;
-  while (start > 0 && end - start < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+  while (start > 0 && end - start < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+    --start;
   if (start == 0) return end;
   auto lead = static_cast<unsigned char>(text[start - 1]);
   std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;

@@ -26,8 +26,8 @@ inline std::string windowsErrorWords(DWORD error) {
       error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string words = length > 0 ? utf8OfWide(text) : std::string();
   if (text != nullptr) LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
-                            words.back() == '.'))
+  while (!words.empty() &&
+         (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' || words.back() == '.'))
     words.pop_back();
   return words.empty() ? "error " + std::to_string(error) : words;
 }

@@ -12,8 +12,8 @@
 
 namespace km::test {
 
-inline ComparedGame comparedGame(const SavedGameWriter& writer, std::optional<int> slot, const std::string& file,
-                                 std::optional<std::string> title) {
+inline ComparedGame comparedGame(const SavedGameWriter& writer, std::optional<int> slot,
+                                 const std::string& file, std::optional<std::string> title) {
   FileStart start;
   start.exists = true;
   start.bytes = writer.bytes();

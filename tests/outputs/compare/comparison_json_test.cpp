@@ -35,11 +35,19 @@ TEST(ComparisonJson, ParsedBackFieldByField) {
   ASSERT_GE(units.size(), 3u);
   EXPECT_EQ(units[0]["change"], "changed");
   EXPECT_EQ(units[0]["name"], "Pz IVG");
-  EXPECT_EQ(units[0]["before"], (Json{{"index", 1}, {"id", "A0"}, {"experience", 65},
-                                      {"morale", 62}, {"damage", 0}, {"status", 1},
+  EXPECT_EQ(units[0]["before"], (Json{{"index", 1},
+                                      {"id", "A0"},
+                                      {"experience", 65},
+                                      {"morale", 62},
+                                      {"damage", 0},
+                                      {"status", 1},
                                       {"status_text", "----"}}));
-  EXPECT_EQ(units[0]["after"], (Json{{"index", 1}, {"id", "A0"}, {"experience", 71},
-                                     {"morale", 60}, {"damage", 3}, {"status", 10},
+  EXPECT_EQ(units[0]["after"], (Json{{"index", 1},
+                                     {"id", "A0"},
+                                     {"experience", 71},
+                                     {"morale", 60},
+                                     {"damage", 3},
+                                     {"status", 10},
                                      {"status_text", "-KO-"}}));
   EXPECT_EQ(units[1]["change"], "gone");
   EXPECT_EQ(units[1]["name"], "Smith, J.");
@@ -58,8 +66,13 @@ TEST(ComparisonJson, ParsedBackFieldByField) {
   const Json& leaders = document["sides"][0]["leaders"];
   EXPECT_EQ(leaders[0]["change"], "changed");
   EXPECT_EQ(leaders[0]["name"], "Kessler");
-  EXPECT_EQ(leaders[0]["before"], (Json{{"index", 1}, {"rank", 7}, {"rank_text", "MAJ"},
-                                        {"inf", 51}, {"art", 77}, {"amr", 62}, {"ral", 62},
+  EXPECT_EQ(leaders[0]["before"], (Json{{"index", 1},
+                                        {"rank", 7},
+                                        {"rank_text", "MAJ"},
+                                        {"inf", 51},
+                                        {"art", 77},
+                                        {"amr", 62},
+                                        {"ral", 62},
                                         {"kills", 4}}));
   EXPECT_EQ(leaders[0]["after"]["rank_text"], "LTC");
   EXPECT_EQ(leaders[0]["after"]["kills"], 6);
@@ -100,7 +113,8 @@ TEST(ComparisonJson, PathsAsGivenInUtf8) {
     games.after.file = c.file;
     std::ostringstream out;
     writeComparisonJson(out, "savefile", games.before, games.after, games.comparison);
-    EXPECT_NE(out.str().find("\"file\":\"" + c.written + "\""), std::string::npos) << out.str().substr(0, 300);
+    EXPECT_NE(out.str().find("\"file\":\"" + c.written + "\""), std::string::npos)
+        << out.str().substr(0, 300);
     EXPECT_EQ(Json::parse(out.str())["after"]["file"], Json::parse("\"" + c.written + "\""));
   }
 }

@@ -106,13 +106,16 @@ TEST(MatchUnits, PairsByTheThreeStepsInTheComparisonsOrder) {
        {unit(1, "Tiger", "A0")},
        {unit(1, "Tiger ", "A0")},
        {{0, none}, {none, 0}}},
-      {"an empty earlier list: everything new", {}, {unit(1, "Pz IVG", "A0"), unit(2, "Tiger", "A1")},
+      {"an empty earlier list: everything new",
+       {},
+       {unit(1, "Pz IVG", "A0"), unit(2, "Tiger", "A1")},
        {{none, 0}, {none, 1}}},
-      {"an empty later list: everything gone", {unit(1, "Pz IVG", "A0"), unit(2, "Tiger", "A1")}, {},
+      {"an empty later list: everything gone",
+       {unit(1, "Pz IVG", "A0"), unit(2, "Tiger", "A1")},
+       {},
        {{0, none}, {1, none}}},
   };
-  for (const UnitCase& c : cases)
-    EXPECT_EQ(shown(matchUnits(c.before, c.after)), shown(c.pairs)) << c.what;
+  for (const UnitCase& c : cases) EXPECT_EQ(shown(matchUnits(c.before, c.after)), shown(c.pairs)) << c.what;
 }
 
 struct LeaderCase {

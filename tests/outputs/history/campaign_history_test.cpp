@@ -55,8 +55,11 @@ TEST(CampaignHistory, JsonThreadsEachEntryThroughTheBattles) {
     const char* name;
     const char* experience;
   };
-  const Expected expected[] = {{"Pz IVG", "65 71 75 80"},  {"Pz IVG", "50 52 52 ."}, {"Tiger I", "70 . . ."},
-                               {"StuG IIIG", ". 40 45 47"}, {"Tiger I", ". . 70 72"}};
+  const Expected expected[] = {{"Pz IVG", "65 71 75 80"},
+                               {"Pz IVG", "50 52 52 ."},
+                               {"Tiger I", "70 . . ."},
+                               {"StuG IIIG", ". 40 45 47"},
+                               {"Tiger I", ". . 70 72"}};
   ASSERT_EQ(units.size(), std::size(expected));
   for (size_t h = 0; h < units.size(); ++h) {
     EXPECT_EQ(units[h]["name"], expected[h].name) << h;
@@ -108,14 +111,16 @@ TEST(CampaignHistory, SeveralSlotsAreOneCampaign) {
   EXPECT_FALSE(json.contains("slot"));
   EXPECT_EQ(json["slots"], (Json{3, 4, 5}));
   // Beside the snapshot's name and time.
-  EXPECT_NE(document.find(
-                R"({"snapshot":"20261221T100000Z_SAVE004","slot":4,"recorded":"2026-12-21T10:00:00Z","title":"Battle 2"})"),
-            std::string::npos);
+  EXPECT_NE(
+      document.find(
+          R"({"snapshot":"20261221T100000Z_SAVE004","slot":4,"recorded":"2026-12-21T10:00:00Z","title":"Battle 2"})"),
+      std::string::npos);
 
   std::string csv = historyCsv(std::nullopt, history);
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-            "snapshot,slot,recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,"
-            "rank,rank_text,inf,art,amr,ral,kills");
+  EXPECT_EQ(
+      csv.substr(0, csv.find("\r\n")),
+      "snapshot,slot,recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,"
+      "rank,rank_text,inf,art,amr,ral,kills");
   EXPECT_NE(csv.find("\r\n20261223T100000Z_SAVE005,5,2026-12-23T10:00:00Z,1,unit,1,Pz IVG,2,A0,80,"),
             std::string::npos);
 

@@ -38,9 +38,10 @@ TEST(HistoryCsv, ARowPerEntryPerSnapshotInOrder) {
   EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);  // CR LF
   std::vector<std::vector<std::string>> rows = csvRows(csv);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"snapshot", "recorded", "side", "kind", "history", "name", "index", "id",
-                                               "experience", "morale", "damage", "status", "status_text", "rank",
-                                               "rank_text", "inf", "art", "amr", "ral", "kills"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{
+                         "snapshot",  "recorded",   "side",   "kind",   "history", "name",        "index",
+                         "id",        "experience", "morale", "damage", "status",  "status_text", "rank",
+                         "rank_text", "inf",        "art",    "amr",    "ral",     "kills"}));
   // Battle 1: 3 units and 2 leaders of side 1, 1 unit of side 2; battle 2:
   // 3 + 2 + 1; battle 3: 4 + 1 + 1; battle 4: 3 + 2 + 1.
   ASSERT_EQ(rows.size(), 1u + 6 + 6 + 6 + 6);
@@ -52,12 +53,46 @@ TEST(HistoryCsv, ARowPerEntryPerSnapshotInOrder) {
             "1u1 1u2 1u4 1l1 1l2 2u1 "
             "1u1 1u2 1u4 1u5 1l1 2u1 "
             "1u1 1u4 1u5 1l1 1l3 2u1 ");
-  EXPECT_EQ(rows[13], (std::vector<std::string>{"20261222T100000Z_SAVE007", "2026-12-22T10:00:00Z", "1", "unit", "1",
-                                                "Pz IVG", "2", "A0", "75", "60", "0", "1", "----", "", "", "", "", "",
-                                                "", ""}));
-  EXPECT_EQ(rows[23], (std::vector<std::string>{"20261223T100000Z_SAVE007", "2026-12-23T10:00:00Z", "1", "leader", "3",
-                                                "Vogt", "2", "", "", "", "", "", "", "2", "CPL", "50", "60", "70",
-                                                "80", "3"}));
+  EXPECT_EQ(rows[13], (std::vector<std::string>{"20261222T100000Z_SAVE007",
+                                                "2026-12-22T10:00:00Z",
+                                                "1",
+                                                "unit",
+                                                "1",
+                                                "Pz IVG",
+                                                "2",
+                                                "A0",
+                                                "75",
+                                                "60",
+                                                "0",
+                                                "1",
+                                                "----",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                ""}));
+  EXPECT_EQ(rows[23], (std::vector<std::string>{"20261223T100000Z_SAVE007",
+                                                "2026-12-23T10:00:00Z",
+                                                "1",
+                                                "leader",
+                                                "3",
+                                                "Vogt",
+                                                "2",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "2",
+                                                "CPL",
+                                                "50",
+                                                "60",
+                                                "70",
+                                                "80",
+                                                "3"}));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(HistoryText, EachHistoryWithinEightyColumns) {
     for (const std::string& battle : campaignBattles()) battles.push_back(battle);
   std::ostringstream many;
   writeHistoryText(many, "Savefile", 7, historyOf(battles), false);
-  EXPECT_NE(many.str().find("Side 1 units: experience in snapshots 4 to 12 (the last 9 of 12)\n"), std::string::npos);
+  EXPECT_NE(many.str().find("Side 1 units: experience in snapshots 4 to 12 (the last 9 of 12)\n"),
+            std::string::npos);
   EXPECT_NE(many.str().find("Side 1 leaders: rank and kills in snapshots 7 to 12 (the last 6 of 12)\n"),
             std::string::npos);
   // A thousand and more: the snapshot numbers of the heading stay apart.

@@ -23,7 +23,8 @@ std::string addSnapshot(Journal& journal, int second) {
   NewSnapshot snapshot;
   snapshot.recorded = christmas + std::chrono::seconds(second);
   snapshot.stem = "SAVE007";
-  snapshot.facts = {"savefile", 7, "Winter line", "", "2026-12-25T10:30:58Z", 9, "SAVE007.DAT", "SAVE007.CMT"};
+  snapshot.facts = {"savefile",   7, "Winter line", "", "2026-12-25T10:30:58Z", 9, "SAVE007.DAT",
+                    "SAVE007.CMT"};
   snapshot.savedGame = std::string("game\0\xff\x80zz", 9);
   snapshot.comment = "Winter line";
   return journal.add(std::move(snapshot));
@@ -53,13 +54,16 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
        "SAVE007.DAT holds 4 bytes, 9 were kept"},
       {"the comment cut short", [](const fs::path& s) { fs::resize_file(s / "SAVE007.CMT", 3); },
        "SAVE007.CMT is not the file that was kept (its SHA-256 differs)"},
-      {"the comment deleted", [](const fs::path& s) { fs::remove(s / "SAVE007.CMT"); }, "SAVE007.CMT is missing"},
-      {"the saved game deleted", [](const fs::path& s) { fs::remove(s / "SAVE007.DAT"); }, "SAVE007.DAT is missing"},
+      {"the comment deleted", [](const fs::path& s) { fs::remove(s / "SAVE007.CMT"); },
+       "SAVE007.CMT is missing"},
+      {"the saved game deleted", [](const fs::path& s) { fs::remove(s / "SAVE007.DAT"); },
+       "SAVE007.DAT is missing"},
       {"snapshot.json deleted", [](const fs::path& s) { fs::remove(s / "snapshot.json"); },
        "snapshot.json is missing"},
       {"snapshot.json cut short", [](const fs::path& s) { fs::resize_file(s / "snapshot.json", 30); },
        "snapshot.json is not a snapshot's (cut short or changed)"},
-      {"the files' names left out, as another program may", [](const fs::path& s) {
+      {"the files' names left out, as another program may",
+       [](const fs::path& s) {
          std::ifstream in(s / "snapshot.json");
          std::string text(std::istreambuf_iterator<char>(in), {});
          for (const std::string key : {"\"file\":\"SAVE007.DAT\",", "\"comment_file\":\"SAVE007.CMT\","})
@@ -68,7 +72,8 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
          fs::rename(s / "SAVE007.DAT", s / "save007.dat");
        },
        ""},
-      {"a hash changed", [](const fs::path& s) {
+      {"a hash changed",
+       [](const fs::path& s) {
          std::ifstream in(s / "snapshot.json");
          std::string text(std::istreambuf_iterator<char>(in), {});
          char& digit = text[text.find("\"sha256\":\"") + 10];

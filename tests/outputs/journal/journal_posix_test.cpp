@@ -24,13 +24,14 @@ TEST(JournalOnDisk, OnlyItsOwnTemporaryFoldersLeftLongAgoAreRemoved) {
     std::ofstream(folder.path() / name / "SAVE007.DAT") << "part";
     if (old) fs::last_write_time(folder.path() / name, longAgo);
   };
-  makeFolder(".kestrelmark-1234.tmp", true);      // left by a kill: removed
-  makeFolder(".kestrelmark-5678.tmp", false);     // perhaps being written: stays
-  makeFolder(".kestrelmark-notes.tmp", true);     // not a name it gives: stays
-  makeFolder("20261225T090000Z_SAVE007", true);   // a folder of the pattern: stays
+  makeFolder(".kestrelmark-1234.tmp", true);     // left by a kill: removed
+  makeFolder(".kestrelmark-5678.tmp", false);    // perhaps being written: stays
+  makeFolder(".kestrelmark-notes.tmp", true);    // not a name it gives: stays
+  makeFolder("20261225T090000Z_SAVE007", true);  // a folder of the pattern: stays
   journal.removeStaleTemporaries();
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".kestrelmark-5678.tmp", ".kestrelmark-notes.tmp",
                                             "20261225T090000Z_SAVE007"}));

@@ -29,7 +29,7 @@ TEST(SnapshotNames, ReadBackOrRefused) {
       {"20261225T103107Z_SAVE007-2", true, "SAVE007", 2},
       {"20261225T103107Z_EMAIL2-13", true, "EMAIL2", 13},
       {"20261225T103107Z_save007", true, "save007", 1},
-      {"20261225T103107Z_SAVE007-1", true, "SAVE007-1", 1},   // -1 is never given: part of the stem
+      {"20261225T103107Z_SAVE007-1", true, "SAVE007-1", 1},    // -1 is never given: part of the stem
       {"20261225T103107Z_SAVE007-02", true, "SAVE007-02", 1},  // nor a leading zero
       {"20261225T103107Z_", false, "", 0},
       {"20261225T103107_SAVE007", false, "", 0},
@@ -49,14 +49,21 @@ TEST(SnapshotNames, ReadBackOrRefused) {
     EXPECT_EQ(name->folderName(), c.folder);
   }
   // Recorded time first, then the number: -10 after -9, the first before -2.
-  EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007-9"), *parseSnapshotName("20261225T103107Z_SAVE007-10"));
+  EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007-9"),
+            *parseSnapshotName("20261225T103107Z_SAVE007-10"));
   EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007"), *parseSnapshotName("20261225T103107Z_SAVE007-2"));
   EXPECT_LT(*parseSnapshotName("20261225T103107Z_SAVE007-5"), *parseSnapshotName("20261225T103108Z_SAVE007"));
 }
 
 SnapshotFacts factsOfSlot7() {
-  return {"savefile", 7, "Caf\u00e9 \"line\", 1944", "2026-12-25T10:31:07Z", "2026-12-25T10:30:58Z", 27301,
-          "SAVE007.DAT", "SAVE007.CMT"};
+  return {"savefile",
+          7,
+          "Caf\u00e9 \"line\", 1944",
+          "2026-12-25T10:31:07Z",
+          "2026-12-25T10:30:58Z",
+          27301,
+          "SAVE007.DAT",
+          "SAVE007.CMT"};
 }
 
 TEST(SnapshotJson, KeysAsDocumentedAndReadBack) {
@@ -82,8 +89,9 @@ TEST(SnapshotJson, RefusesWhatIsNoSnapshotOrLeadsOutOfItsFolder) {
     return text;
   };
   for (const std::string& text :
-       {std::string(""), std::string("[]"), good.substr(0, good.size() / 2), with("\"slot\":7", "\"slot\":\"7\""),
-        with("\"bytes\":27301,", ""), with("SAVE007.DAT", "../SAVE007.DAT"), with("SAVE007.DAT", "C:SAVE007.DAT"),
+       {std::string(""), std::string("[]"), good.substr(0, good.size() / 2),
+        with("\"slot\":7", "\"slot\":\"7\""), with("\"bytes\":27301,", ""),
+        with("SAVE007.DAT", "../SAVE007.DAT"), with("SAVE007.DAT", "C:SAVE007.DAT"),
         with("SAVE007.CMT", "sub\\\\x"), with("SAVE007.CMT", "snapshot.json"), with("\"SAVE007.CMT\"", "7")})
     EXPECT_FALSE(parseSnapshotJson(text)) << text;
   // The recorded time only in its one form: it goes into data as it is.
@@ -153,7 +161,8 @@ class LoggingDisk : public DurableFiles {
     if (path == journal_) return "journal";
     if (path.parent_path() == journal_)
       return Journal::isTemporaryName(path.filename().string()) ? "T" : path.filename().string();
-    if (path.parent_path().parent_path() == journal_) return shown(path.parent_path()) + "/" + path.filename().string();
+    if (path.parent_path().parent_path() == journal_)
+      return shown(path.parent_path()) + "/" + path.filename().string();
     return path.string();
   }
   std::unique_ptr<DurableFiles> native_;
@@ -187,7 +196,8 @@ TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
   EXPECT_EQ(journal.add(snapshotAt(christmas, "second")), "20261225T103107Z_SAVE007-2");
   EXPECT_EQ(journal.add(snapshotAt(christmas + std::chrono::milliseconds(999), "third")),
             "20261225T103107Z_SAVE007-3");
-  EXPECT_EQ(journal.add(snapshotAt(christmas - std::chrono::seconds(61), "earlier")), "20261225T103006Z_SAVE007");
+  EXPECT_EQ(journal.add(snapshotAt(christmas - std::chrono::seconds(61), "earlier")),
+            "20261225T103006Z_SAVE007");
   // Named after a given folder when the clock is no later than its time.
   NewSnapshot after = snapshotAt(christmas - std::chrono::seconds(3600), "after");
   after.after = parseSnapshotName("20261225T103107Z_SAVE007-3");
@@ -220,11 +230,11 @@ TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
     if (json) std::ofstream(folder.path() / name / "snapshot.json") << *json;
   };
   const std::string broken = facts.substr(0, 20);
-  makeFolder(".kestrelmark-42.tmp", &facts);            // left by a killed run
-  makeFolder("20261225T103108Z_SAVE007", nullptr);      // no snapshot.json
-  makeFolder("20261225T103109Z_SAVE007", &broken);      // not whole
+  makeFolder(".kestrelmark-42.tmp", &facts);        // left by a killed run
+  makeFolder("20261225T103108Z_SAVE007", nullptr);  // no snapshot.json
+  makeFolder("20261225T103109Z_SAVE007", &broken);  // not whole
   makeFolder("backup of 20261225T103110Z_SAVE007", &facts);
-  folder.write("20261225T103111Z_SAVE007", facts);       // a file, not a folder
+  folder.write("20261225T103111Z_SAVE007", facts);  // a file, not a folder
   std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "kept");
@@ -288,7 +298,11 @@ TEST(JournalOnDisk, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
   const Case cases[] = {
       {"no keys", {"save007.dat", "Save007.Cmt"}, "", "save007.dat", "Save007.Cmt"},
       {"no keys, no comment file", {"SAVE007.DAT"}, "", "SAVE007.DAT", std::nullopt},
-      {"comment file null", {"SAVE007.DAT", "SAVE007.CMT"}, ",\"comment_file\":null", "SAVE007.DAT", std::nullopt},
+      {"comment file null",
+       {"SAVE007.DAT", "SAVE007.CMT"},
+       ",\"comment_file\":null",
+       "SAVE007.DAT",
+       std::nullopt},
       {"file named", {"GAME.DAT", "SAVE007.CMT"}, ",\"file\":\"GAME.DAT\"", "GAME.DAT", "SAVE007.CMT"},
       {"no keys, no saved game", {"SAVE007.CMT"}, "", std::nullopt, std::nullopt},
   };
@@ -307,8 +321,9 @@ TEST(JournalOnDisk, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
     std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
     if (!c.file) {
       EXPECT_TRUE(entries.empty()) << c.what;
-      EXPECT_EQ(notes, std::vector<std::string>{"20261225T103107Z_SAVE007 in the journal is passed over: "
-                                                "snapshot.json names no saved game, and there is no SAVE007.DAT"})
+      EXPECT_EQ(notes,
+                std::vector<std::string>{"20261225T103107Z_SAVE007 in the journal is passed over: "
+                                         "snapshot.json names no saved game, and there is no SAVE007.DAT"})
           << c.what;
       continue;
     }

@@ -44,11 +44,12 @@ std::string dataElementOf(const std::string& page) {
 }
 
 TEST(HtmlPage, HoldsTheDocumentWhateverItsTexts) {
-  Json document = {{"edition", "savefile"},
-                   {"slots",
-                    {{{"slot", 1},
-                      {"title", "</script><img src=x onerror=alert(1)>"},
-                      {"names", {"<!--", "-->", "</SCRIPT >", "&lt;", "\xe2\x80\xa8\xe2\x80\xa9", "\"'`"}}}}}};
+  Json document = {
+      {"edition", "savefile"},
+      {"slots",
+       {{{"slot", 1},
+         {"title", "</script><img src=x onerror=alert(1)>"},
+         {"names", {"<!--", "-->", "</SCRIPT >", "&lt;", "\xe2\x80\xa8\xe2\x80\xa9", "\"'`"}}}}}};
   for (PageKind kind : {PageKind::report, PageKind::comparison, PageKind::history}) {
     std::ostringstream page;
     writeHtmlPage(page, kind, document.dump());
@@ -63,12 +64,14 @@ TEST(HtmlPage, HoldsTheDocumentWhateverItsTexts) {
 // (U+2028 is three bytes) is still found.
 TEST(HtmlPageWriter, EscapesAcrossPiecesAndBuffers) {
   std::string shortDocument = "[\"<a>\xe2\x80\xa8&\xe2\x80\xa9\xe2\x80\xa6\"]";
-  std::string longDocument = "[\"" + std::string(64 * 1024 - 3, 'a') + "\xe2\x80\xa8" + std::string(70000, '<') + "\"]";
+  std::string longDocument =
+      "[\"" + std::string(64 * 1024 - 3, 'a') + "\xe2\x80\xa8" + std::string(70000, '<') + "\"]";
   for (const std::string& document : {shortDocument, longDocument}) {
     for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{4096}, document.size()}) {
       std::ostringstream out;
       HtmlPageWriter page(out, PageKind::report);
-      for (size_t at = 0; at < document.size(); at += piece) page.data() << document.substr(at, piece) << std::flush;
+      for (size_t at = 0; at < document.size(); at += piece)
+        page.data() << document.substr(at, piece) << std::flush;
       page.finish();
       EXPECT_EQ(dataElementOf(out.str()), jsonForScriptElement(document)) << "pieces of " << piece;
     }
@@ -93,9 +96,11 @@ TEST(HtmlPage, HoldsTheEntryFieldsOfTheRecords) {
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-      {"units", {"index", "id", "name", "experience", "morale", "damage", "status", "status_text"},
+      {"units",
+       {"index", "id", "name", "experience", "morale", "damage", "status", "status_text"},
        {"#", "Id", "Name", "Exp", "Mor", "Dmg", "Status"}},
-      {"leaders", {"index", "name", "rank", "rank_text", "inf", "art", "amr", "ral", "kills"},
+      {"leaders",
+       {"index", "name", "rank", "rank_text", "inf", "art", "amr", "ral", "kills"},
        {"#", "Name", "Rank", "Inf", "Art", "Amr", "Ral", "Kills"}},
   };
   for (const Case& c : cases) {
@@ -109,9 +114,12 @@ TEST(HtmlPage, HoldsTheEntryFieldsOfTheRecords) {
     EXPECT_EQ(keys, c.keys) << c.kind;
     EXPECT_EQ(labels, c.labels) << c.kind;
   }
-  EXPECT_EQ(fields["units"][0], Json::parse(R"({"key": "index", "label": "#", "kind": "number", "entry": true})"));
-  EXPECT_EQ(fields["units"][6],
-            Json::parse(R"({"key": "status", "label": "Status", "kind": "coded", "text": "status_text", "entry": false})"));
+  EXPECT_EQ(fields["units"][0],
+            Json::parse(R"({"key": "index", "label": "#", "kind": "number", "entry": true})"));
+  EXPECT_EQ(
+      fields["units"][6],
+      Json::parse(
+          R"({"key": "status", "label": "Status", "kind": "coded", "text": "status_text", "entry": false})"));
 }
 
 TEST(HtmlPage, NamesNothingOutsideItself) {
@@ -126,8 +134,9 @@ TEST(HtmlPage, NamesNothingOutsideItself) {
     std::string withoutNamespace = page;
     for (size_t at; (at = withoutNamespace.find("\"http://www.w3.org/2000/svg\"")) != std::string::npos;)
       withoutNamespace.erase(at, 28);
-    for (const char* reference : {"http:", "https:", "src=", "url(", "@import", "fetch(", "XMLHttpRequest",
-                                  "innerHTML", "outerHTML", "insertAdjacentHTML", "document.write", "eval("}) {
+    for (const char* reference :
+         {"http:", "https:", "src=", "url(", "@import", "fetch(", "XMLHttpRequest", "innerHTML", "outerHTML",
+          "insertAdjacentHTML", "document.write", "eval("}) {
       EXPECT_EQ(withoutNamespace.find(reference), std::string::npos) << reference;
     }
     // Its two data elements, its script and its style are the only

@@ -21,7 +21,7 @@ TEST(PosixFiles, OperatingSystemErrorsMapOntoErrorNumbers) {
   struct Case {
     int osError;
     int code;
-  } cases[] = {{ENOENT, 53}, {EACCES, 75}, {EPERM, 75}, {ENOTDIR, 76}, {ENOSPC, 61},
+  } cases[] = {{ENOENT, 53}, {EACCES, 75}, {EPERM, 75},  {ENOTDIR, 76}, {ENOSPC, 61},
                {EROFS, 70},  {EIO, 57},    {EMFILE, 67}, {EINVAL, 51}};
   for (const Case& c : cases) EXPECT_EQ(errorCodeFor(c.osError), c.code) << c.osError;
 }

@@ -32,8 +32,7 @@ struct Files : ::testing::TestWithParam<TestFolder::Storage> {
   bool onWindowsDisk() const { return windowsFiles && GetParam() == TestFolder::Storage::disk; }
 };
 
-INSTANTIATE_TEST_SUITE_P(, Files,
-                         ::testing::Values(TestFolder::Storage::disk, TestFolder::Storage::memory),
+INSTANTIATE_TEST_SUITE_P(, Files, ::testing::Values(TestFolder::Storage::disk, TestFolder::Storage::memory),
                          [](const auto& info) {
                            return info.param == TestFolder::Storage::disk ? "OnDisk" : "InMemory";
                          });
@@ -64,8 +63,8 @@ TEST_P(Files, ByteReadsStopAtTheEndOfTheFile) {
   EXPECT_EQ(file.length(), 20);
   EXPECT_EQ(file.readBytes(0, 1), "0");
   EXPECT_EQ(file.readBytes(10, 15), "abcdefghij");  // 10 bytes before the end
-  EXPECT_EQ(file.readBytes(20, 1), "");               // at the end
-  EXPECT_EQ(file.readBytes(5000, 1), "");             // beyond it
+  EXPECT_EQ(file.readBytes(20, 1), "");             // at the end
+  EXPECT_EQ(file.readBytes(5000, 1), "");           // beyond it
   EXPECT_EQ(file.byteAt(0), '0');
   EXPECT_EQ(file.byteAt(19), 'j');
   EXPECT_EQ(file.byteAt(20), std::nullopt);
@@ -88,8 +87,8 @@ TEST_P(Files, FileStartKnowsTheLengthAroundTheCountAskedFor) {
     const char* name;
     size_t size;
     size_t bytes;
-  } cases[] = {{"empty", 0, 0},      {"short", 199, 199},  {"exact", 200, 200},
-               {"longer", 201, 200}, {"long", 5000, 200}};
+  } cases[] = {
+      {"empty", 0, 0}, {"short", 199, 199}, {"exact", 200, 200}, {"longer", 201, 200}, {"long", 5000, 200}};
   for (const Case& c : cases) {
     folder.write(c.name, std::string(c.size, 'x'));
     FileStart start = files.readFileStart(folder.path() / c.name, 200, 0);
@@ -133,8 +132,7 @@ TEST_P(Files, ReportThatCannotBeCreatedIsAPathError) {
 
 TEST_P(Files, WholeFilesReplaceTheOldOnesOrNoneAtAll) {
   folder.write("frc_v7.csv", "an older, longer file");
-  writeFilesWhole(files,
-                  {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", ""}});
+  writeFilesWhole(files, {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", ""}});
   std::map<std::string, std::string> written = {{"frc_v7.csv", "units\r\n"}, {"ros_v7.csv", ""}};
   EXPECT_EQ(folder.snapshot(), written);  // no temporary left beside them
 
@@ -164,7 +162,8 @@ TEST_P(Files, APairIsReplacedOnlyWhenBothPlacesCanBe) {
   folder.write("frc_v7.csv", "old units");
   folder.makeFolder("ros_v7.csv");
   try {
-    writeFilesWhole(files, {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", "x"}});
+    writeFilesWhole(files,
+                    {{folder.path() / "frc_v7.csv", "units\r\n"}, {folder.path() / "ros_v7.csv", "x"}});
     FAIL() << "replaced a folder";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, errPathAccess);
@@ -176,7 +175,8 @@ TEST_P(Files, APairIsReplacedOnlyWhenBothPlacesCanBe) {
 
   // Both places free: both files written, the old one emptied first.
   folder.write("frc_v8.txt", "an old force report, longer than the new one");
-  std::vector<TextOutput> outputs = replaceTextFiles(files, {folder.path() / "frc_v8.txt", folder.path() / "ros_v8.txt"});
+  std::vector<TextOutput> outputs =
+      replaceTextFiles(files, {folder.path() / "frc_v8.txt", folder.path() / "ros_v8.txt"});
   outputs[0].writeLine("force");
   outputs[1].writeLine("roster");
   outputs.clear();
@@ -218,8 +218,7 @@ TEST_P(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
     std::optional<std::string> found;
   } cases[] = {
       {"save008.cmt", "save008.cmt"},  // both other variants come first in byte order
-      {"Save008.Cmt", "Save008.Cmt"},
-      {"SAVE008.CMT", "SAVE008.CMT"},
+      {"Save008.Cmt", "Save008.Cmt"}, {"SAVE008.CMT", "SAVE008.CMT"},
       {"SAVE007.CMT", "Save007.cmt"},  // no exact match: the first in byte order
       {"SAVE009.CMT", std::nullopt},
   };

@@ -72,8 +72,9 @@ TEST(WindowsFiles, ALockedFileOfAPairLeavesTheOtherAsItWas) {
     EXPECT_EQ(error.code, errPermissionDenied);
     EXPECT_EQ(error.counter, atCreateFile);
   }
-  EXPECT_THROW(writeFilesWhole(files, {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}}),
-               RuntimeError);
+  EXPECT_THROW(
+      writeFilesWhole(files, {{folder.path() / "frc_v1.csv", "new"}, {folder.path() / "ros_v1.csv", "new"}}),
+      RuntimeError);
   EXPECT_EQ(folder.read("frc_v1.txt"), "old");
   EXPECT_EQ(folder.read("frc_v1.csv"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 4);  // no temporary
@@ -115,11 +116,11 @@ TEST(WindowsFiles, WindowsErrorCodesMapOntoErrorNumbers) {
     DWORD windowsError;
     int code;
   } cases[] = {
-      {ERROR_FILE_NOT_FOUND, 53},   {ERROR_PATH_NOT_FOUND, 76}, {ERROR_INVALID_NAME, 76},
-      {ERROR_ACCESS_DENIED, 75},    {ERROR_SHARING_VIOLATION, 70}, {ERROR_LOCK_VIOLATION, 70},
-      {ERROR_WRITE_PROTECT, 70},    {ERROR_DISK_FULL, 61},      {ERROR_HANDLE_DISK_FULL, 61},
-      {ERROR_TOO_MANY_OPEN_FILES, 67}, {ERROR_NOT_READY, 71},   {ERROR_CRC, 72},
-      {ERROR_READ_FAULT, 57},       {ERROR_INVALID_PARAMETER, 51},
+      {ERROR_FILE_NOT_FOUND, 53},      {ERROR_PATH_NOT_FOUND, 76},    {ERROR_INVALID_NAME, 76},
+      {ERROR_ACCESS_DENIED, 75},       {ERROR_SHARING_VIOLATION, 70}, {ERROR_LOCK_VIOLATION, 70},
+      {ERROR_WRITE_PROTECT, 70},       {ERROR_DISK_FULL, 61},         {ERROR_HANDLE_DISK_FULL, 61},
+      {ERROR_TOO_MANY_OPEN_FILES, 67}, {ERROR_NOT_READY, 71},         {ERROR_CRC, 72},
+      {ERROR_READ_FAULT, 57},          {ERROR_INVALID_PARAMETER, 51},
   };
   for (const Case& c : cases) EXPECT_EQ(errorCodeFor(c.windowsError), c.code) << c.windowsError;
 }

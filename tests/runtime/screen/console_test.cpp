@@ -38,8 +38,8 @@ TEST_F(ConsoleTest, StartsBlankInLightGreyWithTheCursorHome) {
 TEST_F(ConsoleTest, AttributeFromColours) {
   struct Case {
     int foreground, background, attribute;
-  } cases[] = {{14, 13, 0x5E}, {4, 15, 0x74}, {7, 0, 7}, {15, 0, 15}, {16, 0, 0x80},
-               {31, 15, 0xFF}, {10, 8, 0x0A}, {12, 0, 12}};
+  } cases[] = {{14, 13, 0x5E}, {4, 15, 0x74},  {7, 0, 7},     {15, 0, 15},
+               {16, 0, 0x80},  {31, 15, 0xFF}, {10, 8, 0x0A}, {12, 0, 12}};
   for (const Case& c : cases) {
     console.setTextColour(c.foreground, c.background);
     console.setCursor(1, 1);
@@ -72,11 +72,11 @@ TEST_F(ConsoleTest, FitCheckAndWrapAfterColumnEighty) {
     int textRow, textColumn;  // where the text's first byte lands
     int cursorRow, cursorColumn;
   } cases[] = {
-      {1, 1, std::string(80, 'x'), 1, 1, 2, 1},   // fills the row, wraps at once
-      {3, 78, "abc", 3, 78, 4, 1},                // 77 + 3 = 80 fits exactly
-      {3, 79, "abc", 4, 1, 4, 4},                 // does not fit: fresh line first
-      {5, 1, std::string(81, 'y'), 6, 1, 7, 2},   // longer than a row: always a fresh line
-      {5, 10, "", 5, 10, 5, 10},                  // an empty text never moves
+      {1, 1, std::string(80, 'x'), 1, 1, 2, 1},  // fills the row, wraps at once
+      {3, 78, "abc", 3, 78, 4, 1},               // 77 + 3 = 80 fits exactly
+      {3, 79, "abc", 4, 1, 4, 4},                // does not fit: fresh line first
+      {5, 1, std::string(81, 'y'), 6, 1, 7, 2},  // longer than a row: always a fresh line
+      {5, 10, "", 5, 10, 5, 10},                 // an empty text never moves
   };
   for (const Case& c : cases) {
     console.clearScreen();

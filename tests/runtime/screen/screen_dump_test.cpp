@@ -46,7 +46,7 @@ TEST(ScreenDump, TrailingBlanksGoUnlessTheyShowABackground) {
   put(screen, 1, 0, "x", 0x07);
   put(screen, 1, 1, std::string("  \0\xff", 4), 0x0E);  // blank-looking bytes, black background
   put(screen, 2, 0, "y", 0x07);
-  put(screen, 2, 78, "  ", 0x70);                      // a light grey bar to column 80
+  put(screen, 2, 78, "  ", 0x70);  // a light grey bar to column 80
   std::vector<std::string> lines = linesOf(dumpScreen(screen, ColourDepth::basic, true));
   EXPECT_EQ(lines[1], "\x1b[0mx\x1b[0m");
   EXPECT_EQ(lines[2], "\x1b[0my" + std::string(77, ' ') + "\x1b[0;30;47m  \x1b[0m");

@@ -15,7 +15,8 @@ using CellRun = std::tuple<int, int, int>;  // row, from, to
 
 std::vector<CellRun> runs(const Screen& wanted, const Screen& shown, bool everything) {
   std::vector<CellRun> found;
-  forEachChangedRun(wanted, shown, everything, [&](int row, int from, int to) { found.emplace_back(row, from, to); });
+  forEachChangedRun(wanted, shown, everything,
+                    [&](int row, int from, int to) { found.emplace_back(row, from, to); });
   return found;
 }
 
@@ -23,7 +24,8 @@ TEST(ScreenRuns, OnlyWhatDiffersEachStretchOnce) {
   const Screen shown;
   struct Case {
     const char* what;
-    std::vector<std::tuple<int, int, unsigned char, unsigned char>> changes;  // row, column, character, attribute
+    std::vector<std::tuple<int, int, unsigned char, unsigned char>>
+        changes;  // row, column, character, attribute
     std::vector<CellRun> expected;
   } cases[] = {
       {"nothing changed", {}, {}},
@@ -36,7 +38,8 @@ TEST(ScreenRuns, OnlyWhatDiffersEachStretchOnce) {
   };
   for (const Case& c : cases) {
     Screen wanted;
-    for (auto [row, column, character, attribute] : c.changes) wanted.at(row, column) = {character, attribute};
+    for (auto [row, column, character, attribute] : c.changes)
+      wanted.at(row, column) = {character, attribute};
     EXPECT_EQ(runs(wanted, shown, false), c.expected) << c.what;
   }
   std::vector<CellRun> whole;

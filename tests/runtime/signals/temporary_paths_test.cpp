@@ -27,16 +27,18 @@ TEST(TemporaryPaths, AnEndRequestRemovesWhatIsRegisteredAndNothingElse) {
   TemporaryPath nested(inner, TemporaryPath::Kind::folder, [&] { fs::create_directory(inner); });
   TemporaryPath first(inner / "1.json", TemporaryPath::Kind::file, makeFile(inner / "1.json"));
   TemporaryPath second(journal / "2.json", TemporaryPath::Kind::file, makeFile(journal / "2.json"));
-  TemporaryPath placed(folder.path() / ".a.tmp", TemporaryPath::Kind::file, makeFile(folder.path() / ".a.tmp"));
+  TemporaryPath placed(folder.path() / ".a.tmp", TemporaryPath::Kind::file,
+                       makeFile(folder.path() / ".a.tmp"));
   placed.settle([&] { fs::rename(folder.path() / ".a.tmp", folder.path() / "a.csv"); });
-  EXPECT_THROW(TemporaryPath(folder.path() / "b", TemporaryPath::Kind::file, [] { throw std::runtime_error("no"); }),
-               std::runtime_error);
+  EXPECT_THROW(
+      TemporaryPath(folder.path() / "b", TemporaryPath::Kind::file, [] { throw std::runtime_error("no"); }),
+      std::runtime_error);
   folder.write("b", "someone else's file of that name");
 
   removeTemporaryPaths();
   EXPECT_FALSE(fs::exists(journal));
-  EXPECT_EQ(folder.snapshot(), (std::map<std::string, std::string>{
-                                   {"a.csv", "x"}, {"b", "someone else's file of that name"}}));
+  EXPECT_EQ(folder.snapshot(),
+            (std::map<std::string, std::string>{{"a.csv", "x"}, {"b", "someone else's file of that name"}}));
 }
 
 TEST(TemporaryFiles, TheProgramsOwnNamesAreKnownAndPassedOver) {

@@ -24,8 +24,8 @@ TEST(NumberForms, SignPositionDigitsAndTrailingBlank) {
     long long value;
     const char* text;
     const char* print;
-  } cases[] = {{0, " 0", " 0 "}, {7, " 7", " 7 "}, {100, " 100", " 100 "},
-               {255, " 255", " 255 "}, {-1, "-1", "-1 "}, {-12, "-12", "-12 "}, {42, " 42", " 42 "}};
+  } cases[] = {{0, " 0", " 0 "},  {7, " 7", " 7 "},     {100, " 100", " 100 "}, {255, " 255", " 255 "},
+               {-1, "-1", "-1 "}, {-12, "-12", "-12 "}, {42, " 42", " 42 "}};
   for (const Case& c : cases) {
     EXPECT_EQ(numberText(c.value), c.text) << c.value;
     EXPECT_EQ(printForm(c.value), c.print) << c.value;
