@@ -42,10 +42,7 @@ std::vector<std::string> DurableFiles::fileNames(const fs::path& dir) {
 
 WholeFile DurableFiles::readUpTo(const fs::path& path, long long maxBytes) {
   WholeFile file = readWhole(path);
-  if (static_cast<long long>(file.bytes.size()) > maxBytes) {
-    file.bytes.clear();
-    file.tooLarge = true;
-  }
+  if (static_cast<long long>(file.bytes.size()) > maxBytes) return tooLargeToRead(std::move(file));
   return file;
 }
 

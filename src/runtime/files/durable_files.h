@@ -36,6 +36,15 @@ struct WholeFile {
   bool heldStill() const { return before == after && static_cast<long long>(bytes.size()) == after.size; }
 };
 
+// A file longer than the reader takes: there, but not read.
+inline WholeFile tooLargeToRead(WholeFile file) {
+  file.exists = true;
+  file.tooLarge = true;
+  file.bytes.clear();
+  file.bytes.shrink_to_fit();
+  return file;
+}
+
 // Far more than any saved game (a few hundred KiB): a larger file in a slot
 // file's place is refused rather than held in memory.
 inline constexpr long long maxWholeFileBytes = 64LL << 20;

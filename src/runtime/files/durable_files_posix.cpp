@@ -59,15 +59,6 @@ class PosixFileLock : public FileLock {
   Descriptor fd_;
 };
 
-// A file longer than the reader takes: there, but not read.
-WholeFile tooLarge(WholeFile file) {
-  file.exists = true;
-  file.tooLarge = true;
-  file.bytes.clear();
-  file.bytes.shrink_to_fit();
-  return file;
-}
-
 class PosixDurableFiles : public DurableFiles {
  public:
   WholeFile readWhole(const std::filesystem::path& path) override {
@@ -85,7 +76,7 @@ class PosixDurableFiles : public DurableFiles {
     }
     if (!S_ISREG(info.st_mode)) return file;
     file.before = stampOf(info);
-    if (file.before.size > maxBytes) return tooLarge(std::move(file));
+    if (file.before.size > maxBytes) return tooLargeToRead(std::move(file));
     // Non-blocking: a named pipe put in the file's place since must not hang us.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
@@ -101,7 +92,7 @@ class PosixDurableFiles : public DurableFiles {
       if (got < 0) raiseOsError(errno, atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += static_cast<size_t>(got);
-      if (done > static_cast<size_t>(maxBytes)) return tooLarge(std::move(file));
+      if (done > static_cast<size_t>(maxBytes)) return tooLargeToRead(std::move(file));
     }
     file.bytes.resize(done);
     file.exists = true;

@@ -50,15 +50,6 @@ class WinFileLock : public FileLock {
   Handle handle_;
 };
 
-// A file longer than the reader takes: there, but not read.
-WholeFile tooLarge(WholeFile file) {
-  file.exists = true;
-  file.tooLarge = true;
-  file.bytes.clear();
-  file.bytes.shrink_to_fit();
-  return file;
-}
-
 class WinDurableFiles : public DurableFiles {
   // The entries of dir; none when it does not exist; a dir that cannot be
   // listed is a RuntimeError, as the portable listing raises it.
@@ -82,7 +73,7 @@ class WinDurableFiles : public DurableFiles {
   WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override {
     WholeFile file;
     if (stampOf(path, file.before) != Found::file) return file;
-    if (file.before.size > maxBytes) return tooLarge(std::move(file));
+    if (file.before.size > maxBytes) return tooLargeToRead(std::move(file));
     Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
@@ -101,7 +92,7 @@ class WinDurableFiles : public DurableFiles {
         raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
       if (got == 0) break;
       done += got;
-      if (done > static_cast<std::size_t>(maxBytes)) return tooLarge(std::move(file));
+      if (done > static_cast<std::size_t>(maxBytes)) return tooLargeToRead(std::move(file));
     }
     file.bytes.resize(done);
     file.exists = true;
