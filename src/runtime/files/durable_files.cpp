@@ -11,7 +11,11 @@ namespace km {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> DurableFiles::subfolders(const fs::path& dir) {
+namespace {
+
+// The names in a folder of the entries that `wanted` takes; a missing folder has none.
+template <typename Wanted>
+std::vector<std::string> namesIn(const fs::path& dir, Wanted wanted) {
   std::vector<std::string> names;
   std::error_code error;
   fs::directory_iterator listing(dir, error);
@@ -20,24 +24,23 @@ std::vector<std::string> DurableFiles::subfolders(const fs::path& dir) {
     raiseError(errPathAccess, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + error.message());
   for (const fs::directory_entry& entry : listing) {
     std::error_code typeError;
-    if (entry.is_directory(typeError) && !entry.is_symlink(typeError))
-      names.push_back(utf8OfPath(entry.path().filename()));
+    if (wanted(entry, typeError)) names.push_back(utf8OfPath(entry.path().filename()));
   }
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> DurableFiles::subfolders(const fs::path& dir) {
+  return namesIn(dir, [](const fs::directory_entry& entry, std::error_code& error) {
+    return entry.is_directory(error) && !entry.is_symlink(error);
+  });
+}
+
 std::vector<std::string> DurableFiles::fileNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  std::error_code error;
-  fs::directory_iterator listing(dir, error);
-  if (error == std::errc::no_such_file_or_directory) return names;
-  if (error)
-    raiseError(errPathAccess, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + error.message());
-  for (const fs::directory_entry& entry : listing) {
-    std::error_code typeError;
-    if (entry.is_regular_file(typeError)) names.push_back(utf8OfPath(entry.path().filename()));
-  }
-  return names;
+  return namesIn(dir, [](const fs::directory_entry& entry, std::error_code& error) {
+    return entry.is_regular_file(error);
+  });
 }
 
 WholeFile DurableFiles::readUpTo(const fs::path& path, long long maxBytes) {
