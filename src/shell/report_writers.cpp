@@ -8,6 +8,7 @@
 #include "outputs/pages/html_page.h"
 #include "outputs/report_files.h"
 #include "outputs/slot_files.h"
+#include "runtime/signals/temporary_paths.h"
 #include "savedgame/listed_entries.h"
 
 namespace km {
@@ -39,8 +40,12 @@ class TextReportWriter : public SlotReportWriter {
   explicit TextReportWriter(const ReportPlace& place) : place_(place) {}
   bool write(int slot, const SavedGame& game) override {
     const Catalogue& catalogue = place_.catalogue;
-    writeReportFiles(place_.files, game, catalogue.folder / forceReportName(catalogue.edition, slot),
-                     catalogue.folder / rosterName(catalogue.edition, slot));
+    {
+      // Ctrl+C or a kill meanwhile ends the run once both files are whole.
+      EndRequestsDeferred bothWhole;
+      writeReportFiles(place_.files, game, catalogue.folder / forceReportName(catalogue.edition, slot),
+                       catalogue.folder / rosterName(catalogue.edition, slot));
+    }
     sayGenerated(place_.out, forceReportName(catalogue.edition, slot), rosterName(catalogue.edition, slot));
     return !saidShort(place_, slot, game);
   }
@@ -75,8 +80,13 @@ class CsvReportWriter : public DataReportWriter {
   void take(const SlotData& data) override {
     const Catalogue& catalogue = place_.catalogue;
     const Edition& edition = catalogue.edition;
-    writeFilesWhole(place_.files, {{catalogue.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
-                                   {catalogue.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
+    {
+      // Both files put in place, or neither, whenever Ctrl+C or a kill comes.
+      EndRequestsDeferred bothOrNeither;
+      writeFilesWhole(place_.files,
+                      {{catalogue.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
+                       {catalogue.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
+    }
     sayGenerated(place_.out, forceCsvName(edition, data.slot), rosterCsvName(edition, data.slot));
   }
 };
