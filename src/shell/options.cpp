@@ -10,8 +10,7 @@
 #include <string_view>
 
 #include "outputs/journal/snapshot_name.h"
-#include "runtime/files/folder_argument.h"
-#include "runtime/files/path_text.h"
+#include "runtime/files/path_argument.h"
 #include "runtime/text/shown_text.h"
 #include "outputs/journal/journal.h"
 #include "shell/command_formats.h"
@@ -220,7 +219,7 @@ constexpr std::array optionRules{
     OptionRule{"--dir", nullptr, 1, "--dir needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--dir needs a folder");
-                 reading.options.folder = folderArgumentPath(values[0]);
+                 reading.options.folder = argumentPath(values[0]);
                  return std::string();
                }},
     OptionRule{"--report", nullptr, 1, "--report needs slots (all, or e.g. 1-20,42)",
@@ -288,7 +287,7 @@ constexpr std::array optionRules{
     OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--journal needs a folder");
-                 reading.options.journal = folderArgumentPath(values[0]);
+                 reading.options.journal = argumentPath(values[0]);
                  return std::string();
                },
                [](const Options& options) {
@@ -313,7 +312,7 @@ constexpr std::array optionRules{
     OptionRule{"--output", "-o", 1, "--output needs a file",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--output needs a file");
-                 reading.options.output = pathFromUtf8(values[0]);
+                 reading.options.output = argumentPath(values[0]);
                  return std::string();
                },
                outputFits},
