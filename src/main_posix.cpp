@@ -5,12 +5,16 @@
 
 #include "main.h"
 #include "runtime/files/stdio_stream.h"
+#include "runtime/terminal/native_terminal.h"
+#include "runtime/text/ascii_stream_buffer.h"
 
 namespace {
 
 // stdout and stderr as streams, each made when first asked for. The error
 // stream is tied to the output, as std::cerr is to std::cout: what was
-// written to stdout goes out before a message does.
+// written to stdout goes out before a message does. In a locale that is not
+// UTF-8 the messages' characters beyond ASCII (in paths, in titles) come out
+// as their ASCII look-alikes, as the text documents' do.
 class StdioStreams final : public km::StandardStreams {
  public:
   std::ostream& out() override {
@@ -21,6 +25,7 @@ class StdioStreams final : public km::StandardStreams {
     if (!err_) {
       err_.emplace(stderr);
       err_->tie(&out());
+      if (!km::outputIsUtf8()) err_->rdbuf(&ascii_.emplace(*err_->rdbuf()));
     }
     return *err_;
   }
@@ -28,6 +33,7 @@ class StdioStreams final : public km::StandardStreams {
  private:
   std::optional<km::StdioStream> out_;
   std::optional<km::StdioStream> err_;
+  std::optional<km::AsciiStreamBuffer> ascii_;  // ends before err_, passing on what it holds
 };
 
 }  // namespace
