@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "shell/batch_report.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/files/durable_files.h"
