@@ -10,8 +10,8 @@
 
 #include "catalogue_input.h"
 #include "checking_terminal.h"
-#include "runtime/screen/console.h"
-#include "runtime/screen/fatal_error.h"
+#include "runtime/console/console.h"
+#include "runtime/console/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "outputs/slot_files.h"
