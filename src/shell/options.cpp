@@ -504,7 +504,7 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
          "  a saved game --compare could not read,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
-         "  130 the break key.\n"
+         "  130 the break key (but 0 for a --watch that has looked at every slot).\n"
          "More in the manual: " +
          words.manual + "\n";
 }
