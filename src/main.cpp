@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "outputs/formats/command_formats.h"
 #include "shell/batch_report.h"
 #include "runtime/console/console.h"
 #include "runtime/signals/end_requests.h"
@@ -94,14 +95,15 @@ int runJournalRecording(const km::Options& options, km::StandardStreams& streams
 
 int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
                        km::StandardStreams& streams) {
-  km::ParsedOptions parsed = km::parseOptions(arguments);
+  const std::vector<km::FormatChoice> formats = km::formatChoices();
+  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
   if (!parsed.error.empty()) {
-    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText();
+    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
     return 2;
   }
   const km::Options& options = parsed.options;
   if (options.command == km::Options::Command::help)
-    return km::checkedStandardOutput(streams.out() << km::helpText(words), streams.err(), 0);
+    return km::checkedStandardOutput(streams.out() << km::helpText(words, formats), streams.err(), 0);
   if (options.command == km::Options::Command::version)
     return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
                                      streams.err(), 0);
