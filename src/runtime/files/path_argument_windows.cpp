@@ -1,9 +1,8 @@
 // Paths on the command line on Windows, read as the system reads them, so
 // that every option takes the forms a Windows user types.
-#include <windows.h>
-
 #include <string>
 
+#include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_argument.h"
 #include "runtime/files/path_text.h"
 
@@ -17,16 +16,6 @@ bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 bool isDriveAlone(const std::wstring& path) {
   return path.size() == 2 && path[1] == L':' &&
          ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
-}
-
-std::wstring currentFolderOfDrive(const std::wstring& drive) {
-  DWORD size = GetFullPathNameW(drive.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return drive;
-  std::wstring full(size, L'\0');
-  DWORD length = GetFullPathNameW(drive.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return drive;
-  full.resize(length);
-  return full;
 }
 
 // The last name without the blanks and dots after it; "." and "..", and a
@@ -47,7 +36,7 @@ std::filesystem::path argumentPath(const std::string& text) {
   std::wstring path = pathFromUtf8(text).native();
   if (path.size() > 1 && path.back() == L'"') path.back() = L'\\';
   if (path.starts_with(L"\\\\?\\")) return path;
-  if (isDriveAlone(path)) return currentFolderOfDrive(path);
+  if (isDriveAlone(path)) return fullPath(path).value_or(path);
   dropTrailingBlanksAndDots(path);
   return path;
 }
