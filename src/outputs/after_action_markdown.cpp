@@ -115,13 +115,27 @@ void writeComparisonSide(std::ostream& out, const SideComparison& side) {
 
 // --- The history. ---
 
-void writeHistorySide(std::ostream& out, const CampaignHistory& history, int side) {
-  out << "\n### Side " << side << "\n";
-  const size_t last = history.snapshots.size() - 1;
-  const SideHistory& histories = history.sides[side - 1];
+// "1–4": the numbers of the first and last snapshot an entry is in.
+std::string snapshotSpan(const CampaignHistory& history, const EntryHistory& entry) {
+  return std::to_string(history.snapshots[entry.first()].number) + "\u2013" +
+         std::to_string(history.snapshots[entry.last()].number);
+}
 
-  // A unit's history is told when it is not the same from the first
-  // snapshot to the last: it changed, came later or left.
+// level: the heading's "###" (of one battle) or "####" (in a battle's
+// section).
+void writeHistorySide(std::ostream& out, const CampaignHistory& history, int side, const std::string& level) {
+  out << "\n" << level << " Side " << side << "\n";
+  const SideHistory& histories = history.sides[side - 1];
+  if (histories.forceStarts.size() > 1) {
+    out << "\nA new force in snapshot";
+    for (size_t f = 1; f < histories.forceStarts.size(); ++f)
+      out << (f == 1 ? (histories.forceStarts.size() > 2 ? "s " : " ") : ", ")
+          << history.snapshots[histories.forceStarts[f]].number;
+    out << ": each force's units and leaders are told from its first snapshot to its last.\n";
+  }
+
+  // A unit's history is told when it is not the same from its force's
+  // first snapshot to the last: it changed, came later or left.
   struct UnitRow {
     bool lost;
     std::vector<std::string> cells;
@@ -131,20 +145,19 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   for (const EntryHistory& entry : histories.units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& end = history.unit(side, entry, entry.last());
-    const bool whole = entry.first() == 0 && entry.last() == last;
+    const bool gone = history.gone(side, entry);
+    const bool whole = !history.joined(side, entry) && !gone;
     if (whole && first.fields == end.fields) continue;
-    const bool gone = entry.last() < last;
     const bool isLost = gone || lostStatus(end.fields.status);
     experience += end.fields.experience - first.fields.experience;
     lost += isLost;
     std::string ended = statusText(end.fields.status) + (gone ? ", gone" : "");
     unitRows.push_back(
         {isLost,
-         {isLost              ? "**lost**"
-          : entry.first() > 0 ? "new"
-                              : "changed",
-          bytesText(first.name, true), bytesText(unitIdBytes(end.fields), true),
-          std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1),
+         {isLost                        ? "**lost**"
+          : history.joined(side, entry) ? "new"
+                                        : "changed",
+          bytesText(first.name, true), bytesText(unitIdBytes(end.fields), true), snapshotSpan(history, entry),
           std::to_string(first.fields.experience) + " \u2192 " + std::to_string(end.fields.experience),
           signedNumber(end.fields.experience - first.fields.experience), ended}});
   }
@@ -159,18 +172,17 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   for (const EntryHistory& entry : histories.leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& end = history.leader(side, entry, entry.last());
-    const bool whole = entry.first() == 0 && entry.last() == last;
+    const bool left = history.gone(side, entry);
+    const bool whole = !history.joined(side, entry) && !left;
     if (whole && first.fields == end.fields) continue;
-    const bool left = entry.last() < last;
     kills += end.fields.kills - first.fields.kills;
     std::string rank = rankText(first.fields.rank);
     if (end.fields.rank != first.fields.rank) rank += " \u2192 " + rankText(end.fields.rank);
     (left ? gone : others)
-        .push_back({left                ? "**lost** (gone)"
-                    : entry.first() > 0 ? "new"
-                                        : "changed",
-                    bytesText(first.name, true),
-                    std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1), rank,
+        .push_back({left                          ? "**lost** (gone)"
+                    : history.joined(side, entry) ? "new"
+                                                  : "changed",
+                    bytesText(first.name, true), snapshotSpan(history, entry), rank,
                     std::to_string(first.fields.kills) + " \u2192 " + std::to_string(end.fields.kills),
                     signedNumber(end.fields.kills - first.fields.kills)});
   }
@@ -218,29 +230,44 @@ void writeComparisonMarkdown(std::ostream& out, const std::string& editionLabel,
 }
 
 void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
-                          const CampaignHistory& history) {
-  const size_t count = history.snapshots.size();
-  const std::vector<int> slots = history.slots();
+                          HistoryBattles& battles) {
+  const size_t count = battles.snapshotCount();
+  const size_t battleCount = battles.battleCount();
+  const std::vector<int> slots = battles.slots();
   out << "## Campaign history of " << (oneSlot || slots.size() == 1 ? "slot " : "slots ")
       << (oneSlot ? std::to_string(*oneSlot) : slotsWords(slots)) << ", " << editionLabel << " edition, "
-      << count << (count == 1 ? " snapshot" : " snapshots") << "\n";
-  std::vector<std::vector<std::string>> snapshots;
-  for (size_t s = 0; s < count; ++s) {
-    const HistorySnapshot& snapshot = history.snapshots[s];
-    std::vector<std::string> row{std::to_string(s + 1)};
-    if (!oneSlot) row.push_back(std::to_string(snapshot.slot));
-    // A time as the journal writes it needs no escape; anything else another program wrote there does.
-    bool isTime = snapshot.recorded.find_first_not_of("0123456789-:TZ") == std::string::npos;
-    row.push_back(isTime ? snapshot.recorded : markdownText(snapshot.recorded));
-    row.push_back(markdownText(snapshot.title));
-    snapshots.push_back(std::move(row));
+      << count << (count == 1 ? " snapshot" : " snapshots");
+  if (battleCount > 1) out << ", " << battleCount << " battles";
+  out << "\n";
+  for (size_t b = 0; b < battleCount; ++b) {
+    CampaignHistory history = battles.battle(b);
+    if (history.snapshots.empty()) continue;
+    if (battleCount > 1) {
+      const std::vector<int> battleSlots = history.slots();
+      out << "\n### Battle " << b + 1 << " of " << battleCount << ": "
+          << (battleSlots.size() == 1 ? "slot " : "slots ") << slotsWords(battleSlots) << ", "
+          << snapshotsWords(history);
+      if (!history.snapshots.front().title.empty())
+        out << ": " << markdownText(history.snapshots.front().title);
+      out << "\n";
+    }
+    std::vector<std::vector<std::string>> snapshots;
+    for (const HistorySnapshot& snapshot : history.snapshots) {
+      std::vector<std::string> row{std::to_string(snapshot.number)};
+      if (!oneSlot) row.push_back(std::to_string(snapshot.slot));
+      // A time as the journal writes it needs no escape; anything else another program wrote there does.
+      bool isTime = snapshot.recorded.find_first_not_of("0123456789-:TZ") == std::string::npos;
+      row.push_back(isTime ? snapshot.recorded : markdownText(snapshot.recorded));
+      row.push_back(markdownText(snapshot.title));
+      snapshots.push_back(std::move(row));
+    }
+    if (oneSlot)
+      writeTable(out, {"#", "Recorded", "Title"}, "|--:|---|---|", snapshots);
+    else
+      writeTable(out, {"#", "Slot", "Recorded", "Title"}, "|--:|--:|---|---|", snapshots);
+    for (int side = 1; side <= 2; ++side)
+      writeHistorySide(out, history, side, battleCount > 1 ? "####" : "###");
   }
-  if (oneSlot)
-    writeTable(out, {"#", "Recorded", "Title"}, "|--:|---|---|", snapshots);
-  else
-    writeTable(out, {"#", "Slot", "Recorded", "Title"}, "|--:|--:|---|---|", snapshots);
-  if (count == 0) return;
-  for (int side = 1; side <= 2; ++side) writeHistorySide(out, history, side);
 }
 
 }  // namespace km

@@ -13,7 +13,7 @@
 #include <variant>
 
 #include "outputs/compare/comparison.h"
-#include "outputs/history/campaign_history.h"
+#include "outputs/history/history_battles.h"
 #include "runtime/files/files.h"
 #include "savedgame/edition.h"
 #include "savedgame/side_layout.h"
@@ -58,7 +58,7 @@ struct ComparisonDocument {
 struct HistoryDocument {
   const Edition& edition;
   std::optional<int> slot;  // the one slot told, none when several are
-  const CampaignHistory& history;
+  HistoryBattles& battles;  // each built as it is written
   bool utf8;
 };
 

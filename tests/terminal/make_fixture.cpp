@@ -23,15 +23,26 @@
 //   make_fixture hostile PATH [COMMENT_PATH]
 //       a full-size saved game of names that are markup (hostileNames),
 //       and a comment file whose title is markup too
+//   make_fixture battles JOURNAL SLOTS TURNS
+//       a journal (the folder JOURNAL, made) of SLOTS slots (1, 2, ...),
+//       each holding a battle of its own over TURNS snapshots, recorded
+//       turn by turn across the slots (every slot's turn 1, then turn 2):
+//       50 units and 50 leaders a side named after their battle
+//       ("B017 Unit 1-07"), experience and kills growing by the turn, and
+//       every other turn a leader fewer on side 1
 //
 // Entry k of side s is named "Unit s-kk" / "Leader s-kk" (kk with two
 // digits, "Unit 1-07"), so a test can tell every line apart.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <filesystem>
 #include <string>
 
+#include "runtime/text/clock_text.h"
 #include "support/saved_game_writer.h"
 
 namespace {
@@ -79,6 +90,55 @@ bool count(const char* text, int& value) {
   return true;
 }
 
+// 1..999 as "001".."999".
+std::string threeDigits(int k) {
+  std::string digits = std::to_string(k);
+  return std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
+}
+
+// Battle b at turn t (both from 1), as battles writes it.
+std::string battleBytes(int battle, int turn) {
+  const std::string tag = "B" + threeDigits(battle) + " ";
+  SavedGameWriter writer;
+  for (int side = 1; side <= 2; ++side)
+    for (int k = 1; k <= 50; ++k) {
+      UnitEntry unit = unitEntry(side, k);
+      unit.name = tag + unit.name;
+      unit.experience = (unit.experience + turn) % 256;
+      writer.setUnit(side, k, unit);
+      if (side == 1 && k == 50 && turn % 2 == 0) continue;
+      LeaderEntry leader = leaderEntry(side, k);
+      leader.name = tag + ("Ldr" + leader.name.substr(6));
+      leader.kills = (leader.kills + turn) % 256;
+      writer.setLeader(side, k, leader);
+    }
+  return writer.bytes();
+}
+
+int writeBattles(const std::filesystem::path& journal, int slots, int turns) {
+  std::filesystem::create_directories(journal);
+  const auto start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 1};
+  for (int turn = 1; turn <= turns; ++turn)
+    for (int slot = 1; slot <= slots; ++slot) {
+      km::WallClock::time_point at = start + std::chrono::hours(turn) + std::chrono::seconds(slot);
+      const std::string stem = "SAVE" + threeDigits(slot);
+      std::filesystem::path folder = journal / (km::compactUtcText(at) + "_" + stem);
+      std::filesystem::create_directory(folder);
+      std::string bytes = battleBytes(slot, turn);
+      std::ofstream(folder / (stem + ".DAT"), std::ios::binary) << bytes;
+      std::string iso = km::isoUtcText(at);
+      std::ofstream(folder / "snapshot.json")
+          << "{\"edition\":\"savefile\",\"slot\":" << slot << ",\"title\":\"Battle " << slot
+          << "\",\"recorded\":\"" << iso << "\",\"modified\":\"" << iso << "\",\"bytes\":" << bytes.size()
+          << ",\"file\":\"" << stem << ".DAT\",\"comment_file\":null}\n";
+      if (!std::filesystem::exists(folder / "snapshot.json")) {
+        std::fprintf(stderr, "make_fixture: cannot write %s\n", folder.string().c_str());
+        return 1;
+      }
+    }
+  return 0;
+}
+
 int usage() {
   std::fputs(
       "usage: make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2   (counts 0..100)\n"
@@ -87,7 +147,8 @@ int usage() {
       "       make_fixture formulas PATH\n"
       "       make_fixture hostile PATH [COMMENT_PATH]\n"
       "       make_fixture markdown PATH GAIN [COMMENT_PATH]\n"
-      "       make_fixture names markdown\n",
+      "       make_fixture names markdown\n"
+      "       make_fixture battles JOURNAL SLOTS TURNS   (slots 1..200, turns 1..1000)\n",
       stderr);
   return 2;
 }
@@ -144,6 +205,11 @@ int main(int argc, char** argv) {
       if (!count(argv[3], gain)) return usage();
       km::test::markdownNames(gain).writeTo(argv[2]);
       return argc == 5 ? writeComment(argv[4], km::test::markdownTitle) : 0;
+    }
+    if (what == "battles" && argc == 5) {
+      int slots = std::atoi(argv[3]), turns = std::atoi(argv[4]);
+      if (slots < 1 || slots > 200 || turns < 1 || turns > 1000) return usage();
+      return writeBattles(argv[2], slots, turns);
     }
     if (what == "names" && argc == 3 && std::string(argv[2]) == "markdown") {
       for (const std::string& name : km::test::markdownNameList()) std::printf("%s\n", name.c_str());
