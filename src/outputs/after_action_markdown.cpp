@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "outputs/compare/continuation.h"
 #include "outputs/compare/entry_phrases.h"
 #include "outputs/history/history_text.h"
 #include "runtime/screen/cp437.h"
@@ -226,6 +227,8 @@ void writeComparisonMarkdown(std::ostream& out, const std::string& editionLabel,
   out << "## After-action report, " << editionLabel << " edition\n\n"
       << "- Before: " << gameText(before) << "\n"
       << "- After: " << gameText(after) << "\n";
+  if (Continuation continuation = continuationOf(before.entries, after.entries); !continuation.continues())
+    out << "\n**Note:** " << notContinuedWords(continuation) << ".\n";  // our own words: no markup
   for (const SideComparison& side : comparison) writeComparisonSide(out, side);
 }
 

@@ -64,4 +64,18 @@ Continuation continuationOf(const ListedEntries& before, const ListedEntries& af
   return continuation;
 }
 
+std::string notContinuedWords(const Continuation& continuation) {
+  std::string counts;
+  for (int side = 0; side < 2; ++side) {
+    const SideContinuation& judged = continuation.sides[side];
+    if (judged.by == JudgedBy::nothing) continue;
+    const char* kind = judged.by == JudgedBy::units ? " units" : " leaders";
+    counts += (counts.empty() ? "side " : ", side ") + std::to_string(side + 1) + ": " +
+              std::to_string(judged.matched) + " of " +
+              std::to_string(std::min(judged.before, judged.after)) + kind +
+              (counts.empty() ? " matched" : "");
+  }
+  return "before and after do not continue each other (" + counts + "): they seem to be different battles";
+}
+
 }  // namespace km

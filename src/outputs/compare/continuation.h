@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "savedgame/listed_entries.h"
 
@@ -43,5 +44,10 @@ struct Continuation {
 };
 
 Continuation continuationOf(const ListedEntries& before, const ListedEntries& after);
+
+// What a comparison says of two games that do not continue each other:
+// "before and after do not continue each other (side 1: 1 of 12 units
+// matched, side 2: 0 of 10 units): they seem to be different battles".
+std::string notContinuedWords(const Continuation& continuation);
 
 }  // namespace km
