@@ -10,8 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "outputs/formats/command_formats.h"
 #include "shell/batch_report.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/files/durable_files.h"
@@ -95,6 +96,8 @@ int runJournalRecording(const km::Options& options, km::StandardStreams& streams
 const char* activityOf(km::Options::Command command) {
   using Command = km::Options::Command;
   switch (command) {
+    case Command::interactive:
+      return "running the program";
     case Command::report:
       return "writing the reports";
     case Command::list:
@@ -113,22 +116,18 @@ const char* activityOf(km::Options::Command command) {
       return "restoring the snapshot";
     case Command::help:
     case Command::version:
-    case Command::interactive:
       break;
   }
-  return "running";
+  return "writing the help";
 }
 
-int runCommand(const km::Options& options, const km::PlatformWords& words, km::StandardStreams& streams) {
-  switch (options.command) {
-    case km::Options::Command::help:
-      return km::checkedStandardOutput(streams.out() << km::helpText(words), streams.err(), 0);
-    case km::Options::Command::version:
-      return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
-                                       streams.err(), 0);
-    default:
-      break;
-  }
+int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& formats,
+               const km::PlatformWords& words, km::StandardStreams& streams) {
+  if (options.command == km::Options::Command::help)
+    return km::checkedStandardOutput(streams.out() << km::helpText(words, formats), streams.err(), 0);
+  if (options.command == km::Options::Command::version)
+    return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
+                                     streams.err(), 0);
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
     streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem
@@ -138,7 +137,11 @@ int runCommand(const km::Options& options, const km::PlatformWords& words, km::S
   // A batch command ended by Ctrl+C, a kill or a closed console leaves none
   // of its temporary files behind.
   if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
+  // A case for every command and no default: a command left out here does
+  // not build (this file is compiled with -Werror=switch).
   switch (options.command) {
+    case km::Options::Command::interactive:
+      return runInteractive(*files, options, words, streams);
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         km::BatchReportEnd end = km::reportSlots(*files, options, out, streams.err());
@@ -172,25 +175,28 @@ int runCommand(const km::Options& options, const km::PlatformWords& words, km::S
         std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
         return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
       });
-    default:
-      return runInteractive(*files, options, words, streams);
+    case km::Options::Command::help:
+    case km::Options::Command::version:
+      break;  // answered above, before the folder is looked at
   }
+  throw std::logic_error("a command without its run");
 }
 
 }  // namespace
 
 int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
                        km::StandardStreams& streams) {
-  km::ParsedOptions parsed = km::parseOptions(arguments);
+  const std::vector<km::FormatChoice> formats = km::formatChoices();
+  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
   if (!parsed.error.empty()) {
-    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText();
+    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
     return 2;
   }
   // Memory that runs out ends the command with a line, as any failure
   // does; what it held is freed on the way (a document being written is
   // not put in place), and the terminal is the user's again.
   try {
-    return runCommand(parsed.options, words, streams);
+    return runCommand(parsed.options, formats, words, streams);
   } catch (const std::bad_alloc&) {
     km::restoreTerminalIfActive();
     streams.err() << "kestrelmark: out of memory while " << activityOf(parsed.options.command) << "\n";

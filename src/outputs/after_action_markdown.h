@@ -32,7 +32,7 @@ void writeComparisonMarkdown(std::ostream& out, const std::string& editionLabel,
 
 // oneSlot as the other history writers take it (history_data.h). A history
 // of several battles has a section for each ("### Battle 2 of 3: slot 7,
-// snapshots 6–8: title"), its sides a level below.
+// snapshots 6 to 8: title"), its sides a level below.
 void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
                           HistoryBattles& battles);
 

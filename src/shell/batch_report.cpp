@@ -1,16 +1,16 @@
 // The batch report: the catalogue, then each slot handed to the writer of
-// the format (report_writers.h), made once before the first.
+// the format (outputs/formats/report_writers.h), made once before the first.
 #include "shell/batch_report.h"
 
 #include <memory>
 #include <vector>
 
+#include "outputs/formats/command_formats.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
 #include "shell/batch_catalogue.h"
 #include "shell/catalogue.h"
-#include "shell/command_formats.h"
 #include "shell/slot_numbers.h"
 #include "shell/special_slot_files.h"
 
@@ -46,8 +46,8 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
   if (!catalogue) return {1, 0};
   const Edition& edition = catalogue->edition;
-  std::unique_ptr<SlotReportWriter> writer =
-      writerOf<ReportWriterMaker>(Options::Command::report, options.format)({files, *catalogue, out, err});
+  std::unique_ptr<SlotReportWriter> writer = writerOf<ReportWriterMaker>(
+      Options::Command::report, options.format)({files, catalogue->folder, edition, out, err});
 
   // A slot file that is no regular file (a folder, a named pipe, a dangling
   // link) is said to be what it is: a line when its slot is named, a note
@@ -80,7 +80,7 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
     try {
       std::optional<SavedGame> game = openSlotSavedGame(files, *catalogue, slot);
       if (game) {
-        if (writer->write(slot, *game))
+        if (writer->write(slot, catalogue->slotTitles[slot], *game))
           ++reported;
         else
           status = 1;

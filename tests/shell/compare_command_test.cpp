@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "outputs/formats/command_formats.h"
 #include "runtime/files/path_text.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
@@ -29,7 +30,7 @@ struct CompareRun {
 CompareRun compare(TestFolder& folder, const std::vector<std::string>& arguments, bool utf8 = true) {
   std::vector<std::string> all = {"--dir", folder.path().string()};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  ParsedOptions parsed = parseOptions(all);
+  ParsedOptions parsed = parseOptions(all, formatChoices());
   EXPECT_EQ(parsed.error, "");
   std::ostringstream out, err;
   int status = runCompare(folder.files(), parsed.options, utf8, out, err);

@@ -18,8 +18,10 @@ inline ListedEntries entriesOf(const std::string& bytes) {
 }
 
 // The saved games as snapshots of slot 7, or each of the slot slots[b],
-// a day apart, split into battles as a history is.
-inline HistoryBattles historyOf(const std::vector<std::string>& games, const std::vector<int>& slots = {}) {
+// a day apart, titled "Battle 1", ... or titles[b], split into battles as
+// a history is.
+inline HistoryBattles historyOf(const std::vector<std::string>& games, const std::vector<int>& slots = {},
+                                const std::vector<std::string>& titles = {}) {
   std::vector<SnapshotToTell> snapshots;
   for (size_t b = 0; b < games.size(); ++b) {
     int slot = slots.empty() ? 7 : slots[b];
@@ -27,7 +29,7 @@ inline HistoryBattles historyOf(const std::vector<std::string>& games, const std
     std::string stem = std::to_string(slot);
     stem = "SAVE" + std::string(3 - stem.size(), '0') + stem;
     snapshots.push_back({"202612" + day + "T100000Z_" + stem, slot, "2026-12-" + day + "T10:00:00Z",
-                         "Battle " + std::to_string(b + 1)});
+                         titles.empty() ? "Battle " + std::to_string(b + 1) : titles[b]});
   }
   return HistoryBattles(std::move(snapshots),
                         [games](size_t s) { return std::optional(entriesOf(games[s])); });
