@@ -138,12 +138,20 @@ FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long
 
 namespace {
 
-// A created file, written through with one write call per line where the
-// system takes it all.
+// A created file, each write one write call where the system takes it all.
+// An emptied file is written over from its start and cut after what the
+// first write put there, not cut to nothing before it: ext4 forces a file
+// cut to nothing and written anew to the disk as it is closed (its guard for
+// programs that rewrite a file in place), which made writing 400 report
+// files over their old ones ten times slower. Until that write the old bytes
+// stay whole; a file emptied and never written is cut to nothing as it closes.
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixOutputFile() override { ::close(fd_); }
+  ~PosixOutputFile() override {
+    if (cutPending_) cutOldBytes();
+    ::close(fd_);
+  }
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
@@ -152,20 +160,34 @@ class PosixOutputFile : public OutputFile {
     while (done < bytes.size()) {
       ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) raiseOsError(errno, atWriteFile, "cannot write", path_);
-      if (n == 0) raiseOsError(ENOSPC, atWriteFile, "cannot write", path_);
+      if (n <= 0) {
+        int error = n < 0 ? errno : ENOSPC;
+        if (cutPending_) cutOldBytes();  // the write's own failure is the one told
+        raiseOsError(error, atWriteFile, "cannot write", path_);
+      }
       done += static_cast<size_t>(n);
+      written_ += n;
     }
+    if (cutPending_ && !cutOldBytes()) raiseOsError(errno, atWriteFile, "cannot write", path_);
   }
 
   void empty() override {
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
-      raiseOsError(errno, atCreateFile, "cannot create", path_);
+    if (::lseek(fd_, 0, SEEK_SET) != 0) raiseOsError(errno, atCreateFile, "cannot create", path_);
+    written_ = 0;
+    cutPending_ = true;
   }
 
  private:
+  // Cuts the old bytes after those written since the file was emptied.
+  bool cutOldBytes() {
+    cutPending_ = false;
+    return ::ftruncate(fd_, written_) == 0;
+  }
+
   int fd_;
   std::filesystem::path path_;
+  bool cutPending_ = false;  // emptied: the old bytes after those written go at the first write
+  off_t written_ = 0;        // since emptied
 };
 
 }  // namespace

@@ -21,6 +21,13 @@ class StandardStreams {
 // characters, whatever its code page, and to a file or pipe as the UTF-8
 // bytes, as on every other platform; a pipe whose reader has gone ends the
 // program quietly, as SIGPIPE does on POSIX.
+// In a locale that is not UTF-8 (POSIX), the messages on the error stream
+// have each character beyond ASCII as its ASCII look-alike, as the text
+// documents have theirs (outputIsUtf8 tells their writers).
 std::unique_ptr<StandardStreams> openStandardStreams();
+
+// Whether text on the standard output is read as UTF-8 (else as ASCII): the
+// locale's character set on POSIX, always on Windows.
+bool outputIsUtf8();
 
 }  // namespace km

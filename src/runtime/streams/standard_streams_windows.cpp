@@ -139,6 +139,10 @@ class ConsoleOrFileStreams final : public StandardStreams {
 
 }  // namespace
 
+// The program's text is UTF-8: files and pipes get those bytes, and a
+// console the characters they stand for.
+bool outputIsUtf8() { return true; }
+
 std::unique_ptr<StandardStreams> openStandardStreams() { return std::make_unique<ConsoleOrFileStreams>(); }
 
 }  // namespace km
