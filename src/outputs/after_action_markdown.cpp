@@ -349,10 +349,7 @@ void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, st
     const size_t snapshots = history.snapshots.size();
     if (snapshots == 0) continue;
     if (battleCount > 1) {
-      const std::vector<int> battleSlots = history.slots();
-      out << "\n### Battle " << b + 1 << " of " << battleCount << ": "
-          << (battleSlots.size() == 1 ? "slot " : "slots ") << slotsWords(battleSlots) << ", "
-          << snapshotsWords(history);
+      out << "\n### " << battleWords(b, battleCount, history);
       if (!history.snapshots.front().title.empty())
         out << ": " << markdownText(history.snapshots.front().title);
       out << "\n";

@@ -193,6 +193,12 @@ std::string snapshotsWords(const CampaignHistory& history) {
   return std::to_string(snapshots.size()) + " snapshots from " + first + " to " + last;
 }
 
+std::string battleWords(size_t b, size_t count, const CampaignHistory& history) {
+  const std::vector<int> slots = history.slots();
+  return "Battle " + std::to_string(b + 1) + " of " + std::to_string(count) + ": " +
+         (slots.size() == 1 ? "slot " : "slots ") + slotsWords(slots) + ", " + snapshotsWords(history);
+}
+
 void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
                       HistoryBattles& battles, bool utf8) {
   const size_t snapshots = battles.snapshotCount();
@@ -209,10 +215,7 @@ void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::o
     CampaignHistory history = battles.battle(b);
     if (history.snapshots.empty()) continue;
     if (count > 1) {
-      const std::vector<int> battleSlots = history.slots();
-      std::string line = "\nBattle " + std::to_string(b + 1) + " of " + std::to_string(count) + ": " +
-                         (battleSlots.size() == 1 ? "slot " : "slots ") + slotsWords(battleSlots) + ", " +
-                         snapshotsWords(history);
+      std::string line = "\n" + battleWords(b, count, history);
       const std::string& title = history.snapshots.front().title;
       if (!title.empty()) line += ": ";
       // The width less the line break the line starts with.

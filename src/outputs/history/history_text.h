@@ -8,6 +8,7 @@
 // so. No line is wider than 80 columns.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -34,5 +35,7 @@ void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::o
 // "snapshots 6 to 8", "snapshot 6", "3 snapshots from 2 to 402": the
 // numbers of a battle's snapshots, run together where they follow on.
 std::string snapshotsWords(const CampaignHistory& history);
+// "Battle 2 of 3: slot 7, snapshots 6 to 8": battle b (from 0) of count.
+std::string battleWords(std::size_t b, std::size_t count, const CampaignHistory& history);
 
 }  // namespace km
