@@ -89,7 +89,7 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
   } cases[] = {
       {"the roster read-only or locked",
        {"frc.txt"},
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros.txt", errPathAccess); },
+       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros.txt", Fault::accessDenied); },
        "ros.txt"},
       {"a folder in the roster's place",
        {"frc.txt"},
@@ -97,7 +97,7 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
        "ros.txt"},
       {"the force report read-only or locked",
        {"frc.txt", "ros.txt"},
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "frc.txt", errPermissionDenied); },
+       [](TestFolder& f) { f.memory().failNext(Operation::create, "frc.txt", Fault::sharingViolation); },
        "frc.txt"},
       {"no old force report, the roster in the way",
        {},
