@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/report_run.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "runtime/files/files_posix.h"
 #include "support/scripted_terminal.h"
 #include "outputs/slot_files.h"

@@ -10,8 +10,8 @@
 
 #include "catalogue_input.h"
 #include "checking_terminal.h"
-#include "runtime/screen/console.h"
-#include "runtime/screen/fatal_error.h"
+#include "runtime/console/console.h"
+#include "runtime/console/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "finding.h"
 #include "outputs/slot_files.h"
@@ -145,7 +145,7 @@ long nextCodePoint(const std::string& text, size_t& at) {
 // holds a control character (C0, DEL or C1), nor, without UTF-8, any byte
 // outside printable ASCII.
 void checkListing(const km::Program& program, bool utf8) {
-  std::string listing = km::slotListing(program.catalogue, utf8);
+  std::string listing = km::slotListing(km::listedSlots(program.catalogue), utf8);
   size_t at = 0;
   for (int slot = 1; slot <= program.catalogue.slotCount(); ++slot) {
     if (program.catalogue.isEmpty(slot)) continue;

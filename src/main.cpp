@@ -9,8 +9,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "outputs/formats/command_formats.h"
 #include "shell/batch_report.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/files/files.h"
@@ -92,21 +93,18 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
 
 int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
                        km::StandardStreams& streams) {
-  km::ParsedOptions parsed = km::parseOptions(arguments);
+  const std::vector<km::FormatChoice> formats = km::formatChoices();
+  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
   if (!parsed.error.empty()) {
-    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText();
+    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
     return 2;
   }
   const km::Options& options = parsed.options;
-  switch (options.command) {
-    case km::Options::Command::help:
-      return km::checkedStandardOutput(streams.out() << km::helpText(words), streams.err(), 0);
-    case km::Options::Command::version:
-      return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
-                                       streams.err(), 0);
-    default:
-      break;
-  }
+  if (options.command == km::Options::Command::help)
+    return km::checkedStandardOutput(streams.out() << km::helpText(words, formats), streams.err(), 0);
+  if (options.command == km::Options::Command::version)
+    return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
+                                     streams.err(), 0);
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
   if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
     streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem
@@ -116,7 +114,11 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const km::Plat
   // A batch command ended by Ctrl+C, a kill or a closed console leaves none
   // of its temporary files behind.
   if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
+  // A case for every command and no default: a command left out here does
+  // not build (this file is compiled with -Werror=switch).
   switch (options.command) {
+    case km::Options::Command::interactive:
+      return runInteractive(*files, options, words, streams);
     case km::Options::Command::report:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         km::BatchReportEnd end = km::reportSlots(*files, options, out, streams.err());
@@ -145,7 +147,9 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const km::Plat
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
         return km::runHistory(*files, options, km::outputIsUtf8(), out, streams.err());
       });
-    default:
-      return runInteractive(*files, options, words, streams);
+    case km::Options::Command::help:
+    case km::Options::Command::version:
+      break;  // answered above, before the folder is looked at
   }
+  throw std::logic_error("a command without its run");
 }

@@ -22,6 +22,10 @@ namespace {
 // The status codes of a unit lost in battle: abandoned, knocked out.
 constexpr int abandoned = 9, knockedOut = 10;
 
+// A history of more snapshots than this leads with its entries, its
+// snapshot list after them, shortened.
+constexpr size_t longHistory = 12;
+
 bool lostStatus(int status) { return status == abandoned || status == knockedOut; }
 
 // Saved-game bytes (a name, an id) as Markdown text: their code page 437
@@ -40,6 +44,11 @@ void writeTable(std::ostream& out, const std::vector<std::string>& heading, cons
   if (rows.empty()) return;
   out << "\n" << cells(heading) << alignment << "\n";
   for (const std::vector<std::string>& row : rows) out << cells(row);
+}
+
+// "1 unit", "13 units".
+std::string counted(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string joined(const std::vector<std::string>& phrases) {
@@ -66,20 +75,60 @@ std::vector<const ComparedEntry<Entry>*> reportOrder(
   return ordered;
 }
 
-std::string changeCell(EntryChange change, bool lost) {
-  if (lost) return change == EntryChange::gone ? "**lost** (gone)" : "**lost**";
-  return changeWord(change);
+// The status a unit was lost with in this battle (knocked out or
+// abandoned in the later game, and not so in the earlier), as the page
+// counts it; 0 for any other unit.
+int lossInBattle(const ComparedUnit& unit) {
+  if (!unit.after || !lostStatus(unit.after->fields.status)) return 0;
+  if (unit.before && unit.before->fields.status == unit.after->fields.status) return 0;
+  return unit.after->fields.status;
 }
 
-std::string tallyText(const EntryTally& tally) {
-  return std::to_string(tally.before) + " before, " + std::to_string(tally.after) + " after (" +
-         std::to_string(tally.unchanged) + " unchanged, " + std::to_string(tally.changed) + " changed, " +
-         std::to_string(tally.gone) + " gone, " + std::to_string(tally.added) + " new)";
+// A unit gone from the later game that the earlier already listed as lost:
+// its loss was an earlier battle's.
+bool goneLostBefore(const ComparedUnit& unit) {
+  return unit.change == EntryChange::gone && lostStatus(unit.before->fields.status);
+}
+
+std::string lossWord(int status) { return status == knockedOut ? "knocked out" : "abandoned"; }
+
+std::string unitChangeCell(const ComparedUnit& unit) {
+  if (int loss = lossInBattle(unit)) return "**lost** (" + lossWord(loss) + ")";
+  if (goneLostBefore(unit)) return "gone (" + lossWord(unit.before->fields.status) + " before)";
+  if (unit.change == EntryChange::gone) return "**lost** (gone)";
+  return changeWord(unit.change);
+}
+
+// "3 before, 3 after (0 unchanged, 1 changed, 1 knocked out, 0 abandoned,
+// 1 gone, 1 new)": a unit lost in this battle is counted as such, not as
+// changed, as the page counts it.
+std::string tallyText(const EntryTally& tally, const std::vector<ComparedUnit>* units) {
+  int knockedOutHere = 0, abandonedHere = 0, lostChanged = 0;
+  if (units)
+    for (const ComparedUnit& unit : *units) {
+      int loss = lossInBattle(unit);
+      (loss == knockedOut ? knockedOutHere : abandonedHere) += loss != 0;
+      lostChanged += loss != 0 && unit.change == EntryChange::changed;
+    }
+  std::string text = std::to_string(tally.before) + " before, " + std::to_string(tally.after) + " after (" +
+                     std::to_string(tally.unchanged) + " unchanged, " +
+                     std::to_string(tally.changed - lostChanged) + " changed, ";
+  if (units)
+    text +=
+        std::to_string(knockedOutHere) + " knocked out, " + std::to_string(abandonedHere) + " abandoned, ";
+  return text + std::to_string(tally.gone) + " gone, " + std::to_string(tally.added) + " new)";
+}
+
+// A file compared by its path is named by its file name: the folders above
+// it (a home folder's name among them) stay out of a post.
+std::string fileName(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
 }
 
 std::string gameText(const ComparedGame& game) {
   std::string text = game.slot ? "slot " + std::to_string(*game.slot) + ", " + markdownText(game.file)
-                               : "file " + markdownText(game.file);
+                               : "file " + markdownText(fileName(game.file));
   if (game.title && !game.title->empty())
     text += ", \u201c" + markdownText(cp437TextUtf8(*game.title)) + "\u201d";
   return text;
@@ -88,13 +137,11 @@ std::string gameText(const ComparedGame& game) {
 void writeComparisonSide(std::ostream& out, const SideComparison& side) {
   out << "\n### Side " << side.side << "\n";
   auto unitLost = [](const ComparedUnit& unit) {
-    return unit.change == EntryChange::gone ||
-           (unit.change == EntryChange::changed && lostStatus(unit.after->fields.status) &&
-            !lostStatus(unit.before->fields.status));
+    return lossInBattle(unit) != 0 || (unit.change == EntryChange::gone && !goneLostBefore(unit));
   };
   std::vector<std::vector<std::string>> units;
   for (const ComparedUnit* unit : reportOrder<ListedUnit>(side.units, unitLost))
-    units.push_back({changeCell(unit->change, unitLost(*unit)), bytesText(unit->either().name, true),
+    units.push_back({unitChangeCell(*unit), bytesText(unit->either().name, true),
                      bytesText(unitIdBytes(unit->either().fields), true),
                      joined(entryPhrases(*unit, bytesText, true))});
   writeTable(out, {"", "Unit", "Id", "What changed"}, "|---|---|---|---|", units);
@@ -102,18 +149,34 @@ void writeComparisonSide(std::ostream& out, const SideComparison& side) {
   auto leaderLost = [](const ComparedLeader& leader) { return leader.change == EntryChange::gone; };
   std::vector<std::vector<std::string>> leaders;
   for (const ComparedLeader* leader : reportOrder<ListedLeader>(side.leaders, leaderLost))
-    leaders.push_back({changeCell(leader->change, leaderLost(*leader)),
+    leaders.push_back({leaderLost(*leader) ? "**lost** (gone)" : changeWord(leader->change),
                        bytesText(leader->either().name, true),
                        joined(entryPhrases(*leader, bytesText, true))});
   writeTable(out, {"", "Leader", "What changed"}, "|---|---|---|", leaders);
   if (units.empty() && leaders.empty()) out << "\nNo unit or leader changed, gone or new.\n";
 
-  out << "\n**Totals:** units " << tallyText(side.unitTally) << ", experience "
-      << signedNumber(side.experienceGained) << "; leaders " << tallyText(side.leaderTally) << ", kills "
-      << signedNumber(side.killsGained) << ".\n";
+  out << "\n**Totals:** units " << tallyText(side.unitTally, &side.units) << ", experience "
+      << signedNumber(side.experienceGained) << "; leaders " << tallyText(side.leaderTally, nullptr)
+      << ", kills " << signedNumber(side.killsGained) << ".\n";
 }
 
 // --- The history. ---
+
+// "1LT → CPT in #3": a leader's first rank and each change after it, with
+// the snapshot it shows in.
+std::string rankCourse(const CampaignHistory& history, int side, const EntryHistory& entry, int& promotions) {
+  int rank = history.leader(side, entry, entry.first()).fields.rank;
+  std::string course = rankText(rank);
+  for (size_t s = entry.first() + 1; s <= entry.last(); ++s) {
+    if (!entry.places[s]) continue;
+    int now = history.leader(side, entry, s).fields.rank;
+    if (now == rank) continue;
+    promotions += now > rank;
+    course += " \u2192 " + rankText(now) + " in #" + std::to_string(s + 1);
+    rank = now;
+  }
+  return course;
+}
 
 void writeHistorySide(std::ostream& out, const CampaignHistory& history, int side) {
   out << "\n### Side " << side << "\n";
@@ -121,23 +184,27 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   const SideHistory& histories = history.sides[side - 1];
 
   // A unit's history is told when it is not the same from the first
-  // snapshot to the last: it changed, came later or left.
+  // snapshot to the last: it changed, came later or left. A unit is lost
+  // by how it ended: knocked out or abandoned in its last snapshot, or gone.
   struct UnitRow {
     bool lost;
     std::vector<std::string> cells;
   };
   std::vector<UnitRow> unitRows;
-  int experience = 0, lost = 0;
+  int experience = 0, knockedOutAtEnd = 0, abandonedAtEnd = 0, goneOtherwise = 0;
   for (const EntryHistory& entry : histories.units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& end = history.unit(side, entry, entry.last());
     const bool whole = entry.first() == 0 && entry.last() == last;
     if (whole && first.fields == end.fields) continue;
     const bool gone = entry.last() < last;
-    const bool isLost = gone || lostStatus(end.fields.status);
+    const int endStatus = end.fields.status;
+    knockedOutAtEnd += endStatus == knockedOut;
+    abandonedAtEnd += endStatus == abandoned;
+    goneOtherwise += gone && !lostStatus(endStatus);
+    const bool isLost = gone || lostStatus(endStatus);
     experience += end.fields.experience - first.fields.experience;
-    lost += isLost;
-    std::string ended = statusText(end.fields.status) + (gone ? ", gone" : "");
+    std::string ended = statusText(endStatus) + (gone ? ", gone" : "");
     unitRows.push_back(
         {isLost,
          {isLost              ? "**lost**"
@@ -155,7 +222,7 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
              "|---|---|---|---|--:|--:|---|", units);
 
   std::vector<std::vector<std::string>> gone, others;
-  int kills = 0;
+  int kills = 0, promotions = 0;
   for (const EntryHistory& entry : histories.leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& end = history.leader(side, entry, entry.last());
@@ -163,14 +230,13 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
     if (whole && first.fields == end.fields) continue;
     const bool left = entry.last() < last;
     kills += end.fields.kills - first.fields.kills;
-    std::string rank = rankText(first.fields.rank);
-    if (end.fields.rank != first.fields.rank) rank += " \u2192 " + rankText(end.fields.rank);
     (left ? gone : others)
         .push_back({left                ? "**lost** (gone)"
                     : entry.first() > 0 ? "new"
                                         : "changed",
                     bytesText(first.name, true),
-                    std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1), rank,
+                    std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1),
+                    rankCourse(history, side, entry, promotions),
                     std::to_string(first.fields.kills) + " \u2192 " + std::to_string(end.fields.kills),
                     signedNumber(end.fields.kills - first.fields.kills)});
   }
@@ -179,10 +245,45 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   writeTable(out, {"", "Leader", "Snapshots", "Rank", "Kills", "Change"}, "|---|---|---|---|--:|--:|", gone);
   if (units.empty() && gone.empty()) out << "\nNo unit or leader changed.\n";
 
-  out << "\n**Totals:** " << histories.units.size() << " units over the campaign, " << unitRows.size()
-      << " of them changed, " << lost << " lost, experience " << signedNumber(experience) << "; "
-      << histories.leaders.size() << " leaders, " << leadersGone << " gone, kills " << signedNumber(kills)
+  out << "\n**Totals:** " << counted(histories.units.size(), "unit", "units") << " over the campaign, "
+      << unitRows.size() << " of them changed, " << knockedOutAtEnd + abandonedAtEnd + goneOtherwise
+      << " lost (" << knockedOutAtEnd << " knocked out, " << abandonedAtEnd << " abandoned, " << goneOtherwise
+      << " gone), experience " << signedNumber(experience) << "; "
+      << counted(histories.leaders.size(), "leader", "leaders") << ", " << leadersGone << " gone, kills "
+      << signedNumber(kills) << ", " << counted(static_cast<size_t>(promotions), "promotion", "promotions")
       << ".\n";
+}
+
+// The snapshots, a row each; a long history's list (past a dozen) shortened
+// to a row a run of snapshots of one slot and title.
+void writeSnapshots(std::ostream& out, std::optional<int> oneSlot, const CampaignHistory& history) {
+  const size_t count = history.snapshots.size();
+  const bool runs = count > longHistory;
+  // A time as the journal writes it needs no escape; anything else another program wrote there does.
+  auto timeText = [](const std::string& recorded) {
+    bool isTime = recorded.find_first_not_of("0123456789-:TZ") == std::string::npos;
+    return isTime ? recorded : markdownText(recorded);
+  };
+  std::vector<std::vector<std::string>> rows;
+  for (size_t s = 0; s < count;) {
+    const HistorySnapshot& snapshot = history.snapshots[s];
+    size_t end = s + 1;
+    while (runs && end < count && history.snapshots[end].slot == snapshot.slot &&
+           history.snapshots[end].title == snapshot.title)
+      ++end;
+    std::vector<std::string> row{std::to_string(s + 1)};
+    if (end - s > 1) row[0] += "\u2013" + std::to_string(end);
+    if (!oneSlot) row.push_back(std::to_string(snapshot.slot));
+    row.push_back(timeText(snapshot.recorded));
+    if (end - s > 1) row.back() += " \u2013 " + timeText(history.snapshots[end - 1].recorded);
+    row.push_back(markdownText(snapshot.title));
+    rows.push_back(std::move(row));
+    s = end;
+  }
+  if (oneSlot)
+    writeTable(out, {"#", "Recorded", "Title"}, "|--:|---|---|", rows);
+  else
+    writeTable(out, {"#", "Slot", "Recorded", "Title"}, "|--:|--:|---|---|", rows);
 }
 
 }  // namespace
@@ -224,23 +325,15 @@ void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, st
   out << "## Campaign history of " << (oneSlot || slots.size() == 1 ? "slot " : "slots ")
       << (oneSlot ? std::to_string(*oneSlot) : slotsWords(slots)) << ", " << editionLabel << " edition, "
       << count << (count == 1 ? " snapshot" : " snapshots") << "\n";
-  std::vector<std::vector<std::string>> snapshots;
-  for (size_t s = 0; s < count; ++s) {
-    const HistorySnapshot& snapshot = history.snapshots[s];
-    std::vector<std::string> row{std::to_string(s + 1)};
-    if (!oneSlot) row.push_back(std::to_string(snapshot.slot));
-    // A time as the journal writes it needs no escape; anything else another program wrote there does.
-    bool isTime = snapshot.recorded.find_first_not_of("0123456789-:TZ") == std::string::npos;
-    row.push_back(isTime ? snapshot.recorded : markdownText(snapshot.recorded));
-    row.push_back(markdownText(snapshot.title));
-    snapshots.push_back(std::move(row));
-  }
-  if (oneSlot)
-    writeTable(out, {"#", "Recorded", "Title"}, "|--:|---|---|", snapshots);
-  else
-    writeTable(out, {"#", "Slot", "Recorded", "Title"}, "|--:|--:|---|---|", snapshots);
   if (count == 0) return;
+  // A long history leads with its units and leaders; its snapshots follow
+  // them, as the key to their numbers.
+  if (count <= longHistory) writeSnapshots(out, oneSlot, history);
   for (int side = 1; side <= 2; ++side) writeHistorySide(out, history, side);
+  if (count > longHistory) {
+    out << "\n### Snapshots\n";
+    writeSnapshots(out, oneSlot, history);
+  }
 }
 
 }  // namespace km

@@ -1,7 +1,10 @@
 // Writing the force report and the roster.
 #include "outputs/report_files.h"
 
+#include <exception>
+
 #include "outputs/list_headers.h"
+#include "runtime/errors/runtime_error.h"
 
 namespace km {
 
@@ -23,6 +26,23 @@ void ReportFiles::emitLeaderHeader() { writeHeader(roster(), leaderHeaderText); 
 
 void ReportFiles::emitUnitHeader() { writeHeader(forceReport(), unitHeaderText); }
 
+void ReportFiles::flush() {
+  std::exception_ptr failure;
+  for (TextOutput& file : files_) {
+    try {
+      file.flush();
+    } catch (const RuntimeError&) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void ReportFiles::close() {
+  flush();
+  for (TextOutput& file : files_) file.close();
+}
+
 WalkStep ReportFiles::emitUnitLine(const std::string& line) {
   forceReport().writeLine(line);
   return WalkStep::goOn;
@@ -36,7 +56,15 @@ WalkStep ReportFiles::emitLeaderLine(const std::string& line) {
 void writeReportFiles(FileSystem& files, const SavedGame& game, const std::filesystem::path& forceReport,
                       const std::filesystem::path& roster) {
   ReportFiles reportFiles(files, forceReport, roster);
-  walkEntries(game, reportFiles);
+  try {
+    walkEntries(game, reportFiles);
+  } catch (const RuntimeError&) {
+    // A fault in the saved game (cut short): the lines before it are kept.
+    // A file that cannot take them failed first, so its error is the one told.
+    reportFiles.flush();
+    throw;
+  }
+  reportFiles.close();
 }
 
 }  // namespace km

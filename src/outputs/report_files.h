@@ -1,7 +1,7 @@
 // The two text report files of a saved game: the force report (every listed
 // unit) and the roster (every listed leader), each side's list under its
-// header block. Each line is written through as the walk reaches its entry,
-// so a run-time error leaves the lines written up to there.
+// header block. Each file is written in one go at its end; a run-time error
+// in the walk still leaves the lines composed up to there in the files.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +26,11 @@ class ReportFiles : public ReportLines {
   void emitUnitHeader() override;
   WalkStep emitUnitLine(const std::string& line) override;
   WalkStep emitLeaderLine(const std::string& line) override;
+  // Writes what waits, the force report first; the first failure is raised
+  // once both were tried.
+  void flush();
+  // Flushes and closes both.
+  void close();
 
  private:
   TextOutput& forceReport() { return files_[0]; }
@@ -34,7 +39,7 @@ class ReportFiles : public ReportLines {
   std::vector<TextOutput> files_;  // the force report, the roster
 };
 
-// Writes both report files of game, line by line as the walk reads it.
+// Writes both report files of game.
 void writeReportFiles(FileSystem& files, const SavedGame& game, const std::filesystem::path& forceReport,
                       const std::filesystem::path& roster);
 

@@ -1,16 +1,16 @@
 // The batch report: the catalogue, then each slot handed to the writer of
-// the format (report_writers.h), made once before the first.
+// the format (outputs/formats/report_writers.h), made once before the first.
 #include "shell/batch_report.h"
 
 #include <memory>
 #include <vector>
 
+#include "outputs/formats/command_formats.h"
 #include "outputs/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
 #include "shell/batch_catalogue.h"
 #include "shell/catalogue.h"
-#include "shell/command_formats.h"
 #include "shell/slot_numbers.h"
 #include "shell/special_slot_files.h"
 
@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* prefix = "kestrelmark: ";
 
-std::vector<int> requestedSlots(const Options& options, int slotCount) {
-  if (!options.allSlots) return options.slots;
-  std::vector<int> slots;
-  for (int slot = 1; slot <= slotCount; ++slot) slots.push_back(slot);
-  return slots;
-}
-
 }  // namespace
 
 int runBatchReport(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
@@ -35,7 +28,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
 
 BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
-  std::vector<int> slots = requestedSlots(options, slotCount);
+  std::vector<int> slots = namedSlots(options);
   for (int slot : slots) {
     if (slot < 1 || slot > slotCount) {
       err << slotOutOfRangeLine(std::to_string(slot), slotCount);
@@ -46,8 +39,8 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
   std::optional<Catalogue> catalogue = readBatchCatalogue(files, options, err);
   if (!catalogue) return {1, 0};
   const Edition& edition = catalogue->edition;
-  std::unique_ptr<SlotReportWriter> writer =
-      writerOf<ReportWriterMaker>(Options::Command::report, options.format)({files, *catalogue, out, err});
+  std::unique_ptr<SlotReportWriter> writer = writerOf<ReportWriterMaker>(
+      Options::Command::report, options.format)({files, catalogue->folder, edition, out, err});
 
   // A slot file that is no regular file (a folder, a named pipe, a dangling
   // link) is said to be what it is: a line when its slot is named, a note
@@ -80,7 +73,7 @@ BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostre
     try {
       std::optional<SavedGame> game = openSlotSavedGame(files, *catalogue, slot);
       if (game) {
-        if (writer->write(slot, *game))
+        if (writer->write(slot, catalogue->slotTitles[slot], *game))
           ++reported;
         else
           status = 1;

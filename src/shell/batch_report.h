@@ -1,7 +1,8 @@
 // --report SLOTS: writes the two report files of each chosen slot, the very
 // files Enter writes, with no screen and no keyboard, and says on stdout
 // which files were written; or the same entries as data (--format csv, json,
-// html), each by the writer the table of formats gives (command_formats.h).
+// html), each by the writer the table of formats gives
+// (outputs/formats/command_formats.h).
 #pragma once
 
 #include <ostream>

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "outputs/compare/comparison.h"
+#include "outputs/formats/command_formats.h"
 #include "savedgame/listed_entries.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
@@ -11,7 +12,6 @@
 #include "outputs/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
-#include "shell/command_formats.h"
 #include "shell/slot_numbers.h"
 #include "shell/special_slot_files.h"
 

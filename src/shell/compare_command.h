@@ -17,7 +17,7 @@ namespace km {
 // Reads both saved games of options.compared (the slots from the catalogue
 // of options.folder, built as the start-up builds it but deleting nothing),
 // then writes their comparison on out in options.format, by the writer the
-// table of formats gives (command_formats.h): text shows names as --list
+// table of formats gives (outputs/formats/command_formats.h): text shows names as --list
 // shows titles (utf8). Writes nothing else, anywhere.
 //
 // Returns 0 when both were read; 1, with nothing on out and a line on err

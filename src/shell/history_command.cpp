@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "outputs/formats/command_formats.h"
 #include "outputs/history/campaign_history.h"
 #include "outputs/history/history_text.h"
 #include "outputs/journal/journal.h"
@@ -12,7 +13,6 @@
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
-#include "shell/command_formats.h"
 
 namespace km {
 

@@ -13,7 +13,7 @@ namespace km {
 // Reads every snapshot of the slots named (namedSlots, in options.edition)
 // from journalFolder(options), in the journal's order, and writes the
 // history in options.format on out, by the writer the table of formats
-// gives (command_formats.h).
+// gives (outputs/formats/command_formats.h).
 // A snapshot whose saved game stops the report (cut short) is left out, with
 // a line on err naming it. Returns 0; 1 when a snapshot was left out, or the
 // slot has no snapshot (nothing on out, a line on err naming the journal) or

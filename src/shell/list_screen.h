@@ -2,7 +2,7 @@
 #pragma once
 
 #include "outputs/slot_files.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "shell/catalogue.h"
 #include "shell/navigation.h"
 

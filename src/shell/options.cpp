@@ -14,7 +14,6 @@
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "outputs/journal/journal.h"
-#include "shell/command_formats.h"
 #include "shell/slot_numbers.h"
 
 namespace km {
@@ -25,6 +24,7 @@ using Values = std::vector<std::string>;
 
 // What reading the command line gathers besides the options themselves.
 struct Reading {
+  std::span<const FormatChoice> formats;  // what --format and --output are checked against
   Options options;
   const char* commandOption = nullptr;  // the option that chose the command
   bool help = false;
@@ -120,36 +120,46 @@ std::string alternatives(const std::vector<std::string>& items) {
   return list;
 }
 
-// The commands that take --format, in the table's order.
-std::vector<Options::Command> formatCommands() {
+// The choice of command and format, or null when the command does not take it.
+const FormatChoice* choiceOf(std::span<const FormatChoice> formats, Options::Command command,
+                             Options::Format format) {
+  for (const FormatChoice& choice : formats)
+    if (choice.command == command && choice.format == format) return &choice;
+  return nullptr;
+}
+
+// The commands that take --format, in the order of formats.
+std::vector<Options::Command> formatCommands(std::span<const FormatChoice> formats) {
   std::vector<Options::Command> commands;
-  for (const CommandFormat& row : commandFormats())
-    if (commands.empty() || commands.back() != row.command) commands.push_back(row.command);
+  for (const FormatChoice& choice : formats)
+    if (commands.empty() || commands.back() != choice.command) commands.push_back(choice.command);
   return commands;
 }
 
-// The names of the formats command takes, the table's order: {"json", "text"}.
-std::vector<std::string> formatNamesOf(Options::Command command) {
+// The names of the formats command takes, in their order: {"json", "text"}.
+std::vector<std::string> formatNamesOf(std::span<const FormatChoice> formats, Options::Command command) {
   std::vector<std::string> names;
-  for (const CommandFormat& row : commandFormats())
-    if (row.command == command) names.push_back(formatName(row.format));
+  for (const FormatChoice& choice : formats)
+    if (choice.command == command) names.push_back(formatName(choice.format));
   return names;
 }
 
 // The formats of command as a sentence says them, its default first:
 // "text, json or html".
-std::string formatsSaid(Options::Command command) {
+std::string formatsSaid(std::span<const FormatChoice> formats, Options::Command command) {
   std::vector<std::string> names{formatName(Options{}.format)};
-  for (const std::string& name : formatNamesOf(command))
+  for (const std::string& name : formatNamesOf(formats, command))
     if (name != names.front()) names.push_back(name);
   return sentenceList(names);
 }
 
-std::string formatFits(const Options& options) {
-  if (commandFormat(options.command, options.format)) return {};
-  std::vector<Options::Command> commands = formatCommands();
+std::string formatFits(const Reading& reading) {
+  const Options& options = reading.options;
+  if (choiceOf(reading.formats, options.command, options.format)) return {};
+  std::vector<Options::Command> commands = formatCommands(reading.formats);
   if (std::find(commands.begin(), commands.end(), options.command) != commands.end())
-    return std::string(commandOptionName(options.command)) + " prints " + formatsSaid(options.command);
+    return std::string(commandOptionName(options.command)) + " prints " +
+           formatsSaid(reading.formats, options.command);
   std::vector<std::string> names;
   for (Options::Command command : commands) names.push_back(commandOptionName(command));
   return "--format goes with " + sentenceList(names);
@@ -157,17 +167,17 @@ std::string formatFits(const Options& options) {
 
 // --output goes with the formats that make a document: every format of
 // some commands, some of another's ("--report --format json|html").
-std::string outputFits(const Options& options) {
-  const CommandFormat* row = commandFormat(options.command, options.format);
-  if (row && row->destination == Destination::document) return {};
+std::string outputFits(const Reading& reading) {
+  const FormatChoice* chosen = choiceOf(reading.formats, reading.options.command, reading.options.format);
+  if (chosen && chosen->destination == Destination::document) return {};
   std::vector<std::string> whole, partly;
-  for (Options::Command command : formatCommands()) {
+  for (Options::Command command : formatCommands(reading.formats)) {
     std::vector<std::string> documents;
     bool all = true;
-    for (const CommandFormat& format : commandFormats()) {
-      if (format.command != command) continue;
-      if (format.destination == Destination::document)
-        documents.push_back(formatName(format.format));
+    for (const FormatChoice& choice : reading.formats) {
+      if (choice.command != command) continue;
+      if (choice.destination == Destination::document)
+        documents.push_back(formatName(choice.format));
       else
         all = false;
     }
@@ -191,7 +201,7 @@ struct OptionRule {
   size_t valueCount;
   const char* missingValues;
   std::string (*apply)(Reading& reading, const Values& values);
-  std::string (*fits)(const Options& options) = nullptr;
+  std::string (*fits)(const Reading& reading) = nullptr;
   // The values it takes, said in parentheses after missingValues.
   std::string (*valuesSaid)() = nullptr;
 };
@@ -281,27 +291,26 @@ constexpr std::array optionRules{
                  reading.options.restoreTo = slot;
                  return std::string();
                },
-               [](const Options& options) {
+               [](const Reading& reading) {
                  return std::string(
-                     options.command == Options::Command::restore ? "" : "--to goes with --restore");
+                     reading.options.command == Options::Command::restore ? "" : "--to goes with --restore");
                }},
-    OptionRule{"--journal", nullptr, 1, "--journal needs a folder",
-               [](Reading& reading, const Values& values) {
-                 if (values[0].empty()) return std::string("--journal needs a folder");
-                 reading.options.journal = folderArgumentPath(values[0]);
-                 return std::string();
-               },
-               [](const Options& options) {
-                 bool usesJournal = options.command == Options::Command::record ||
-                                    options.command == Options::Command::watch ||
-                                    options.command == Options::Command::history ||
-                                    options.command == Options::Command::verify ||
-                                    options.command == Options::Command::restore;
-                 return std::string(usesJournal
-                                        ? ""
-                                        : "--journal goes with --record, --watch, --history, --verify or "
-                                          "--restore");
-               }},
+    OptionRule{
+        "--journal", nullptr, 1, "--journal needs a folder",
+        [](Reading& reading, const Values& values) {
+          if (values[0].empty()) return std::string("--journal needs a folder");
+          reading.options.journal = folderArgumentPath(values[0]);
+          return std::string();
+        },
+        [](const Reading& reading) {
+          Options::Command command = reading.options.command;
+          bool usesJournal = command == Options::Command::record || command == Options::Command::watch ||
+                             command == Options::Command::history || command == Options::Command::verify ||
+                             command == Options::Command::restore;
+          return std::string(usesJournal ? ""
+                                         : "--journal goes with --record, --watch, --history, --verify or "
+                                           "--restore");
+        }},
     OptionRule{"--format", nullptr, 1, "--format needs a value",
                [](Reading& reading, const Values& values) {
                  std::optional<Options::Format> format = formatNamed(values[0]);
@@ -346,7 +355,7 @@ ParsedOptions usageError(std::string error) { return {Options{}, std::move(error
 
 }  // namespace
 
-ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, std::span<const FormatChoice> formats) {
   // The values each option was given with, by its place in optionRules.
   std::array<std::optional<Values>, optionRules.size()> given;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -375,13 +384,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
   }
 
   Reading reading;
+  reading.formats = formats;
   for (size_t r = 0; r < optionRules.size(); ++r)
     if (given[r])
       if (std::string error = optionRules[r].apply(reading, *given[r]); !error.empty())
         return usageError(error);
   for (size_t r = 0; r < optionRules.size(); ++r)
     if (given[r] && optionRules[r].fits)
-      if (std::string error = optionRules[r].fits(reading.options); !error.empty()) return usageError(error);
+      if (std::string error = optionRules[r].fits(reading); !error.empty()) return usageError(error);
   if (reading.help)
     reading.options.command = Options::Command::help;
   else if (reading.version)
@@ -402,18 +412,18 @@ std::filesystem::path journalFolder(const Options& options) {
 
 // The usage lines, each a list of pieces wrapped as a line fills, the
 // formats of each command from its rows.
-std::string usageText() {
-  auto formats = [](Options::Command command) {
-    return "[--format " + alternatives(formatNamesOf(command)) + "]";
+std::string usageText(std::span<const FormatChoice> formats) {
+  auto formatsOf = [&](Options::Command command) {
+    return "[--format " + alternatives(formatNamesOf(formats, command)) + "]";
   };
   using Command = Options::Command;
   const std::vector<std::vector<std::string>> lines{
       {"[--edition savefile|scenario|email]", "[--dir DIR]"},
-      {"--report SLOTS", formats(Command::report), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
-      {"--list", formats(Command::list), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
-      {"--compare A B", formats(Command::compare), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
+      {"--report SLOTS", formatsOf(Command::report), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
+      {"--list", formatsOf(Command::list), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
+      {"--compare A B", formatsOf(Command::compare), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
       {"--record | --watch", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
-      {"--history SLOTS", formats(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
+      {"--history SLOTS", formatsOf(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
        "[--dir DIR]"},
       {"--verify", "[--journal DIR]", "[--dir DIR]"},
       {"--restore SNAPSHOT", "[--to SLOT]", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
@@ -437,8 +447,9 @@ std::string usageText() {
   return usage;
 }
 
-std::string helpText(const PlatformWords& words) {
-  return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" + usageText() +
+std::string helpText(const PlatformWords& words, std::span<const FormatChoice> formats) {
+  return "kestrelmark - saved-game slots, force reports and rosters for Steel Panthers\n\n" +
+         usageText(formats) +
          "\n"
          "With no command it shows the folder's saved-game slots in the " +
          words.terminal +

@@ -4,32 +4,23 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "outputs/formats/format_choice.h"
 #include "savedgame/edition.h"
 
 namespace km {
 
 struct Options {
-  enum class Command {
-    interactive,
-    report,
-    list,
-    compare,
-    record,
-    watch,
-    history,
-    verify,
-    restore,
-    help,
-    version
-  };
+  // The commands and formats the table of formats names too (format_choice.h).
+  using Command = km::Command;
+  using Format = km::Format;
   Command command = Command::interactive;
   Edition edition = savedGameEdition();
   std::filesystem::path folder = ".";
-  // --format: one of those its command takes (command_formats.h), text when none is given.
-  enum class Format { text, json, csv, html, markdown };
+  // --format: one of those its command takes, text when none is given.
   Format format = Format::text;
   bool allSlots = false;   // --report all, --history all
   std::vector<int> slots;  // --report 1-20,42 or --history 3-5, in the order given, without repeats
@@ -67,7 +58,10 @@ struct ParsedOptions {
 // without one can ask for --help or --version. Options act by what they
 // are, not by their order (--edition decides the range of --report's slots
 // wherever each stands). Errors show argument text escaped (shownText).
-ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+// formats are what --format and --output are checked against: the formats
+// each command takes, in the order its usage line names them (the table of
+// formats gives them: formatChoices()).
+ParsedOptions parseOptions(const std::vector<std::string>& arguments, std::span<const FormatChoice> formats);
 
 // The words that differ between the builds in what the program says:
 // where the manual is read, and what its screen is shown in.
@@ -78,8 +72,9 @@ struct PlatformWords {
 inline const PlatformWords posixWords{"man kestrelmark", "terminal"};
 inline const PlatformWords windowsWords{"kestrelmark-manual.txt, beside kestrelmark.exe", "console window"};
 
-// The short usage shown on errors and the full text of --help.
-std::string usageText();
-std::string helpText(const PlatformWords& words);
+// The short usage shown on errors and the full text of --help, each
+// command's formats from formats.
+std::string usageText(std::span<const FormatChoice> formats);
+std::string helpText(const PlatformWords& words, std::span<const FormatChoice> formats);
 
 }  // namespace km

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "outputs/report_lines.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 
 namespace km {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "runtime/console/console.h"
 #include "runtime/files/files.h"
-#include "runtime/screen/console.h"
 #include "savedgame/edition.h"
 #include "shell/catalogue.h"
 #include "shell/navigation.h"

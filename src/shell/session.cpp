@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "outputs/slot_files.h"
-#include "runtime/screen/fatal_error.h"
+#include "runtime/console/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "shell/command_loop.h"

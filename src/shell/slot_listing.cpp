@@ -1,24 +1,18 @@
 // The slot listing.
 #include "shell/slot_listing.h"
 
-#include "runtime/screen/cp437.h"
-#include "runtime/errors/runtime_error.h"
-#include "shell/batch_catalogue.h"
+#include "outputs/formats/command_formats.h"
 #include "outputs/slot_files.h"
-#include "shell/command_formats.h"
+#include "shell/batch_catalogue.h"
 #include "shell/special_slot_files.h"
 
 namespace km {
 
-std::string listingTitle(const std::string& title, bool utf8) { return cp437TextShown(title, utf8); }
-
-std::string slotListing(const Catalogue& catalogue, bool utf8) {
-  std::string listing;
-  for (int slot = 1; slot <= catalogue.slotCount(); ++slot) {
-    if (catalogue.isEmpty(slot)) continue;
-    listing += std::to_string(slot) + "\t" + listingTitle(catalogue.slotTitles[slot], utf8) + "\n";
-  }
-  return listing;
+std::vector<ListedSlot> listedSlots(const Catalogue& catalogue) {
+  std::vector<ListedSlot> slots;
+  for (int slot = 1; slot <= catalogue.slotCount(); ++slot)
+    if (!catalogue.isEmpty(slot)) slots.push_back({slot, catalogue.slotTitles[slot]});
+  return slots;
 }
 
 int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
@@ -36,7 +30,8 @@ int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::os
               "slot " + std::to_string(slot), commentFileName(catalogue->edition, slot), "a comment file"))
         err << "kestrelmark: " << *line << "\n";
   int status = catalogue->unreadableComments.empty() ? 0 : 1;
-  writerOf<ListingWriter>(Options::Command::list, options.format)(out, {*catalogue, utf8});
+  std::vector<ListedSlot> slots = listedSlots(*catalogue);
+  writerOf<ListingWriter>(Options::Command::list, options.format)(out, {catalogue->edition, slots, utf8});
   return status;
 }
 

@@ -3,31 +3,26 @@
 #pragma once
 
 #include <ostream>
-#include <string>
+#include <vector>
 
-#include "shell/options.h"
+#include "outputs/formats/listing_writers.h"
 #include "runtime/files/files.h"
 #include "shell/catalogue.h"
+#include "shell/options.h"
 
 namespace km {
 
-// A title as a listing line shows it. Printable ASCII stays as it is. With
-// utf8, every other byte becomes its code page 437 character in UTF-8
-// (cp437TextUtf8); without, its ASCII look-alike. Either way no control
-// byte reaches the output, so a title can neither end its line early nor
-// send the terminal an escape sequence.
-std::string listingTitle(const std::string& title, bool utf8);
-
-// One "7\tTitle\n" line for every slot of the catalogue that is not empty.
-std::string slotListing(const Catalogue& catalogue, bool utf8);
+// Every slot of the catalogue that is not empty, with its title, in order.
+std::vector<ListedSlot> listedSlots(const Catalogue& catalogue);
 
 // Builds the catalogue of options.folder as the start-up does, deleting
 // nothing, and prints its listing on out: these lines, or with --format json
 // {"edition": ..., "slots": [{"slot": 7, "title": ...}, ...]} (titles in
-// UTF-8 whatever the locale). A comment file that cannot be read leaves its
-// slot out with a line on err naming the slot, the file and the reason; the
-// other slots are listed. Returns the exit status: 0, or 1 when a comment
-// file could not be read (or the folder could not be read at all).
+// UTF-8 whatever the locale), by the writers of listing_writers.h. A comment
+// file that cannot be read leaves its slot out with a line on err naming the
+// slot, the file and the reason; the other slots are listed. Returns the
+// exit status: 0, or 1 when a comment file could not be read (or the folder
+// could not be read at all).
 int runSlotListing(FileSystem& files, const Options& options, bool utf8, std::ostream& out,
                    std::ostream& err);
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "savedgame/edition.h"
 
 namespace km {

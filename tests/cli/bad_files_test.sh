@@ -8,8 +8,10 @@
 
 demo=$CLI_WORK/demo
 make_demo_folder "$demo"
-chmod 755 "$CLI_WORK" "$demo"
-chmod 644 "$demo"/*
+# Readable by all (nobody, below, when root), the journal's folders still
+# entered: a chmod 644 of everything would lock its owner out of them.
+chmod 755 "$CLI_WORK"
+chmod -R a+rX,u+w "$demo"
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then

@@ -89,7 +89,7 @@ relative.txt"
 # devices, pipes and links: output_places_test.sh.
 as_user=()
 if [ "$(id -u)" = 0 ]; then
-  chmod 755 "$CLI_WORK" "$demo" && chmod 644 "$demo"/*
+  chmod 755 "$CLI_WORK" && chmod -R a+rX,u+w "$demo"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   "${as_user[@]}" true 2>/dev/null || as_user=(skip)
 fi

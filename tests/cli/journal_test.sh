@@ -31,23 +31,28 @@ run "$kestrelmark" --record --dir "$demo" --journal "$CLI_WORK/new-journal/"
 expect_status "--record into a new journal" 0
 [ -d "$CLI_WORK/new-journal" ] || fail "--record did not make the journal's own folder"
 
-# --watch on a journal it cannot write is refused before it watches (as a
-# user without rights to it; root writes anywhere).
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-  shared=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-ro.XXXXXX")
-  cp -r "$demo" "$shared/saves"
+# --watch on a journal it cannot write is refused before it watches (as
+# root, tried as nobody: root writes anywhere).
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as_user[@]}" true 2>/dev/null || as_user=(skip)
+fi
+if [ "${as_user[*]}" = skip ]; then
+  echo "skipped: --watch on a read-only journal (root, and privileges cannot be dropped)"
+else
+  chmod 711 "$CLI_WORK"  # nobody may pass through to the shared folder
+  shared=$CLI_WORK/shared
+  mkdir "$shared" && cp -r "$demo" "$shared/saves"
   mkdir "$shared/journal"
   chmod -R a+rX "$shared"
   chmod 555 "$shared/journal"
-  run timeout 20 setpriv --reuid=65534 --regid=65534 --clear-groups \
-    "$kestrelmark" --watch --dir "$shared/saves" --journal "$shared/journal"
+  run timeout 20 "${as_user[@]}" "$kestrelmark" --watch --dir "$shared/saves" --journal "$shared/journal"
   expect_status "--watch on a read-only journal" 1
   expect_contains "--watch on a read-only journal" "$ERR" \
     "kestrelmark: $shared/journal: the journal cannot be written, so nothing is watched: "
   expect_contains "--watch on a read-only journal" "$ERR" "Permission denied"
   expect_equal "--watch on a read-only journal: stdout" "$OUT" ""
-  rm -rf "$shared"
-else
-  echo "skipped: --watch on a read-only journal needs root and setpriv to run as nobody"
+  chmod 755 "$shared/journal"
 fi
 cli_finish

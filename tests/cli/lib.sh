@@ -16,7 +16,9 @@ fixture=$build/tests/make_fixture
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 CLI_WORK=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-cli.XXXXXX")
-trap 'rm -rf "$CLI_WORK"' EXIT
+# Whatever a test left read-only or locked is opened to its owner first: an
+# ordinary user cannot remove a folder's files without the rights to it.
+trap 'chmod -R u+rwX "$CLI_WORK" 2>/dev/null; rm -rf "$CLI_WORK"' EXIT
 CLI_FAILURES=0
 
 fail() {

@@ -2,14 +2,18 @@
 """CSV files opened by a real spreadsheet: every cell is what was written.
 
 Converts each CSV file with LibreOffice Calc, headless (soffice
---convert-to xlsx, the CSV read as UTF-8 with commas and double quotes),
-then reads the workbook's first sheet back and checks, cell by cell
-against the CSV as Python's csv module reads it, that no cell holds a
-formula and that each shows the very text of its field (a number field the
-number). A name such as =1+1 that became a formula, or a link, fails.
+--convert-to xlsx, the CSV read as UTF-8 with commas and double quotes,
+the name columns given as of the type Text, as doc/data-formats.md tells
+a player to open them), then reads the workbook's first sheet back and
+checks, cell by cell against the CSV as Python's csv module reads it, that
+no cell holds a formula and that each shows the very text of its field (a
+number field the number). A name such as =1+1 that became a formula, or a
+link, fails, as does one such as 0012 or 1/2 that became a number or a
+date.
 
-usage: spreadsheet_check.py WORK_FOLDER CSV...
-Prints one line per failure and exits 1 if there was any.
+usage: spreadsheet_check.py WORK_FOLDER CSV[:TEXT_COLUMN,...]...
+(TEXT_COLUMN counted from 1). Prints one line per failure and exits 1 if
+there was any.
 """
 
 import csv
@@ -58,13 +62,17 @@ def workbook_cells(path):
     return cells
 
 
-def check(work, csv_path, failures):
+def check(work, argument, failures):
+    csv_path, _, text_columns = argument.partition(":")
     with open(csv_path, newline="", encoding="utf-8") as f:
         rows = list(csv.reader(f))
     profile = "file://" + os.path.join(os.path.abspath(work), "profile")
+    # The filter's options: separator, quote, UTF-8, from line 1, then each
+    # column given a type as column/type (2: Text).
+    formats = "/".join(column + "/2" for column in text_columns.split(",") if column)
     done = subprocess.run(
         ["soffice", "-env:UserInstallation=" + profile, "--headless",
-         "--infilter=CSV:44,34,76,1", "--convert-to", "xlsx", "--outdir", work, csv_path],
+         "--infilter=CSV:44,34,76,1," + formats, "--convert-to", "xlsx", "--outdir", work, csv_path],
         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     book = os.path.join(work, os.path.splitext(os.path.basename(csv_path))[0] + ".xlsx")
     if done.returncode != 0 or not os.path.exists(book):

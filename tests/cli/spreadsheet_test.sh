@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The CSV files opened in a real spreadsheet (LibreOffice Calc, headless):
-# names that a spreadsheet would run as formulas (=1+1, =HYPERLINK(...),
-# +, -, @) show as the text written, as do the fixed words (-KO-) and the
-# numbers; in the report's two files and in a history. Skipped where
+# The CSV files opened in a real spreadsheet (LibreOffice Calc, headless),
+# their name columns as the type Text, as doc/data-formats.md says: names
+# that a spreadsheet would run as formulas (=1+1, =HYPERLINK(...), +, -, @)
+# or read as numbers, dates and times (0012, 1e5, 1/2, TRUE, 12:30, 1943
+# and blanks) show as the text written, as do the fixed words (-KO-) and
+# the numbers; in the report's two files and in a history. Skipped where
 # soffice is missing (Debian: libreoffice-calc-nogui).
 . "$(dirname "$0")/lib.sh"
 if ! command -v soffice >/dev/null; then
@@ -30,7 +32,7 @@ done
 
 mkdir "$CLI_WORK/sheets"
 run python3 "$source/tests/cli/spreadsheet_check.py" "$CLI_WORK/sheets" \
-  "$saves/frc_v7.csv" "$saves/ros_v7.csv" "$CLI_WORK/history.csv"
+  "$saves/frc_v7.csv:4" "$saves/ros_v7.csv:3" "$CLI_WORK/history.csv:6"
 expect_status "the CSV files read back by LibreOffice Calc" 0
 [ -z "$OUT" ] || fail "the CSV files read back by LibreOffice Calc:
 $OUT"

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "outputs/formats/command_formats.h"
 #include "shell/batch_report.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
@@ -22,7 +23,7 @@ TEST(DataFormatsOnDisk, CsvInAFolderThatCannotBeWrittenLeavesNothing) {
   auto before = folder.snapshot();
   int status = runUnprivileged([&] {
     ParsedOptions parsed =
-        parseOptions({"--dir", folder.path().string(), "--report", "1", "--format", "csv"});
+        parseOptions({"--dir", folder.path().string(), "--report", "1", "--format", "csv"}, formatChoices());
     std::ostringstream out, err;
     int runStatus = runBatchReport(folder.files(), parsed.options, out, err);
     if (runStatus != 1) return 1;

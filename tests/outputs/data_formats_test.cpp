@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "outputs/formats/command_formats.h"
 #include "shell/batch_report.h"
 #include "shell/slot_listing.h"
 #include "support/saved_game_writer.h"
@@ -28,7 +29,7 @@ struct BatchRun {
 BatchRun runReport(TestFolder& folder, const std::vector<std::string>& arguments) {
   std::vector<std::string> all = {"--dir", folder.path().string()};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  ParsedOptions parsed = parseOptions(all);
+  ParsedOptions parsed = parseOptions(all, formatChoices());
   EXPECT_EQ(parsed.error, "");
   std::ostringstream out, err;
   int status = runBatchReport(folder.files(), parsed.options, out, err);

@@ -120,5 +120,49 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
   }
 }
 
+// The lines composed before a fault still reach the files: a saved game cut
+// short keeps the lines before the cut in both; a file that cannot take its
+// lines is the error told, even when the saved game is also cut short (that
+// write failed first), and the other file still gets its lines.
+TEST(WriteReportFiles, TheLinesBeforeAFaultReachTheFiles) {
+  constexpr size_t cutAtSideTwoDamage = 27150;  // side 2's T-34/85 cut off at its damage byte
+  const std::string forceBeforeTheCut = fileLines({
+      rule,
+      " exp:mor   dmge stat  id   units",
+      rule,
+      " (70:65)   ---- ----  A0 : Tiger I",
+      rule,
+      " exp:mor   dmge stat  id   units",
+      rule,
+  });
+  struct Case {
+    const char* what;
+    size_t size;          // of the saved game
+    const char* failing;  // the file whose write fails, or none
+    int code;             // of the error told
+    std::string force;
+    std::string roster;
+  } cases[] = {
+      {"cut short", cutAtSideTwoDamage, nullptr, errIllegalFunctionCall, forceBeforeTheCut, smallRoster},
+      {"cut short, the force report's write failing", cutAtSideTwoDamage, "frc.txt", errDiskFull, "",
+       smallRoster},
+      {"the roster's write failing", SavedGameWriter::fullSize, "ros.txt", errDiskFull, smallForceReport, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder folder;
+    folder.write("SAVE001.DAT", smallForce().bytes(c.size));
+    if (c.failing) folder.memory().failNext(Operation::write, c.failing, Fault::noSpace);
+    std::optional<RuntimeError> error = writeBoth(folder);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, c.code) << error->what();
+    if (c.failing) {
+      EXPECT_NE(std::string(error->what()).find(c.failing), std::string::npos) << error->what();
+    }
+    EXPECT_EQ(folder.read("frc.txt"), c.force);
+    EXPECT_EQ(folder.read("ros.txt"), c.roster);
+  }
+}
+
 }  // namespace
 }  // namespace km::test

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "outputs/formats/command_formats.h"
 #include "runtime/terminal/keys.h"
 #include "runtime/errors/runtime_error.h"
 #include "support/saved_game_writer.h"
@@ -60,7 +61,7 @@ struct BatchRun {
 BatchRun runBatch(TestFolder& folder, const Edition& edition, const std::vector<std::string>& slotArguments) {
   std::vector<std::string> arguments = {"--dir", folder.path().string()};
   arguments.insert(arguments.end(), slotArguments.begin(), slotArguments.end());
-  ParsedOptions parsed = parseOptions(arguments);
+  ParsedOptions parsed = parseOptions(arguments, formatChoices());
   EXPECT_EQ(parsed.error, "");
   parsed.options.edition = edition;
   std::ostringstream out, err;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "outputs/formats/command_formats.h"
 #include "runtime/files/path_text.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
@@ -29,7 +30,7 @@ struct CompareRun {
 CompareRun compare(TestFolder& folder, const std::vector<std::string>& arguments, bool utf8 = true) {
   std::vector<std::string> all = {"--dir", folder.path().string()};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  ParsedOptions parsed = parseOptions(all);
+  ParsedOptions parsed = parseOptions(all, formatChoices());
   EXPECT_EQ(parsed.error, "");
   std::ostringstream out, err;
   int status = runCompare(folder.files(), parsed.options, utf8, out, err);
@@ -202,7 +203,8 @@ TEST(Compare, PathsInTheHeadingAreShownSafelyAndFit) {
 }
 
 #ifndef _WIN32
-// Characters beyond ASCII as they are in UTF-8, as '?' otherwise; a POSIX
+// Characters beyond ASCII as they are in UTF-8, as their ASCII look-alikes
+// otherwise (as the listing shows a title); a POSIX
 // file name need not be UTF-8 at all (a Windows one always comes as it).
 TEST(Compare, APathBeyondAsciiIsShownAsTheLocaleCanAndWrittenAsUtf8) {
   TestFolder folder;
@@ -213,7 +215,7 @@ TEST(Compare, APathBeyondAsciiIsShownAsTheLocaleCanAndWrittenAsUtf8) {
   EXPECT_EQ(linesOf(compare(folder, {"--compare", "1", at + "caf\xc3\xa9.dat"}, true).out)[2],
             "after:  file " + at + "caf\u00e9.dat");
   EXPECT_EQ(linesOf(compare(folder, {"--compare", "1", at + "caf\xc3\xa9.dat"}, false).out)[2],
-            "after:  file " + at + "caf?.dat");
+            "after:  file " + at + "cafe.dat");
   std::string path = at + "caf\xe9 \xff.dat";
   folder.write("caf\xe9 \xff.dat", startingForce().bytes());
   CompareRun text = compare(folder, {"--compare", "1", path});

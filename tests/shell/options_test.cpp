@@ -5,10 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
+
+#include "outputs/formats/command_formats.h"
 
 namespace km::test {
 namespace {
+
+// The command line read against the program's own table of formats.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
+  return km::parseOptions(arguments, formatChoices());
+}
 
 ParsedOptions parse(const std::string& line) {
   std::istringstream words(line);
@@ -208,13 +216,32 @@ TEST(Options, SlotOutsideTheEditionIsAUsageError) {
   EXPECT_NE(parseOptions({"--edition", "email", "--report", "1-3"}).error, "");
 }
 
+// The help's --format paragraph is written by hand: it names every format
+// the table gives each command.
+TEST(Options, HelpNamesEveryFormatOfEveryCommand) {
+  // The --format paragraph on one line, its wrapping undone.
+  std::string help = std::regex_replace(helpText(posixWords, formatChoices()), std::regex("\n {18}"), " ");
+  size_t start = help.find("  --format F ");
+  ASSERT_NE(start, std::string::npos);
+  std::string paragraph = help.substr(start, help.find('\n', start) - start);
+  for (const FormatChoice& choice : formatChoices()) {
+    std::string name = formatName(choice.format);
+    std::string command = commandOptionName(choice.command);
+    // --report's formats are each described, the others' listed after the command.
+    std::string part = choice.command == Command::report ? paragraph.substr(0, paragraph.find("; "))
+                                                         : paragraph.substr(paragraph.find(command + ":"));
+    part = part.substr(0, part.find(';'));
+    EXPECT_NE(std::regex_search(part, std::regex("\\b" + name + "\\b")), false) << command << " " << name;
+  }
+}
+
 }  // namespace
 }  // namespace km::test
 
 // The help is read in an 80-column terminal or console: no line may wrap.
 TEST(Options, HelpFitsAnEightyColumnTerminal) {
   for (const km::PlatformWords& words : {km::posixWords, km::windowsWords}) {
-    std::istringstream help(km::helpText(words));
+    std::istringstream help(km::helpText(words, km::formatChoices()));
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
   }
 }

@@ -1,6 +1,5 @@
-// The slot listing (--list): which slots it shows, how titles come out in
-// and outside a UTF-8 locale, and the catalogue rules it shares with the
-// start-up.
+// The slot listing (--list): which slots it shows, and the catalogue rules
+// it shares with the start-up.
 #include "shell/slot_listing.h"
 
 #include <gtest/gtest.h>
@@ -84,29 +83,6 @@ TEST(SlotListing, EachEditionListsItsOwnSlots) {
   EXPECT_EQ(list(folder, savedGameEdition(), true).out, "2\tsaved game\n");
   EXPECT_EQ(list(folder, scenarioEdition(), true).out, "2\tscenario\n");
   EXPECT_EQ(list(folder, emailEdition(), true).out, "2\te-mail\n");
-}
-
-TEST(SlotListing, TitleBytesAsTheScreenShowsThem) {
-  struct Case {
-    std::string title;
-    std::string utf8;
-    std::string ascii;
-  } cases[] = {
-      {"Plain ASCII ~!", "Plain ASCII ~!", "Plain ASCII ~!"},
-      {"Caf\x82 \x93", "Caf\xc3\xa9 \xc3\xb4", "Cafe o"},
-      {"\xdb\xc4\xb3", "\xe2\x96\x88\xe2\x94\x80\xe2\x94\x82", "#-|"},
-      // Control bytes never reach the output: a TAB or a line end would
-      // break the line apart, an ESC start a terminal sequence.
-      {"a\tb\nc\x1b[2Jd\x7f", "a\xe2\x97\213b\xe2\x97\231c\xe2\x86\x90[2Jd\xe2\x8c\x82", "aob#c<[2Jd^"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(listingTitle(c.title, true), c.utf8);
-    EXPECT_EQ(listingTitle(c.title, false), c.ascii);
-    for (char ch : listingTitle(c.title, false)) {
-      EXPECT_GE(static_cast<unsigned char>(ch), 32);
-      EXPECT_LT(static_cast<unsigned char>(ch), 127);
-    }
-  }
 }
 
 }  // namespace

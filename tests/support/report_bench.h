@@ -7,7 +7,7 @@
 
 #include "outputs/report_files.h"
 #include "runtime/files/files.h"
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "savedgame/side_layout.h"
 #include "shell/pager.h"
 #include "shell/program.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "outputs/formats/command_formats.h"
 #include "outputs/journal/journal.h"
 #include "outputs/journal/slot_recording.h"
 #include "shell/options.h"
@@ -40,7 +41,7 @@ RestoreCampaign::Run RestoreCampaign::restore(const std::vector<std::string>& ar
   std::vector<std::string> line = {"--restore"};
   line.insert(line.end(), arguments.begin(), arguments.end());
   line.insert(line.end(), {"--dir", folder.path().string()});
-  ParsedOptions parsed = parseOptions(line);
+  ParsedOptions parsed = parseOptions(line, formatChoices());
   if (!parsed.error.empty()) return {2, "", parsed.error};
   std::ostringstream out, err;
   int status = runRestore(folder.files(), parsed.options, christmas + std::chrono::hours(24 * 7), out, err);

@@ -154,8 +154,12 @@ SavedGameWriter markdownNames(int gain) {
 }
 
 SavedGameWriter formulaNames() {
-  const char* names[] = {"=1+1", "+1+1", "-1+1",      "@SUM(1;1)", "=HYPERLINK(\"x\")", "'=1+1", "''-2",
-                         "'Tex", "-KO-", "=A1,\"x\"", "Pz IV"};
+  const char* names[] = {"=1+1", "+1+1", "-1+1", "@SUM(1;1)", "=HYPERLINK(\"x\")", "'=1+1", "''-2", "'Tex",
+                         "-KO-", "=A1,\"x\"", "Pz IV",
+                         // Read as numbers, dates, times or truth values by a
+                         // spreadsheet's default import.
+                         "0012", "1e5", "1/2", "TRUE", "12:30", "1943   ", "3.50", "50%", "(1)", "Jan 43",
+                         "2026-01-05", "  12"};
   SavedGameWriter w;
   int index = 1;
   for (const char* name : names) {

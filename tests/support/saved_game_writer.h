@@ -77,8 +77,10 @@ SavedGameWriter awkwardNames();
 // and bytes above 127, each a unit of side 1 and a leader of side 2.
 SavedGameWriter hostileNames();
 // Names a spreadsheet would run as formulas (they begin with =, +, - or
-// @, some after a '), and names beside them that it would not, each a unit
-// of side 1 (statuses -KO- and -AB- among them) and a leader of side 2.
+// @, some after a '), names its default import reads as numbers, dates,
+// times or truth values (0012, 1/2, TRUE, 12:30, 1943 and blanks), and
+// names beside them that it would not change, each a unit of side 1
+// (statuses -KO- and -AB- among them) and a leader of side 2.
 SavedGameWriter formulaNames();
 // Names that are Markdown (GitHub-flavoured) or HTML if a renderer takes
 // them as such: a table's bars, emphasis, code, links and images, a

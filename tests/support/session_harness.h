@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "support/scripted_terminal.h"
 #include "shell/program.h"
 #include "shell/session.h"

@@ -23,10 +23,26 @@ TempFolder::TempFolder() {
   throw std::runtime_error("cannot create a temporary folder");
 }
 
+namespace {
+
+// Gives the owner every right to folder and each folder below it (links
+// are not followed): a test may leave one read-only or locked, and an
+// ordinary user cannot remove what is in a folder without those rights.
+void openToOwner(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ignored);
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error))
+    if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) openToOwner(entry->path());
+}
+
+}  // namespace
+
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                               ignored);
+  openToOwner(path_);
   std::filesystem::remove_all(path_, ignored);
 }
 

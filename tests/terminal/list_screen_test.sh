@@ -198,7 +198,7 @@ for end in q C-c; do
   term_send "$s" "$end"
   status=$(term_wait_dead "$s")
   [ "$status" = "$([ "$end" = q ] && echo 0 || echo 130)" ] || fail "$end in an empty folder: status $status"
-  after_screen=$(term_tmux capture-pane -p -J -S - -t "$s" | grep -A1 -xF "$([ "$end" = q ] && echo "$KM_FAREWELL_ROW" || echo "$KM_LEGEND_ROW")" | sed -n 2p)
+  after_screen=$(term_tmux capture-pane -p -J -S - -t "$s" | sed 's/ *$//' | grep -A1 -xF "$([ "$end" = q ] && echo "$KM_FAREWELL_ROW" || echo "$KM_LEGEND_ROW")" | sed -n 2p)
   [ "$after_screen" = "$note" ] || fail "$end in an empty folder: after the final screen '$after_screen', expected '$note'"
 done
 pass "ended in a folder without saved games, it says so after the final screen and names --dir"

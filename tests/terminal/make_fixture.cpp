@@ -13,7 +13,7 @@
 //       (awkwardNames in the test support)
 //   make_fixture formulas PATH
 //       a full-size saved game of names a spreadsheet would run as
-//       formulas (formulaNames in the test support)
+//       formulas or read as numbers (formulaNames in the test support)
 //   make_fixture markdown PATH GAIN [COMMENT_PATH]
 //       a full-size saved game of names that are Markdown (markdownNames),
 //       experience and kills raised by GAIN, and a comment file whose title

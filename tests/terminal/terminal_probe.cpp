@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "runtime/terminal/curses_terminal.h"
 #include "runtime/signals/end_requests.h"
 #include "runtime/errors/runtime_error.h"

@@ -86,8 +86,8 @@ pass "README.txt says how to run it, the demo folder, the report files, the keys
 # Nothing beside it: only DLLs every Windows has.
 if command -v x86_64-w64-mingw32-objdump >/dev/null; then
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-  [ "$dlls" = "kernel32.dll msvcrt.dll " ] || fail "kestrelmark.exe needs $dlls"
-  pass "kestrelmark.exe needs only kernel32.dll and msvcrt.dll"
+  [ "$dlls" = "bcrypt.dll kernel32.dll msvcrt.dll " ] || fail "kestrelmark.exe needs $dlls"
+  pass "kestrelmark.exe needs only bcrypt.dll, kernel32.dll and msvcrt.dll"
 fi
 
 [ "$(wine "$exe" --list --dir "$unpacked/$name/demo-saves")" = "$("$LINUX_PROGRAM" --list --dir "$WIN_LINUX_BUILD/demo-saves")" ] ||

@@ -24,7 +24,8 @@ constexpr int phraseIndent = 1 + changeColumns + nameColumns + 1 + idColumns + 1
 
 // A UTF-8 path as the terminal may show it, at most `columns` wide (cut at
 // its start, "..." in place of what is cut): control characters, bytes that
-// are no UTF-8 and, without utf8, everything beyond ASCII become '?'.
+// are no UTF-8 become '?'; without utf8, every character beyond ASCII is
+// its ASCII look-alike.
 std::string shownPath(const std::string& path, bool utf8, int columns) {
   std::vector<std::string> characters = shownColumns(path, utf8, UnsafeShown::questionMark);
   std::size_t first = 0;

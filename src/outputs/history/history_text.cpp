@@ -31,7 +31,8 @@ std::string rightAligned(const std::string& text, int columns) {
 
 // A title as the journal keeps it (UTF-8, from outside: another program
 // may have written it) made safe for a terminal and cut to `columns`
-// characters; without utf8, every character beyond ASCII is a '?'.
+// characters; without utf8, every character beyond ASCII is its ASCII
+// look-alike.
 std::string shownTitle(const std::string& title, int columns, bool utf8) {
   std::vector<std::string> characters = shownColumns(title, utf8, UnsafeShown::escaped);
   std::string shown;

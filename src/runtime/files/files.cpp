@@ -19,9 +19,34 @@ std::string firstRecord(const FileStart& file, int recordLength) {
   return record;
 }
 
+namespace {
+constexpr size_t textOutputBlock = 64 * 1024;  // what may wait before it is written
+}  // namespace
+
+TextOutput::~TextOutput() {
+  try {
+    flush();
+  } catch (const RuntimeError&) {  // a fault is already on its way, or the caller did not close
+  }
+}
+
 void TextOutput::writeLine(const std::string& text) {
   if (!file_) raiseError(errBadFileMode, atWriteFile, name_ + ": not open");
-  file_->write(joinTexts({text, "\r\n"}));  // one write call a line
+  waiting_ += text;
+  waiting_ += "\r\n";
+  if (waiting_.size() >= textOutputBlock) flush();
+}
+
+void TextOutput::flush() {
+  if (!file_ || waiting_.empty()) return;
+  std::string bytes = std::move(waiting_);
+  waiting_.clear();  // written or failed, never written twice
+  file_->write(bytes);
+}
+
+void TextOutput::close() {
+  flush();
+  file_.reset();
 }
 
 std::vector<TextOutput> replaceTextFiles(FileSystem& files, const std::vector<std::filesystem::path>& paths) {

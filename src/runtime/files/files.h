@@ -1,8 +1,7 @@
 // What the program makes of files over the one file interface
 // (file_system.h): saved games read as bytes at chosen positions, comment
-// files read as one fixed record, report files written through line by
-// line, and files written whole under a temporary name and renamed into
-// place.
+// files read as one fixed record, report files written in large writes,
+// and files written whole under a temporary name and renamed into place.
 //
 // Input files are opened for reading only and never created: a missing file
 // simply reads as length 0. Into the game's folder go only the files the
@@ -51,20 +50,29 @@ class ByteFile {
 // A record of recordLength bytes, read as if the file were padded with zero bytes.
 std::string firstRecord(const FileStart& file, int recordLength);
 
-// A text file written through: every line reaches the operating system, in
-// one write call, before the program goes on. Lines end with CR LF.
+// A text file of lines ended by CR LF, gathered and handed to the operating
+// system in a few large writes (one for a report file): at flush and close,
+// and whenever 64 KiB wait. Whoever stops writing at a fault flushes first,
+// so the lines composed before it still reach the file; going out of scope
+// without a close flushes too, as best it can, its failure unreported.
 class TextOutput {
  public:
   TextOutput(std::unique_ptr<OutputFile> file, std::string name)
       : file_(std::move(file)), name_(std::move(name)) {}
+  TextOutput(TextOutput&&) = default;
+  TextOutput& operator=(TextOutput&&) = default;
+  ~TextOutput();
 
   void writeLine(const std::string& text);
-  // Closes the file; a later writeLine is an error.
-  void close() { file_.reset(); }
+  // Writes what waits; a failure is a run-time error naming the file.
+  void flush();
+  // Flushes and closes the file; a later writeLine is an error.
+  void close();
 
  private:
   std::unique_ptr<OutputFile> file_;
-  std::string name_;  // for error reports
+  std::string name_;     // for error reports
+  std::string waiting_;  // lines not yet written
 };
 
 // The final target of path where it is a symbolic link (each target taken

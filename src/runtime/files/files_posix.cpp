@@ -68,38 +68,66 @@ class Descriptor {
 };
 
 // A file open for writing, every write handed to the system before it
-// returns (one write call where the system takes it all).
+// returns (one write call where the system takes it all). An emptied file
+// is written over from its start and cut after what the first write put
+// there, not cut to nothing before it: ext4 forces a file cut to nothing
+// and written anew to the disk as it is closed (its guard for programs that
+// rewrite a file in place), which made writing 400 report files over their
+// old ones ten times slower. Until that write the old bytes stay whole; a
+// file emptied and never written is cut to nothing as it closes.
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixOutputFile() override {
+    if (cutPending_) cutOldBytes();
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   void write(const std::string& bytes) override {
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) raiseOsError(errno, atWriteFile, "cannot write", path_);
-      if (n == 0) raiseOsError(ENOSPC, atWriteFile, "cannot write", path_);
+      if (n <= 0) {
+        int error = n < 0 ? errno : ENOSPC;
+        if (cutPending_) cutOldBytes();  // the write's own failure is the one told
+        raiseOsError(error, atWriteFile, "cannot write", path_);
+      }
       done += static_cast<size_t>(n);
+      written_ += n;
     }
+    if (cutPending_ && !cutOldBytes()) raiseOsError(errno, atWriteFile, "cannot write", path_);
   }
 
   void empty() override {
-    if (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0)
-      raiseOsError(errno, atCreateFile, "cannot create", path_);
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) raiseOsError(errno, atCreateFile, "cannot create", path_);
+    written_ = 0;
+    cutPending_ = true;
   }
 
   void flush() override {
+    if (cutPending_ && !cutOldBytes()) raiseOsError(errno, atWriteFile, "cannot write", path_);
     if (::fsync(fd_.get()) != 0) raiseOsError(errno, atWriteFile, "cannot flush to the disk", path_);
   }
 
   void close() override {
-    if (fd_.get() >= 0 && fd_.close() != 0) raiseOsError(errno, atWriteFile, "cannot close", path_);
+    if (fd_.get() < 0) return;
+    if (cutPending_ && !cutOldBytes()) raiseOsError(errno, atWriteFile, "cannot write", path_);
+    if (fd_.close() != 0) raiseOsError(errno, atWriteFile, "cannot close", path_);
   }
 
  private:
+  // Cuts the old bytes after those written since the file was emptied.
+  bool cutOldBytes() {
+    cutPending_ = false;
+    return ::ftruncate(fd_.get(), written_) == 0;
+  }
+
   Descriptor fd_;
   std::filesystem::path path_;
+  bool cutPending_ = false;  // emptied: the old bytes after those written go at the first write
+  off_t written_ = 0;        // since emptied
 };
 
 // A lock taken with flock, let go when its descriptor is closed.

@@ -8,7 +8,6 @@ namespace km {
 namespace {
 // PC colour order (blue first) to ANSI order (red first).
 constexpr int ansiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int defaultForeground = 7;
 constexpr int defaultBackground = 0;
 }  // namespace
 
@@ -62,6 +61,7 @@ CellLook cellLookOf(unsigned char attribute, ColourDepth depth) {
       look.background = defaultBackground;
       return look;
   }
+  look.coloured = true;
   look.pair = colourPairFor(look.foreground, look.background);
   return look;
 }
@@ -71,9 +71,10 @@ std::string sgrOf(const CellLook& look) {
   if (look.bold) sgr += ";1";
   if (look.blink) sgr += ";5";
   if (look.reverse) sgr += ";7";
-  if (look.foreground != defaultForeground)
+  if (look.coloured) {
     sgr += ";" + std::to_string(look.foreground < 8 ? 30 + look.foreground : 90 + look.foreground - 8);
-  if (look.background != defaultBackground) sgr += ";" + std::to_string(40 + look.background);
+    sgr += ";" + std::to_string(40 + look.background);
+  }
   return sgr + "m";
 }
 

@@ -43,13 +43,15 @@ struct CellLook {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool coloured = false;  // the terminal shows colours (any depth but none)
   int pair = 0;
   bool operator==(const CellLook&) const = default;
 };
 CellLook cellLookOf(unsigned char attribute, ColourDepth depth);
 
-// The SGR sequence that sets a look from scratch ("\x1b[0;...m"). Light grey
-// and black are the terminal's default colours here, as curses is told.
+// The SGR sequence that sets a look from scratch ("\x1b[0;...m"). A coloured
+// look names both its colours, light grey and black too: a terminal's own
+// default colours may be black on white.
 std::string sgrOf(const CellLook& look);
 
 }  // namespace km

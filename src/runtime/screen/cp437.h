@@ -1,21 +1,14 @@
-// The PC character set (code page 437) for terminals: which glyph each byte
-// 0..255 shows as, in Unicode and in UTF-8, and a plain ASCII look-alike for
-// terminals whose locale cannot show those glyphs, so that no byte vanishes.
+// The PC character set (code page 437) for terminals and output files: its
+// glyphs in UTF-8, PC bytes as a terminal's text shows them (UTF-8, or the
+// ASCII look-alikes where the locale cannot show the glyphs, so that no byte
+// vanishes), and the byte a typed character gives.
 #pragma once
 
 #include <string>
 
+#include "runtime/text/cp437_glyphs.h"  // the glyph table and its look-alikes
+
 namespace km {
-
-// The Unicode code point of the glyph for byte. Bytes 0 and 255 look empty on
-// a PC and come back as a blank (U+0020); 1..31 are the PC's control glyphs
-// (U+263A, U+263B, U+2665, ...) and 127 is U+2302.
-char32_t cp437CodePoint(unsigned char byte);
-
-// A printable ASCII character resembling the glyph ('#' for a full block,
-// '-' and '|' for single lines, '+' for corners, 'e' for an e with accent).
-// Bytes 0, 32 and 255 give a blank; every other byte gives a visible mark.
-char cp437Ascii(unsigned char byte);
 
 // The byte a PC key press gives for a typed character: the code page 437
 // byte 0x80..0xFE showing codePoint, or 0 when there is none. The glyphs of

@@ -11,11 +11,13 @@ namespace {
 
 bool looksBlank(unsigned char character) { return character == ' ' || character == 0 || character == 255; }
 
-// A trailing cell may be left out when it shows nothing but the default
-// background.
+// A trailing cell may be left out when it shows nothing but the terminal's
+// own background: only without colours. With colours every cell is printed
+// in its own, so the screen keeps its black on a terminal whose background
+// is white.
 bool invisibleAtRowEnd(const Cell& cell, ColourDepth depth) {
   CellLook look = cellLookOf(cell.attribute, depth);
-  return looksBlank(cell.character) && look.background == 0 && !look.reverse;
+  return !look.coloured && looksBlank(cell.character) && !look.reverse;
 }
 
 }  // namespace

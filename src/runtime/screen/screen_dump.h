@@ -11,10 +11,13 @@
 
 namespace km {
 
-// Each row ends with an attribute reset and "\n"; blank cells at a row's end
-// whose background is black are left out. Only the first columns cells of a
-// row are printed, so that a terminal narrower than the screen shows each
-// row on one line, cut, instead of wrapped onto the next.
+// Each row ends with an attribute reset and "\n". With colours every cell
+// is printed with both of its colours named, black backgrounds and light
+// grey text included, so that the screen reads the same on a terminal whose
+// own colours are dark on light; without colours, blank cells at a row's
+// end are left out. Only the first columns cells of a row are printed, so
+// that a terminal narrower than the screen shows each row on one line, cut,
+// instead of wrapped onto the next.
 std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8, int columns = screenColumns);
 
 }  // namespace km

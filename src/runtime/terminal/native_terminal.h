@@ -37,7 +37,4 @@ std::unique_ptr<InteractiveTerminal> openInteractiveTerminal();
 // other ways out that skip the destructor.
 void restoreTerminalIfActive() noexcept;
 
-// Whether text on the standard output is read as UTF-8 (else as ASCII).
-bool outputIsUtf8();
-
 }  // namespace km

@@ -2,10 +2,7 @@
 // terminal of stdin and stdout.
 #include "runtime/terminal/native_terminal.h"
 
-#include <langinfo.h>
 #include <unistd.h>
-
-#include <cstring>
 
 #include "runtime/terminal/curses_terminal.h"
 
@@ -14,7 +11,5 @@ namespace km {
 bool standardStreamsAreTerminals() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 std::unique_ptr<InteractiveTerminal> openInteractiveTerminal() { return std::make_unique<CursesTerminal>(); }
-
-bool outputIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace km

@@ -17,8 +17,4 @@ std::unique_ptr<InteractiveTerminal> openInteractiveTerminal() {
   return std::make_unique<WinConsoleTerminal>();
 }
 
-// The program's text is UTF-8: files and pipes get those bytes, and main
-// hands a console the characters they stand for.
-bool outputIsUtf8() { return true; }
-
 }  // namespace km

@@ -1,29 +1,12 @@
 // Escaping for messages.
 #include "runtime/text/shown_text.h"
 
+#include "runtime/text/cp437_glyphs.h"
+#include "runtime/text/utf8_text.h"
+
 namespace km {
 
 namespace {
-
-// The length of the well-formed UTF-8 character at text[at] (lead byte at
-// 0x80 or above), or 0 where there is none (a stray continuation byte, an
-// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence).
-size_t utf8CharacterLength(std::string_view text, size_t at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  // The second byte's range is narrower after some lead bytes.
-  unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-  return length;
-}
 
 void appendEscaped(std::string& shown, unsigned char byte) {
   constexpr const char* digits = "0123456789abcdef";
@@ -71,7 +54,9 @@ std::vector<std::string> shownColumns(std::string_view text, bool utf8, UnsafeSh
   std::vector<std::string> columns;
   forEachCharacter(text, [&](std::string_view character, bool safe) {
     if (safe) {
-      columns.push_back(utf8 || character.size() == 1 ? std::string(character) : std::string("?"));
+      columns.push_back(utf8 || character.size() == 1
+                            ? std::string(character)
+                            : std::string(1, asciiLookAlike(utf8CodePoint(character))));
     } else if (unsafe == UnsafeShown::questionMark) {
       columns.push_back("?");
     } else {

@@ -21,7 +21,8 @@ enum class UnsafeShown { escaped, questionMark };
 // text as a terminal's columns show it, one element a column: each
 // character shownText keeps, and, for each it would escape, its \xNN
 // escapes one character a column (escaped) or one '?' (questionMark).
-// Without utf8, every character beyond ASCII is a '?' too.
+// Without utf8, every character beyond ASCII is its ASCII look-alike
+// (asciiLookAlike: 'o' for U+00F4, '?' where there is none).
 std::vector<std::string> shownColumns(std::string_view text, bool utf8, UnsafeShown unsafe);
 
 }  // namespace km

@@ -97,7 +97,8 @@ TEST(ComparisonText, TheWidestChangesFitAndShowNamesSafely) {
 }
 
 // The heading names both games: a slot with its file and title, a file by
-// its path; a title's bytes as the terminal can show them, a path's control
+// its path; a title's bytes and a path's characters as the terminal can
+// show them (without UTF-8, the same ASCII look-alikes), a path's control
 // characters as '?'.
 TEST(ComparisonText, HeadingNamesBothGames) {
   struct Case {
@@ -113,7 +114,7 @@ TEST(ComparisonText, HeadingNamesBothGames) {
        "before: slot 7, SAVE007.DAT, \"Caf\u00e9 \u263b at Ortona\"",
        "after:  file /s/?]0;x? map? caf\u00e9.dat"},
       {false, "/s/\x1b]0;x\x07 map\x7f caf\xc3\xa9.dat", "before: slot 7, SAVE007.DAT, \"Cafe O at Ortona\"",
-       "after:  file /s/?]0;x? map? caf?.dat"},
+       "after:  file /s/?]0;x? map? cafe.dat"},  // the look-alike a title gets
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);

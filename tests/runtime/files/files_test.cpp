@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,11 +113,69 @@ TEST_P(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
   {
     TextOutput out(files.createFile(folder.path() / "frc_v7.txt"), "frc_v7.txt");
     out.writeLine("abc");
-    // Written through: the line is in the file before the file is closed.
+    out.flush();
     EXPECT_EQ(folder.read("frc_v7.txt"), "abc\r\n");
     out.writeLine(std::string("\0\xff", 2));
+    out.close();
+    EXPECT_THROW(out.writeLine("after the close"), RuntimeError);
   }
   EXPECT_EQ(folder.read("frc_v7.txt"), std::string("abc\r\n\0\xff\r\n", 9));
+}
+
+// The writes a TextOutput hands its file, and a failure to give on one.
+struct RecordedWrites : OutputFile {
+  std::vector<std::string>* writes;
+  int failAt;  // the write that fails (its index), or -1
+  RecordedWrites(std::vector<std::string>* writes, int failAt) : writes(writes), failAt(failAt) {}
+  void write(const std::string& bytes) override {
+    if (static_cast<int>(writes->size()) == failAt) {
+      failAt = -1;
+      raiseError(errDiskFull, atWriteFile, "frc_v7.txt: cannot write");
+    }
+    writes->push_back(bytes);
+  }
+  void empty() override {}
+  void flush() override {}
+  void close() override {}
+};
+
+// Lines wait and go in few large writes: a report file's in one, a long one
+// in blocks of at least 64 KiB, the bytes as the lines were given. What a
+// failed write held is not written again; going out of scope (a fault on its
+// way) writes what waits.
+TEST(TextOutput, LinesGoInFewLargeWritesWithTheirBytesUnchanged) {
+  std::vector<std::string> writes;
+  std::string lines;
+  {
+    TextOutput out(std::make_unique<RecordedWrites>(&writes, -1), "frc_v7.txt");
+    for (int i = 0; i < 206; ++i) out.writeLine(" (70:65)   ---- ----  A" + std::to_string(i) + " : Tiger I");
+    EXPECT_TRUE(writes.empty());
+    out.close();
+  }
+  EXPECT_EQ(writes.size(), 1u);
+
+  writes.clear();
+  {
+    TextOutput out(std::make_unique<RecordedWrites>(&writes, -1), "frc_v7.txt");
+    for (int i = 0; i < 5000; ++i) {
+      std::string line = std::string(i % 97, 'x') + std::to_string(i);
+      out.writeLine(line);
+      lines += line + "\r\n";
+    }
+  }  // not closed: what waits is written all the same
+  std::string written;
+  for (const std::string& bytes : writes) written += bytes;
+  EXPECT_EQ(written, lines);
+  EXPECT_LE(writes.size(), lines.size() / (64 * 1024) + 1);
+  for (size_t i = 0; i + 1 < writes.size(); ++i) EXPECT_GE(writes[i].size(), 64u * 1024);
+
+  writes.clear();
+  TextOutput out(std::make_unique<RecordedWrites>(&writes, 0), "frc_v7.txt");
+  out.writeLine("lost to a full disk");
+  EXPECT_THROW(out.flush(), RuntimeError);
+  out.writeLine("after it");
+  out.close();
+  EXPECT_EQ(writes, std::vector<std::string>{"after it\r\n"});
 }
 
 TEST_P(Files, ReportThatCannotBeCreatedIsAPathError) {

@@ -31,15 +31,15 @@ struct LookCase {
 
 TEST(ColourMap, LooksWithSixteenColours) {
   const LookCase cases[] = {
-      {0x07, 7, 0, false, false, "\x1b[0m"},         // light grey on black: the default
+      {0x07, 7, 0, false, false, "\x1b[0;37;40m"},   // light grey on black, named too
       {0x5E, 11, 5, false, false, "\x1b[0;93;45m"},  // yellow on magenta
       {0x74, 1, 7, false, false, "\x1b[0;31;47m"},   // red on light grey
-      {0x0A, 10, 0, false, false, "\x1b[0;92m"},     // light green
-      {0x0F, 15, 0, false, false, "\x1b[0;97m"},     // white
-      {0x0C, 9, 0, false, false, "\x1b[0;91m"},      // light red
-      {0x02, 2, 0, false, false, "\x1b[0;32m"},      // green
-      {0x00, 0, 0, false, false, "\x1b[0;30m"},      // black on black
-      {0x87, 7, 0, false, true, "\x1b[0;5m"},        // blinking light grey
+      {0x0A, 10, 0, false, false, "\x1b[0;92;40m"},  // light green
+      {0x0F, 15, 0, false, false, "\x1b[0;97;40m"},  // white
+      {0x0C, 9, 0, false, false, "\x1b[0;91;40m"},   // light red
+      {0x02, 2, 0, false, false, "\x1b[0;32;40m"},   // green
+      {0x00, 0, 0, false, false, "\x1b[0;30;40m"},   // black on black
+      {0x87, 7, 0, false, true, "\x1b[0;5;37;40m"},  // blinking light grey
       {0x1F, 15, 4, false, false, "\x1b[0;97;44m"},  // white on blue
   };
   for (const LookCase& c : cases) {
@@ -55,12 +55,12 @@ TEST(ColourMap, LooksWithSixteenColours) {
 
 TEST(ColourMap, LooksWithEightColours) {
   const LookCase cases[] = {
-      {0x07, 7, 0, false, false, "\x1b[0m"},
+      {0x07, 7, 0, false, false, "\x1b[0;37;40m"},
       {0x5E, 3, 5, true, false, "\x1b[0;1;33;45m"},  // yellow: bold brown
       {0x74, 1, 7, false, false, "\x1b[0;31;47m"},
-      {0x0F, 7, 0, true, false, "\x1b[0;1m"},  // white: bold light grey
-      {0x0A, 2, 0, true, false, "\x1b[0;1;32m"},
-      {0x08, 0, 0, true, false, "\x1b[0;1;30m"},      // dark grey
+      {0x0F, 7, 0, true, false, "\x1b[0;1;37;40m"},  // white: bold light grey
+      {0x0A, 2, 0, true, false, "\x1b[0;1;32;40m"},
+      {0x08, 0, 0, true, false, "\x1b[0;1;30;40m"},   // dark grey
       {0xCE, 3, 1, true, true, "\x1b[0;1;5;33;41m"},  // blinking yellow on red
   };
   for (const LookCase& c : cases) {

@@ -1,9 +1,9 @@
-// The code page 437 glyphs and their ASCII look-alikes.
+// PC bytes as UTF-8 and as a terminal shows them.
 #include "runtime/screen/cp437.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
 
 namespace km {
 namespace {
@@ -33,35 +33,14 @@ TEST(Cp437, GlyphsOfChosenBytes) {
   }
 }
 
-TEST(Cp437, EveryByteButTheBlanksHasItsOwnGlyph) {
-  std::set<char32_t> seen;
-  for (int byte = 1; byte < 255; ++byte) {
-    char32_t glyph = cp437CodePoint(static_cast<unsigned char>(byte));
-    if (byte == ' ') continue;
-    EXPECT_NE(glyph, U' ') << "byte " << byte;
-    EXPECT_TRUE(seen.insert(glyph).second) << "byte " << byte << " repeats a glyph";
-  }
-}
-
-TEST(Cp437, AsciiLookAlikesLeaveNothingOut) {
+// A PC byte shows as the same ASCII look-alike whether it is shown straight
+// from the byte (a title read from a comment file) or from its glyph in
+// UTF-8 (a title kept in the journal, a path): one rule for both.
+TEST(Cp437, TheLookAlikeOfAGlyphIsTheLookAlikeOfItsByte) {
   for (int byte = 0; byte < 256; ++byte) {
-    char look = cp437Ascii(static_cast<unsigned char>(byte));
-    bool blank = byte == 0 || byte == ' ' || byte == 255;
-    if (blank) {
-      EXPECT_EQ(look, ' ') << "byte " << byte;
-    } else {
-      EXPECT_TRUE(look > ' ' && look < 127) << "byte " << byte << " gives code " << int(look);
-    }
-    if (byte > ' ' && byte < 127) {
-      EXPECT_EQ(look, static_cast<char>(byte));
-    }
+    std::string bytes(1, static_cast<char>(byte));
+    EXPECT_EQ(asciiLookAlikes(cp437TextUtf8(bytes)), cp437TextShown(bytes, false)) << "byte " << byte;
   }
-  struct Case {
-    int byte;
-    char look;
-  } cases[] = {{0xDB, '#'}, {0xC4, '-'}, {0xB3, '|'}, {0xBA, '|'}, {0xCD, '='}, {0xDA, '+'},
-               {0xC5, '+'}, {0x82, 'e'}, {0x80, 'C'}, {0x18, '^'}, {0x19, 'v'}, {0x10, '>'}};
-  for (const Case& c : cases) EXPECT_EQ(cp437Ascii(static_cast<unsigned char>(c.byte)), c.look) << c.byte;
 }
 
 TEST(Cp437, Utf8OfEachLength) {

@@ -47,7 +47,8 @@ TEST(ShownText, ColumnsAreOneEachAndNothingUnsafePasses) {
   } cases[] = {
       {"ab", true, UnsafeShown::questionMark, "a|b|"},
       {"caf\xc3\xa9", true, UnsafeShown::questionMark, "c|a|f|\xc3\xa9|"},
-      {"caf\xc3\xa9", false, UnsafeShown::questionMark, "c|a|f|?|"},
+      {"caf\xc3\xa9", false, UnsafeShown::questionMark, "c|a|f|e|"},  // its look-alike
+      {"\xe6\x88\xa6", false, UnsafeShown::escaped, "?|"},            // none in the PC's set
       {"\x1b[", true, UnsafeShown::questionMark, "?|[|"},
       {"\x1b[", true, UnsafeShown::escaped, "\\|x|1|b|[|"},
       {"\xc2\2331", true, UnsafeShown::questionMark, "?|1|"},  // a C1 control: one column

@@ -1,5 +1,5 @@
 // The console's placement rules.
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/values.h"

@@ -1,7 +1,7 @@
 // The fatal-error stop: the report every failure of a service ends with.
 #pragma once
 
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 #include "runtime/errors/runtime_error.h"
 
 namespace km {

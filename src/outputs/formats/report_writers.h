@@ -3,11 +3,40 @@
 // or one web page holding that document.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <ostream>
+#include <string>
 
-#include "shell/command_formats.h"
+#include "runtime/files/files.h"
+#include "savedgame/edition.h"
+#include "savedgame/side_layout.h"
 
 namespace km {
+
+// What --report hands each slot's saved game to: a writer made once for the
+// whole run, before the first slot, and finished after the last.
+class SlotReportWriter {
+ public:
+  virtual ~SlotReportWriter() = default;
+  // Writes one slot, title its comment file's bytes (what it writes, and
+  // says on out, is the format's own). False, with a line on err, when the
+  // slot failed; a RuntimeError from the saved game is left to the caller,
+  // which says it.
+  virtual bool write(int slot, const std::string& title, const SavedGame& game) = 0;
+  // After the last slot: closes a document.
+  virtual void finish() {}
+};
+
+// What a report writer works with: the save folder, where the files beside
+// each slot go, and its edition, which names them.
+struct ReportPlace {
+  FileSystem& files;
+  const std::filesystem::path& folder;
+  const Edition& edition;
+  std::ostream& out;
+  std::ostream& err;
+};
 
 // Writes each slot's report files as Enter writes them, short or not (a
 // short one is said on err and fails its slot), and says so on out.

@@ -1,5 +1,5 @@
 // The fatal-error report on the console.
-#include "runtime/screen/fatal_error.h"
+#include "runtime/console/fatal_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The fatal-error report drawn on the console before the program stops.
-#include "runtime/screen/fatal_error.h"
+#include "runtime/console/fatal_error.h"
 
 #include "runtime/text/values.h"
 

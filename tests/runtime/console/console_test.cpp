@@ -1,5 +1,5 @@
 // The console's placement rules, cell by cell.
-#include "runtime/screen/console.h"
+#include "runtime/console/console.h"
 
 #include <gtest/gtest.h>
 

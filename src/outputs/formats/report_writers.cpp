@@ -1,5 +1,5 @@
 // The report writers of --report's formats.
-#include "shell/report_writers.h"
+#include "outputs/formats/report_writers.h"
 
 #include <optional>
 #include <string>
@@ -37,11 +37,11 @@ bool saidShort(const ReportPlace& place, int slot, const SavedGame& game) {
 class TextReportWriter : public SlotReportWriter {
  public:
   explicit TextReportWriter(const ReportPlace& place) : place_(place) {}
-  bool write(int slot, const SavedGame& game) override {
-    const Catalogue& catalogue = place_.catalogue;
-    writeReportFiles(place_.files, game, catalogue.folder / forceReportName(catalogue.edition, slot),
-                     catalogue.folder / rosterName(catalogue.edition, slot));
-    sayGenerated(place_.out, forceReportName(catalogue.edition, slot), rosterName(catalogue.edition, slot));
+  bool write(int slot, const std::string&, const SavedGame& game) override {
+    const Edition& edition = place_.edition;
+    writeReportFiles(place_.files, game, place_.folder / forceReportName(edition, slot),
+                     place_.folder / rosterName(edition, slot));
+    sayGenerated(place_.out, forceReportName(edition, slot), rosterName(edition, slot));
     return !saidShort(place_, slot, game);
   }
 
@@ -53,8 +53,8 @@ class TextReportWriter : public SlotReportWriter {
 class DataReportWriter : public SlotReportWriter {
  public:
   explicit DataReportWriter(const ReportPlace& place) : place_(place) {}
-  bool write(int slot, const SavedGame& game) final {
-    SlotData data{slot, place_.catalogue.slotTitles[slot], game.name, readListedEntries(game)};
+  bool write(int slot, const std::string& title, const SavedGame& game) final {
+    SlotData data{slot, title, game.name, readListedEntries(game)};
     if (saidShort(place_, slot, game)) return false;
     take(data);
     return true;
@@ -68,15 +68,14 @@ class DataReportWriter : public SlotReportWriter {
 class CsvReportWriter : public DataReportWriter {
  public:
   explicit CsvReportWriter(const ReportPlace& place) : DataReportWriter(place) {
-    place.files.removeStaleTemporaryFiles(place.catalogue.folder, staleTemporaryAge);
+    place.files.removeStaleTemporaryFiles(place.folder, staleTemporaryAge);
   }
 
  private:
   void take(const SlotData& data) override {
-    const Catalogue& catalogue = place_.catalogue;
-    const Edition& edition = catalogue.edition;
-    writeFilesWhole(place_.files, {{catalogue.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
-                                   {catalogue.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
+    const Edition& edition = place_.edition;
+    writeFilesWhole(place_.files, {{place_.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
+                                   {place_.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
     sayGenerated(place_.out, forceCsvName(edition, data.slot), rosterCsvName(edition, data.slot));
   }
 };
@@ -84,7 +83,7 @@ class CsvReportWriter : public DataReportWriter {
 class JsonReportWriter : public DataReportWriter {
  public:
   JsonReportWriter(const ReportPlace& place, std::ostream& out)
-      : DataReportWriter(place), json_(out, place.catalogue.edition) {}
+      : DataReportWriter(place), json_(out, place.edition) {}
   void finish() override { json_.finish(); }
 
  private:
@@ -97,7 +96,9 @@ class HtmlReportWriter : public SlotReportWriter {
  public:
   explicit HtmlReportWriter(const ReportPlace& place)
       : page_(place.out, PageKind::report), json_(place, page_.data()) {}
-  bool write(int slot, const SavedGame& game) override { return json_.write(slot, game); }
+  bool write(int slot, const std::string& title, const SavedGame& game) override {
+    return json_.write(slot, title, game);
+  }
   void finish() override {
     json_.finish();
     page_.finish();
