@@ -297,6 +297,12 @@ with devtools.Browser(setting.browser) as browser:
         "[...document.querySelectorAll('#side-1 .scroll')].map((b) => [b.classList.contains('scrolls'),"
         " getComputedStyle(b, '::before').content])"),
         [[False, "none"], [True, '"\u2194 scrolls sideways"'], [True, '"\u2194 scrolls sideways"']])
+    # On paper neither the hint nor its bar.
+    emulate(page, "print")
+    expect_equal("printed: no scroll hint", page.evaluate(
+        "[...document.querySelectorAll('#side-1 .scroll.scrolls')].map((b) => [getComputedStyle(b).borderRightWidth,"
+        " getComputedStyle(b, '::before').content])"), [["0px", "none"], ["0px", "none"]])
+    emulate(page)
     page.close()
 
     page = browser.open(path)
