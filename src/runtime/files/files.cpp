@@ -1,5 +1,5 @@
-// Byte reads from a file's start, lines written through with CR LF, and
-// files written whole under a temporary name.
+// Byte reads from a file's start, lines ended by CR LF gathered into large writes,
+// and files written whole under a temporary name.
 #include "runtime/files/files.h"
 
 #include "runtime/errors/runtime_error.h"
