@@ -6,6 +6,7 @@
 #include "main.h"
 
 #include <exception>
+#include <new>
 #include <memory>
 #include <stdexcept>
 
@@ -89,17 +90,37 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
   return status;
 }
 
-}  // namespace
-
-int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
-                       km::StandardStreams& streams) {
-  const std::vector<km::FormatChoice> formats = km::formatChoices();
-  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
-  if (!parsed.error.empty()) {
-    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
-    return 2;
+// What a command does, for the line that says it ran out of memory.
+const char* activityOf(km::Options::Command command) {
+  using Command = km::Options::Command;
+  switch (command) {
+    case Command::interactive:
+      return "running the program";
+    case Command::report:
+      return "writing the reports";
+    case Command::list:
+      return "listing the slots";
+    case Command::compare:
+      return "comparing the saved games";
+    case Command::record:
+      return "recording the slots";
+    case Command::watch:
+      return "watching the folder";
+    case Command::history:
+      return "telling the history";
+    case Command::verify:
+      return "verifying the journal";
+    case Command::restore:
+      return "restoring the snapshot";
+    case Command::help:
+    case Command::version:
+      break;
   }
-  const km::Options& options = parsed.options;
+  return "writing the help";
+}
+
+int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& formats,
+               const km::PlatformWords& words, km::StandardStreams& streams) {
   if (options.command == km::Options::Command::help)
     return km::checkedStandardOutput(streams.out() << km::helpText(words, formats), streams.err(), 0);
   if (options.command == km::Options::Command::version)
@@ -152,4 +173,26 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const km::Plat
       break;  // answered above, before the folder is looked at
   }
   throw std::logic_error("a command without its run");
+}
+
+}  // namespace
+
+int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
+                       km::StandardStreams& streams) {
+  const std::vector<km::FormatChoice> formats = km::formatChoices();
+  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
+  if (!parsed.error.empty()) {
+    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
+    return 2;
+  }
+  // Memory that runs out ends the command with a line, as any failure
+  // does; what it held is freed on the way (a document being written is
+  // not put in place), and the terminal is the user's again.
+  try {
+    return runCommand(parsed.options, formats, words, streams);
+  } catch (const std::bad_alloc&) {
+    km::restoreTerminalIfActive();
+    streams.err() << "kestrelmark: out of memory while " << activityOf(parsed.options.command) << "\n";
+    return 1;
+  }
 }

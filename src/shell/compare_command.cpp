@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "outputs/compare/comparison.h"
+#include "outputs/compare/continuation.h"
 #include "outputs/formats/command_formats.h"
 #include "savedgame/listed_entries.h"
 #include "runtime/files/path_text.h"
@@ -126,6 +127,10 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   }
   if (!games[0] || !games[1]) return 1;
 
+  // Two different battles are compared all the same, and said to be.
+  if (Continuation continuation = continuationOf(games[0]->entries, games[1]->entries);
+      !continuation.continues())
+    err << prefix << notContinuedWords(continuation) << "\n";
   GameComparison comparison = compareGames(*games[0], *games[1]);
   writerOf<ComparisonWriter>(Options::Command::compare, options.format)(
       out, {options.edition, *games[0], *games[1], comparison, utf8});

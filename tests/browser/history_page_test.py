@@ -682,4 +682,35 @@ with devtools.Browser(setting.browser) as browser:
     page_safety(page, "slots")
     page.close()
 
+    # Histories of several battles, as the program tells them from fixture
+    # journals: each battle under a heading of its own, its snapshots by
+    # their numbers in the whole history, no id twice; a side's force
+    # replaced in a campaign is not "gone".
+    for case, slots, headings in (
+            ("reused-slot", "7", ["Battle 1 of 2: slot 7, snapshots 1 to 3: Ortona",
+                                  "Battle 2 of 2: slot 7, snapshots 4 to 5: Kursk"]),
+            ("unrelated-slots", "1-2", ["Battle 1 of 2: slot 1, 3 snapshots from 1 to 5: Ortona",
+                                        "Battle 2 of 2: slot 2, 2 snapshots from 2 to 4: Kursk"]),
+            ("new-opponents", "3-4", [])):
+        folder = os.path.join(work, case)
+        run(fixture, "battle-case", os.path.join(folder, "kestrelmark-journal"), case)
+        page_path = os.path.join(work, case + ".html")
+        with open(page_path, "wb") as out:
+            out.write(run(kestrelmark, "--history", slots, "--format", "html", "--dir", folder))
+        page = browser.open(page_path)
+        expect_equal(case + ": the battles' headings",
+                     page.evaluate("[...document.querySelectorAll('section.battle > h2')].map((h) => h.textContent)"),
+                     headings)
+        numbers = page.evaluate("[...document.querySelectorAll('ol.snapshots')].map((l) => [...l.children].map((i) => i.value))")
+        expect_equal(case + ": the snapshots' numbers", sorted(n for battle in numbers for n in battle),
+                     list(range(1, 1 + sum(len(battle) for battle in numbers))))
+        expect_equal(case + ": every id once", page.evaluate(
+            "(() => { const ids = [...document.querySelectorAll('[id]')].map((e) => e.id);"
+            " return ids.length === new Set(ids).size; })()"), True)
+        expect_equal(case + ": nothing gone", page.evaluate(
+            "[...document.querySelectorAll('table.service td')].filter((td) => td.textContent.includes('gone')).length"), 0)
+        page_safety(page, case)
+        screenshot(page, shots, "history-battles-%s.png" % case, whole_page=True)
+        page.close()
+
 finish()

@@ -158,7 +158,8 @@
   const main = document.getElementById("page");
   main.before(KM.pageHead("Comparison of two saved games",
     "Comparison: " + short(comparison.before) + " and " + short(comparison.after),
-    describe("Before", comparison.before), describe("After", comparison.after), KM.editionName(comparison.edition)));
+    describe("Before", comparison.before), describe("After", comparison.after), KM.editionName(comparison.edition),
+    ...(comparison.note ? ["Note: " + comparison.note + "."] : [])));
   const controls = el("div", { className: "controls" },
     KM.filterBox((text) => { filterText = text; refilter(); }),
     KM.toggle("show-unchanged", "Show unchanged entries", showUnchanged, (checked) => {

@@ -29,13 +29,16 @@
   // lost (knocked out or abandoned there, since the snapshot the loss
   // began), gone (not in the snapshot after its last), or still there (in
   // a state said in words: retreating, routed). A unit lost and listed
-  // alive again later came back: each such loss is kept.
-  function course(entry, isUnit, count) {
+  // alive again later came back: each such loss is kept. forceEnd(first):
+  // the last snapshot of the force the entry began in (a side's force is
+  // new where it did not carry on: its entries then end with it, not
+  // gone); number(i): snapshot i's number, as the text names it.
+  function course(entry, isUnit, forceEnd, number) {
     const present = [];
     entry.timeline.forEach((record, i) => { if (record) present.push(i); });
     const first = present[0];
     const last = present[present.length - 1];
-    const c = { present, first, last, gone: last < count - 1, loss: null, lossAt: null, state: null, comebacks: [] };
+    const c = { present, first, last, gone: last < forceEnd(first), loss: null, lossAt: null, state: null, comebacks: [], number };
     if (isUnit) {
       let run = null;
       for (const i of present) {
@@ -64,10 +67,10 @@
 
   function endingText(c) {
     let text;
-    if (c.loss) text = "\u00d7 " + c.loss + " in #" + (c.lossAt + 1) + (c.gone ? ", gone after #" + (c.last + 1) : "");
-    else if (c.gone) text = "\u25cb gone after #" + (c.last + 1);
+    if (c.loss) text = "\u00d7 " + c.loss + " in #" + c.number(c.lossAt) + (c.gone ? ", gone after #" + c.number(c.last) : "");
+    else if (c.gone) text = "\u25cb gone after #" + c.number(c.last);
     else text = "still there" + (c.state ? ", " + c.state : "");
-    for (const back of c.comebacks) text += "; " + back.word + " in #" + (back.at + 1) + ", back in #" + (back.back + 1);
+    for (const back of c.comebacks) text += "; " + back.word + " in #" + c.number(back.at) + ", back in #" + c.number(back.back);
     return text;
   }
 
@@ -86,7 +89,7 @@
       return (name) => counts.get(name) > 1;
     };
     const once = repeated(base);
-    const dated = base.map((name, n) => (once(name) ? name + " (from #" + (courses[n].first + 1) + ")" : name));
+    const dated = base.map((name, n) => (once(name) ? name + " (from #" + courses[n].number(courses[n].first) + ")" : name));
     const twice = repeated(dated);
     return dated.map((name, n) => (twice(name)
       ? name.slice(0, -1) + ", no. " + entries[n].timeline[courses[n].first].index + ")" : name));
@@ -118,7 +121,7 @@
       if (record.rank === rank.rank) continue;
       promotions += record.rank > rank.rank ? 1 : 0;
       changes += 1;
-      text += " \u2192 " + record.rank_text + " in #" + (i + 1);
+      text += " \u2192 " + record.rank_text + " in #" + c.number(i);
       rank = record;
     }
     return { text, promotions, changes };
@@ -161,11 +164,13 @@
   function historyView(history, prefix) {
     const snapshots = history.snapshots;
     const count = snapshots.length;
-    const snapshotName = (i) => "#" + (i + 1) + " " + shortTime(snapshots[i].recorded);
+    // Of several battles, each snapshot has its number in the whole history.
+    const numberOf = (i) => (snapshots[i].number === undefined ? i + 1 : snapshots[i].number);
+    const snapshotName = (i) => "#" + numberOf(i) + " " + shortTime(snapshots[i].recorded);
 
     // A snapshot on the axis: its number and day, then (its slot and) its
     // title, cut; the whole name on hover.
-    const axisName = (i) => "#" + (i + 1) + " " + String(snapshots[i].recorded).slice(0, 10);
+    const axisName = (i) => "#" + numberOf(i) + " " + String(snapshots[i].recorded).slice(0, 10);
     const axisTitle = (snapshot) => cut(slotPrefix(snapshot) + titleOf(snapshot), 14);
     const labelWidth = Math.max(0, ...snapshots.map((s, i) => Math.max(axisName(i).length, axisTitle(s).length))) * characterWidth;
 
@@ -461,7 +466,9 @@
     // The entries of one kind of a side, with how each went.
     function kindOf(side, spec) {
       const entries = side[spec.kind];
-      const courses = entries.map((entry) => course(entry, spec.isUnit, count));
+      const starts = side.force_starts || [0];
+      const forceEnd = (i) => (starts.find((start) => start > i) || count) - 1;
+      const courses = entries.map((entry) => course(entry, spec.isUnit, forceEnd, numberOf));
       const names = entryNames(entries, courses, spec.isUnit);
       const ranks = spec.isUnit ? null : entries.map((entry, n) => rankCourse(entry, courses[n]));
       return { ...spec, entries, courses, names, ranks, order: serviceOrder(entries, courses) };
@@ -568,10 +575,10 @@
     const snapshotLine = (s, i) => shortTime(s.recorded) + " UTC, " + slotPrefix(s) + titleOf(s) + " (" + s.snapshot + ")";
     const list = el("details", { className: "snapshots", open: count <= 12 },
       el("summary", {}, "Snapshots (" + count + ")"),
-      el("ol", { className: "snapshots" }, snapshots.map((s, i) => el("li", {}, snapshotLine(s, i)))));
+      el("ol", { className: "snapshots" }, snapshots.map((s, i) => el("li", { value: numberOf(i) }, snapshotLine(s, i)))));
     const key = el("section", { className: "snapshot-key print-only" },
       el("h2", {}, "The snapshots"),
-      el("ul", {}, snapshots.map((s, i) => el("li", {}, "#" + (i + 1) + " " + shortTime(s.recorded) + " UTC, " +
+      el("ul", {}, snapshots.map((s, i) => el("li", {}, "#" + numberOf(i) + " " + shortTime(s.recorded) + " UTC, " +
         slotPrefix(s) + titleOf(s)))));
 
     const element = el("div", { className: "history" }, totals(), list, sides.map(sideSection), key);
@@ -593,25 +600,43 @@
     return { element, refilter, total };
   }
 
+  // A history of several battles draws each as a history of its own, under
+  // a heading that names its slots, snapshots and title.
   const history = KM.pageData();
-  const snapshots = history.snapshots;
-  const view = historyView(history, "");
+  const battles = history.battles ? history.battles.map((b) => ({ edition: history.edition, ...b })) : [history];
+  const snapshots = battles.flatMap((b) => b.snapshots);
+  const slotWords = (list) => (list.length > 1 ? "slots " : "slot ") + KM.numberRuns(list);
+  const views = battles.map((battle) => {
+    const view = historyView(battle, battles.length > 1 ? "battle" + battle.battle + "-" : "");
+    if (battles.length === 1) return view;
+    const numbers = battle.snapshots.map((s) => s.number);
+    const battleSlots = [...new Set(battle.snapshots.filter(hasSlot).map((s) => s.slot)
+      .concat(battle.slots || []).concat(history.slot !== undefined && history.slot !== null ? [history.slot] : []))];
+    const span = numbers.length === 1 ? "snapshot " + numbers[0]
+      : numbers[numbers.length - 1] - numbers[0] + 1 === numbers.length ? "snapshots " + numbers[0] + " to " + numbers[numbers.length - 1]
+        : numbers.length + " snapshots from " + numbers[0] + " to " + numbers[numbers.length - 1];
+    const heading = "Battle " + battle.battle + " of " + battles.length + ": " + slotWords(battleSlots) + ", " + span +
+      (battle.title ? ": " + battle.title : "");
+    return { ...view, element: el("section", { className: "battle" }, el("h2", {}, heading), view.element) };
+  });
   const status = KM.filterStatus();
+  const total = KM.sum(views, (view) => view.total);
   function refilter(text) {
-    status.say(text, view.refilter(text), view.total, "entry", "entries");
+    status.say(text, KM.sum(views, (view) => view.refilter(text)), total, "entry", "entries");
   }
 
   const main = document.getElementById("page");
   // One slot's history, or one over several (each snapshot names its own).
   const slots = [...new Set(snapshots.filter(hasSlot).map((s) => s.slot).concat(history.slots || [])
     .concat(history.slot !== undefined && history.slot !== null ? [history.slot] : []))];
-  const heading = "Campaign history of " + (slots.length > 1 ? "slots " : "slot ") + KM.numberRuns(slots);
+  const heading = "Campaign history of " + slotWords(slots);
   main.before(KM.pageHead(heading, heading,
-    KM.editionName(history.edition) + ", " + KM.plural(snapshots.length, "snapshot", "snapshots") + " from the journal"));
+    KM.editionName(history.edition) + ", " + KM.plural(snapshots.length, "snapshot", "snapshots") + " from the journal" +
+    (battles.length > 1 ? ", " + battles.length + " battles" : "")));
   const legend = el("p", { className: "legend" },
     "On the charts: \u00d7 knocked out or abandoned, \u25cb gone after that snapshot.",
     el("span", { className: "no-print" }, " Pick an entry by its name in a table or by its line."));
   const controls = el("div", { className: "controls" }, KM.filterBox(refilter), status.element);
-  KM.append(main, [legend, controls, view.element]);
+  KM.append(main, [legend, controls, views.map((view) => view.element)]);
   KM.markFirstTable();
 })();
