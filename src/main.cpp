@@ -15,7 +15,6 @@
 #include "runtime/console/console.h"
 #include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
-#include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/terminal/native_terminal.h"
@@ -68,9 +67,8 @@ int runInteractive(km::FileSystem& files, const km::Options& options, const km::
 
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
-int runJournalRecording(const km::Options& options, km::StandardStreams& streams) {
-  std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-  km::RecordingPlace place{*disk, options.folder, options.edition, km::journalFolder(options),
+int runJournalRecording(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
+  km::RecordingPlace place{files, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
     int status = 1;
@@ -162,23 +160,18 @@ int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& 
       });
     case km::Options::Command::record:
     case km::Options::Command::watch:
-      return runJournalRecording(options, streams);
-    case km::Options::Command::restore: {
-      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return runJournalRecording(*files, options, streams);
+    case km::Options::Command::restore:
       return km::checkedStandardOutput(
           streams.out(), streams.err(),
-          km::runRestore(*files, *disk, options, km::WallClock::now(), streams.out(), streams.err()));
-    }
-    case km::Options::Command::verify: {
-      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+          km::runRestore(*files, options, km::WallClock::now(), streams.out(), streams.err()));
+    case km::Options::Command::verify:
       return km::checkedStandardOutput(
           streams.out(), streams.err(),
-          km::runVerify(*files, *disk, km::journalFolder(options), streams.out(), streams.err()));
-    }
+          km::runVerify(*files, km::journalFolder(options), streams.out(), streams.err()));
     case km::Options::Command::history:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
-        std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-        return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
+        return km::runHistory(*files, options, km::outputIsUtf8(), out, streams.err());
       });
     case km::Options::Command::help:
     case km::Options::Command::version:

@@ -443,7 +443,7 @@ std::map<std::string, std::optional<std::string>> demoSaveFiles() {
 
 void writeDemoJournal(const std::filesystem::path& journalFolder) {
   std::filesystem::remove_all(journalFolder);
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  std::unique_ptr<FileSystem> disk = makeNativeFileSystem();
   Journal journal(*disk, journalFolder);
   for (const DemoSnapshot& demo : demoJournal()) {
     NewSnapshot snapshot;

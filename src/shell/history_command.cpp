@@ -31,11 +31,11 @@ ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry
   return readListedEntries(SavedGame{entry.facts.file, ByteFile(std::move(start))});
 }
 
-int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
+int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   const std::vector<int> slots = namedSlots(options);
   // A history of one slot names it once; one of several, in each snapshot.
   const std::optional<int> oneSlot = slots.size() == 1 ? std::optional(slots[0]) : std::nullopt;
-  Journal journal(disk, journalFolder(options),
+  Journal journal(files, journalFolder(options),
                   [&](const std::string& words) { err << prefix << shownText(words) << "\n"; });
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   std::map<int, std::string> stemOfSlot;

@@ -7,14 +7,14 @@
 #include <ostream>
 
 #include "runtime/text/clock_text.h"
-#include "runtime/files/durable_files.h"
+#include "runtime/files/file_system.h"
 #include "runtime/files/folder_watch.h"
 #include "savedgame/edition.h"
 
 namespace km {
 
 struct RecordingPlace {
-  DurableFiles& disk;  // the save folder is read through it, never written; the journal read and written
+  FileSystem& disk;  // the save folder is read through it, never written; the journal read and written
   std::filesystem::path folder;
   Edition edition;
   std::filesystem::path journal;

@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -75,16 +74,6 @@ inline EntryKind entryKind(const std::filesystem::path& dir, const WIN32_FIND_DA
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::device;
   return EntryKind::regular;
-}
-
-// Whether the entry was last written more than age ago.
-inline bool writtenLongerAgo(const WIN32_FIND_DATAW& entry, std::chrono::seconds age) {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  auto ticks = [](const FILETIME& time) {
-    return (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  };
-  return ticks(now) - ticks(entry.ftLastWriteTime) > age.count() * 10000000LL;  // 100 ns ticks
 }
 
 // A failed listing's error as the portable code the callers compare with
