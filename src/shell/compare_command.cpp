@@ -10,7 +10,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
 #include "shell/slot_numbers.h"

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "outputs/journal/journal.h"
-#include "outputs/journal/slot_recording.h"
-#include "outputs/slot_files.h"
+#include "journal/journal.h"
+#include "journal/slot_recording.h"
+#include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "outputs/journal/snapshot_facts.h"
+#include "journal/snapshot_facts.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
 #include "support/test_folder.h"

@@ -7,7 +7,7 @@
 #include "outputs/data_formats.h"
 #include "outputs/pages/html_page.h"
 #include "outputs/report_files.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "savedgame/listed_entries.h"
 
 namespace km {
