@@ -248,7 +248,7 @@ void Journal::checkWritable() {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
   disk_.removeOwnFolder(temporaryPath);
 }
 
@@ -260,7 +260,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
   TemporaryFolder temporary(disk_, temporaryPath);
   disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
@@ -275,7 +275,8 @@ std::string Journal::add(NewSnapshot snapshot) {
   }
   while (!disk_.renameNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
+      raiseError(errPathAccess, atWriteFile,
+                 FileFailure{folder_ / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
   }
   temporary.placed();
   disk_.flushFolder(folder_);

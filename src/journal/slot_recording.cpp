@@ -115,9 +115,8 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
   };
   auto cannotRecord = [&](const RuntimeError& error) {
-    std::string journal = utf8OfPath(journal_.folder());
-    return failed(saved->name + ": cannot record it in " + shownText(journal) + ": " +
-                  detailAfter(journal, error.what()));
+    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
+                  error.wordsAfter(journal_.folder()));
   };
   try {
     noteClock(now);
@@ -132,8 +131,11 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     try {
       lock_ = journal_.lock();
     } catch (const RuntimeError& error) {
-      raiseError(error.code, error.counter,
-                 shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what());
+      SlotOutcome outcome;
+      outcome.kind = SlotOutcome::Kind::noJournal;
+      outcome.problem =
+          shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what();
+      return outcome;
     }
     locked_ = lockedNow = true;
     journal_.listAgain();

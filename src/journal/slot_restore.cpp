@@ -13,18 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A RuntimeError of a temporary file told of the file it stands for.
-[[noreturn]] void raiseForFinalFile(const RuntimeError& error, const fs::path& temporary,
-                                    const fs::path& path) {
-  std::string detail = error.what();
-  const std::string temporaryName = utf8OfPath(temporary.filename());
-  if (size_t at = detail.find(temporaryName); at != std::string::npos)
-    detail.replace(at, temporaryName.size(), utf8OfPath(path.filename()));
-  if (detail.find(utf8OfPath(path.filename())) == std::string::npos)
-    detail = utf8OfPath(path.filename()) + ": " + detail;
-  raiseError(error.code, error.counter, detail);
-}
-
 // Puts bytes at path: written flushed under a temporary name beside it,
 // then renamed over what is there. The temporary is gone on any failure
 // (and on an end request meanwhile).
@@ -36,7 +24,7 @@ void replaceWhole(FileSystem& files, const fs::path& path, const std::string& by
     registration->settle([&] { files.renameReplacing(temporary, path); });
   } catch (const RuntimeError& error) {
     if (registration) files.deleteFile(temporary);
-    raiseForFinalFile(error, temporary, path);
+    throw error.about(path);  // told of the file the temporary stands for
   }
 }
 

@@ -101,6 +101,8 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
       case SlotOutcome::Kind::failed:
       case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
         throw Refusal{outcome.problem + "; nothing restored"};
+      case SlotOutcome::Kind::noJournal:
+        throw Refusal{outcome.problem};
       case SlotOutcome::Kind::recorded:
         replaced = "the save it replaced recorded as " + outcome.snapshot;
         break;
