@@ -72,13 +72,18 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
     int status = 1;
+    int request = 0;  // the end request that cut the first pass short
     try {
       std::unique_ptr<km::FolderWatch> watch = km::watchFolder(options.folder);
-      status = km::runWatch(place, *watch, streams.out(), streams.err());
+      km::WatchEnd end = km::runWatch(place, *watch, streams.out(), streams.err());
+      status = end.status;
+      if (end.cutShort) request = watch->pending();
     } catch (const std::runtime_error& error) {  // the folder cannot be watched, or waited on
       streams.err() << "kestrelmark: " << error.what() << "\n";
     }
-    return km::checkedStandardOutput(streams.out(), streams.err(), status);
+    status = km::checkedStandardOutput(streams.out(), streams.err(), status);
+    if (request) km::reraiseSignal(request);
+    return status;
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
   int status = km::checkedStandardOutput(streams.out(), streams.err(),

@@ -7,10 +7,11 @@
 #include "outputs/compare/continuation.h"
 #include "outputs/formats/command_formats.h"
 #include "savedgame/listed_entries.h"
+#include "runtime/files/path_argument.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
 #include "shell/slot_numbers.h"
@@ -75,7 +76,7 @@ std::string notAFileReason(FileSystem& files, const std::filesystem::path& path)
 std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argument, const std::string& label,
                                      std::ostream& err) {
   std::string which = label + ": " + shownText(argument);  // typed text: escaped for stderr
-  std::filesystem::path path = pathFromUtf8(argument);
+  std::filesystem::path path = argumentPath(argument);
   try {
     FileStart start = files.readFileStart(path, savedGameBytesNeeded, atOpenSavedGame);
     if (!start.exists) {

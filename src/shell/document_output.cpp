@@ -121,6 +121,9 @@ int writeDocument(FileSystem& files, const std::optional<std::filesystem::path>&
   try {
     place = files.outputPlace(*output);
     if (place.kind == OutputPlace::Kind::stream) return writeStream(files, place.path, write, *output, err);
+    // A file the user may not write is refused before anything is done, as
+    // the shell's > refuses it: the rename would replace it regardless.
+    files.checkReplaceable(place.path);
     // Temporaries a killed run left beside the file go, once surely stale.
     std::filesystem::path folder = place.path.parent_path().empty() ? "." : place.path.parent_path();
     files.removeStaleTemporaryFiles(folder, staleTemporaryAge);

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <sstream>
 
-#include "outputs/journal/snapshot_facts.h"
+#include "journal/snapshot_facts.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
 #include "support/test_folder.h"
@@ -26,6 +27,14 @@ struct NoEndRequests : EndRequests {
   int pending() override { return 0; }
 };
 
+// Ctrl+C, looked at between slots, comes before slot `slot`.
+struct EndBeforeSlot : EndRequests {
+  explicit EndBeforeSlot(int slot) : slot(slot) {}
+  int pending() override { return ++looks >= slot ? SIGINT : 0; }
+  int slot;
+  int looks = 0;
+};
+
 struct Recording {
   explicit Recording(TestFolder::Storage storage = TestFolder::Storage::memory) : folder(storage) {}
 
@@ -34,10 +43,11 @@ struct Recording {
     int status;
     std::string out, err;
   };
-  Run record() {
+  Run record(EndRequests* endRequests = nullptr) {
     RecordingPlace place{folder.files(), folder.path(), savedGameEdition(),
                          folder.path() / "kestrelmark-journal", [this] { return now; }};
-    NoEndRequests ends;
+    NoEndRequests none;
+    EndRequests& ends = endRequests ? *endRequests : none;
     std::ostringstream out, err;
     int status = runRecord(place, ends, out, err);
     return {status, out.str(), err.str()};
@@ -116,6 +126,41 @@ TEST(Recording, EachDistinctSaveOnceByteForByte) {
   r.folder.write("SAVE012.DAT", battle(30));
   EXPECT_EQ(r.record().out,
             "SAVE012.DAT recorded as 20261225T103222Z_SAVE012\n1 snapshot made, 1 slot unchanged\n");
+}
+
+TEST(Recording, StoppedBeforeEverySaveWasLookedAtSaysHowManyWereNot) {
+  // Saves in slots 7, 8 and 12; slot 9 has a title only.
+  struct Case {
+    int endBefore;
+    std::string out;
+  } cases[] = {
+      {8,
+       "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+       "1 snapshot made, 0 slots unchanged; stopped with 2 slots not looked at\n"},
+      {1, "0 snapshots made, 0 slots unchanged; stopped with 3 slots not looked at\n"},
+      {12,
+       "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+       "SAVE008.DAT recorded as 20261225T103107Z_SAVE008\n"
+       "2 snapshots made, 0 slots unchanged; stopped with 1 slot not looked at\n"},
+      // After the last save every save was looked at: nothing to say.
+      {13,
+       "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+       "SAVE008.DAT recorded as 20261225T103107Z_SAVE008\n"
+       "SAVE012.DAT recorded as 20261225T103107Z_SAVE012\n"
+       "3 snapshots made, 0 slots unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    Recording r;
+    for (std::string slot : {"007", "008", "012"}) {
+      writeComment(r.folder, "SAVE" + slot + ".CMT", "A battle");
+      r.folder.write("SAVE" + slot + ".DAT", battle(60));
+    }
+    writeComment(r.folder, "SAVE009.CMT", "Only a title");
+    EndBeforeSlot ends(c.endBefore);
+    Recording::Run run = r.record(&ends);
+    EXPECT_EQ(run.status, 0) << c.endBefore << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.endBefore;
+  }
 }
 
 TEST(Recording, SavesItCannotTrustAreNotRecorded) {

@@ -33,17 +33,22 @@ struct Watching {
 
   struct Run {
     int status;
+    bool cutShort;
     std::string out, err;
   };
   // --watch to the script's end, on the script's clock, with a quiet time
   // of 2 s and tries at most a minute apart.
   Run run() {
+    int recordings = 0;
     RecordingPlace place{folder.files(), folder.path(), savedGameEdition(),
-                         folder.path() / "kestrelmark-journal", [] { return christmas; }};
+                         folder.path() / "kestrelmark-journal", [this, &recordings] {
+                           if (++recordings == endAtRecording) watch.requestEnd();
+                           return christmas;
+                         }};
     WatchTiming timing{milliseconds(2000), milliseconds(60000), [this] { return watch.now(); }};
     std::ostringstream out, err;
-    int status = runWatch(place, watch, out, err, timing);
-    return {status, out.str(), err.str()};
+    WatchEnd end = runWatch(place, watch, out, err, timing);
+    return {end.status, end.cutShort, out.str(), err.str()};
   }
   std::vector<std::string> snapshots() const { return folder.folders("kestrelmark-journal"); }
   std::string kept(const std::string& snapshot) const {
@@ -56,6 +61,7 @@ struct Watching {
 
   TestFolder folder;
   ScriptedFolderWatch watch;
+  int endAtRecording = 0;  // an end request comes while slot n is recorded (one a slot, from 1)
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -119,6 +125,33 @@ TEST(Watching, ASaveStillUnrecordedAtTheEndMakesTheStatusOne) {
   EXPECT_EQ(w.watch.timeouts(),
             (std::vector<std::optional<milliseconds>>{milliseconds(2000), milliseconds(4000),
                                                       milliseconds(8000), milliseconds(16000)}));
+}
+
+TEST(Watching, StoppedInItsFirstPassItSaysHowManySlotsWereNotLookedAtAndNeverWatches) {
+  Watching w;
+  for (const char* slot : {"008", "009"}) {
+    writeComment(w.folder, std::string("SAVE") + slot + ".CMT", "Another battle");
+    w.folder.write(std::string("SAVE") + slot + ".DAT", battle(70));
+  }
+  w.endAtRecording = 7;  // Ctrl+C while slot 7 is recorded
+  Watching::Run run = w.run();
+  EXPECT_TRUE(run.cutShort);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(has(run.out,
+                  "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+                  "1 snapshot made, 0 slots unchanged; stopped with 2 slots not looked at\n"))
+      << run.out;
+  EXPECT_FALSE(has(run.out, "SAVE008")) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(w.watch.timeouts().empty());  // never watched
+
+  // Stopped once the first pass is done, it watched: an ordinary end.
+  Watching later;
+  later.watch.quiet();
+  Watching::Run ended = later.run();
+  EXPECT_FALSE(ended.cutShort);
+  EXPECT_TRUE(has(ended.out, "20261225T103107Z_SAVE007\n1 snapshot made, 0 slots unchanged\n")) << ended.out;
+  EXPECT_TRUE(has(ended.err, "kestrelmark: stopped watching; 1 snapshot made\n")) << ended.err;
 }
 
 TEST(Watching, AJournalThatCannotBeWrittenIsRefusedBeforeWatching) {

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,17 +20,26 @@
 
 namespace km {
 
+// path made whole as the system reads it (GetFullPathNameW); nothing when
+// it cannot be.
+inline std::optional<std::wstring> fullPath(const std::wstring& given) {
+  DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  return full;
+}
+
 // path as the Windows API takes it whatever its length.
 inline std::wstring apiPath(const std::filesystem::path& path) {
   const std::wstring& given = path.native();
   constexpr std::size_t longFrom = MAX_PATH - 12;  // room for an 8.3 name, as CreateDirectoryW asks
   if (given.size() < longFrom || given.starts_with(L"\\\\?\\")) return given;
-  DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return given;
-  std::wstring full(size, L'\0');
-  DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return given;
-  full.resize(length);
+  std::optional<std::wstring> whole = fullPath(given);
+  if (!whole) return given;
+  const std::wstring& full = *whole;
   if (full.starts_with(L"\\\\?\\")) return full;
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;

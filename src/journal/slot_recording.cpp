@@ -1,9 +1,9 @@
 // A slot of the save folder recorded into the journal when its bytes are new.
-#include "outputs/journal/slot_recording.h"
+#include "journal/slot_recording.h"
 
 #include <optional>
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/screen/cp437.h"
@@ -110,7 +110,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return failed(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +
                   std::to_string(savedGameBytesNeeded) + "); not recorded");
 
-  const std::string stem = pathFromUtf8(saved->name).stem().string();
+  const std::string stem = slotFileStemOf(saved->name);
   auto keptAlready = [&] {
     return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
   };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 #include "runtime/files/files.h"
 #include "runtime/text/clock_text.h"
 #include "savedgame/edition.h"
