@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build="$here/build"
 . "$here/tools/packages.sh"
 
+mkdir -p "$build"  # for the package manager's log, build/packages.log
 packages_ensure "the build tools it needs" run || exit 1
 if ! command -v cmake >/dev/null 2>&1; then
   echo "kestrelmark: cmake not found; the build needs $(packages_what run)" >&2
@@ -57,7 +58,6 @@ build_step() {
 
 # The first build says so, as it takes a while; later ones are quick and
 # say nothing unless they fail.
-mkdir -p "$build"
 log="$build/run-build.log"
 if [ ! -x "$build/kestrelmark" ] || [ ! -d "$build/demo-saves" ]; then
   echo "kestrelmark: building the program first, once (about a minute on 2 cores)" >&2
