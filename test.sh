@@ -139,7 +139,7 @@ windows_pass() {
 # The fresh system counts as one test; it is skipped (status 77) where it
 # cannot run: not root, no mmdebstrap to be had, no way to the package mirror.
 fresh_pass() {
-  section "a fresh Debian 12 in a chroot: ./run.sh --list, ./test.sh --quick (build-fresh/)"
+  section "a fresh Debian 12 in a chroot, as root and as an ordinary user with sudo: ./run.sh --list, ./test.sh --quick, the page tests (build-fresh/)"
   bash tests/fresh/fresh_machine.sh "$PWD" "$PWD/build-fresh"
   local status=$?
   case $status in

@@ -156,8 +156,9 @@ packages_install_size() {
       Installed-Size:) disk=$((disk + value * 1024)) ;;
     esac
   done < <(apt-cache show --no-all-versions "${names[@]}" 2>/dev/null)
-  printf '%s packages with what they need, %s to download, %s on disk\n' \
-    "${#names[@]}" "$(packages_bytes "$download")" "$(packages_bytes "$disk")"
+  local packages="${#names[@]} packages with what they need"
+  [ ${#names[@]} != 1 ] || packages="1 package"
+  printf '%s, %s to download, %s on disk\n' "$packages" "$(packages_bytes "$download")" "$(packages_bytes "$disk")"
 }
 
 # packages_bytes N: N bytes as a person reads them ("430 MB", "1.6 GB").
