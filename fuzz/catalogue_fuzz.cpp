@@ -64,7 +64,7 @@ void placeFiles(MemoryFileSystem& files, const km::Program& program, const km::f
     std::filesystem::path path = folder / nameInForm(name, file.form);
     files.remove(path);
     if (file.form & km::fuzz::formFolder)
-      files.makeFolder(path);
+      files.addFolder(path);
     else
       files.write(path, file.bytes);
   }
@@ -172,7 +172,7 @@ void checkListing(const km::Program& program, bool utf8) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   km::fuzz::CatalogueInput input = km::fuzz::readCatalogueInput(data, size);
   MemoryFileSystem files;
-  files.makeFolder(folder);
+  files.addFolder(folder);
 
   km::fuzz::CheckingTerminal terminal;
   km::Console console(terminal);

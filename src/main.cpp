@@ -6,6 +6,7 @@
 #include "main.h"
 
 #include <exception>
+#include <new>
 #include <memory>
 #include <stdexcept>
 
@@ -14,7 +15,6 @@
 #include "runtime/console/console.h"
 #include "runtime/signals/end_requests.h"
 #include "runtime/signals/temporary_paths.h"
-#include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 #include "runtime/files/folder_watch.h"
 #include "runtime/terminal/native_terminal.h"
@@ -67,19 +67,23 @@ int runInteractive(km::FileSystem& files, const km::Options& options, const km::
 
 // --record and --watch, with the end requests held back until the snapshot
 // in hand is whole.
-int runJournalRecording(const km::Options& options, km::StandardStreams& streams) {
-  std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-  km::RecordingPlace place{*disk, options.folder, options.edition, km::journalFolder(options),
+int runJournalRecording(km::FileSystem& files, const km::Options& options, km::StandardStreams& streams) {
+  km::RecordingPlace place{files, options.folder, options.edition, km::journalFolder(options),
                            [] { return km::WallClock::now(); }};
   if (options.command == km::Options::Command::watch) {
     int status = 1;
+    int request = 0;  // the end request that cut the first pass short
     try {
       std::unique_ptr<km::FolderWatch> watch = km::watchFolder(options.folder);
-      status = km::runWatch(place, *watch, streams.out(), streams.err());
+      km::WatchEnd end = km::runWatch(place, *watch, streams.out(), streams.err());
+      status = end.status;
+      if (end.cutShort) request = watch->pending();
     } catch (const std::runtime_error& error) {  // the folder cannot be watched, or waited on
       streams.err() << "kestrelmark: " << error.what() << "\n";
     }
-    return km::checkedStandardOutput(streams.out(), streams.err(), status);
+    status = km::checkedStandardOutput(streams.out(), streams.err(), status);
+    if (request) km::reraiseSignal(request);
+    return status;
   }
   std::unique_ptr<km::EndRequests> ends = km::holdEndRequests();
   int status = km::checkedStandardOutput(streams.out(), streams.err(),
@@ -91,17 +95,37 @@ int runJournalRecording(const km::Options& options, km::StandardStreams& streams
   return status;
 }
 
-}  // namespace
-
-int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
-                       km::StandardStreams& streams) {
-  const std::vector<km::FormatChoice> formats = km::formatChoices();
-  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
-  if (!parsed.error.empty()) {
-    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
-    return 2;
+// What a command does, for the line that says it ran out of memory.
+const char* activityOf(km::Options::Command command) {
+  using Command = km::Options::Command;
+  switch (command) {
+    case Command::interactive:
+      return "running the program";
+    case Command::report:
+      return "writing the reports";
+    case Command::list:
+      return "listing the slots";
+    case Command::compare:
+      return "comparing the saved games";
+    case Command::record:
+      return "recording the slots";
+    case Command::watch:
+      return "watching the folder";
+    case Command::history:
+      return "telling the history";
+    case Command::verify:
+      return "verifying the journal";
+    case Command::restore:
+      return "restoring the snapshot";
+    case Command::help:
+    case Command::version:
+      break;
   }
-  const km::Options& options = parsed.options;
+  return "writing the help";
+}
+
+int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& formats,
+               const km::PlatformWords& words, km::StandardStreams& streams) {
   if (options.command == km::Options::Command::help)
     return km::checkedStandardOutput(streams.out() << km::helpText(words, formats), streams.err(), 0);
   if (options.command == km::Options::Command::version)
@@ -136,27 +160,44 @@ int km::runCommandLine(const std::vector<std::string>& arguments, const km::Plat
       });
     case km::Options::Command::record:
     case km::Options::Command::watch:
-      return runJournalRecording(options, streams);
-    case km::Options::Command::restore: {
-      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+      return runJournalRecording(*files, options, streams);
+    case km::Options::Command::restore:
       return km::checkedStandardOutput(
           streams.out(), streams.err(),
-          km::runRestore(*files, *disk, options, km::WallClock::now(), streams.out(), streams.err()));
-    }
-    case km::Options::Command::verify: {
-      std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
+          km::runRestore(*files, options, km::WallClock::now(), streams.out(), streams.err()));
+    case km::Options::Command::verify:
       return km::checkedStandardOutput(
           streams.out(), streams.err(),
-          km::runVerify(*files, *disk, km::journalFolder(options), streams.out(), streams.err()));
-    }
+          km::runVerify(*files, km::journalFolder(options), streams.out(), streams.err()));
     case km::Options::Command::history:
       return km::writeDocument(*files, options.output, streams.out(), streams.err(), [&](std::ostream& out) {
-        std::unique_ptr<km::DurableFiles> disk = km::makeNativeDurableFiles();
-        return km::runHistory(*disk, options, km::outputIsUtf8(), out, streams.err());
+        return km::runHistory(*files, options, km::outputIsUtf8(), out, streams.err());
       });
     case km::Options::Command::help:
     case km::Options::Command::version:
       break;  // answered above, before the folder is looked at
   }
   throw std::logic_error("a command without its run");
+}
+
+}  // namespace
+
+int km::runCommandLine(const std::vector<std::string>& arguments, const km::PlatformWords& words,
+                       km::StandardStreams& streams) {
+  const std::vector<km::FormatChoice> formats = km::formatChoices();
+  km::ParsedOptions parsed = km::parseOptions(arguments, formats);
+  if (!parsed.error.empty()) {
+    streams.err() << "kestrelmark: " << parsed.error << "\n" << km::usageText(formats);
+    return 2;
+  }
+  // Memory that runs out ends the command with a line, as any failure
+  // does; what it held is freed on the way (a document being written is
+  // not put in place), and the terminal is the user's again.
+  try {
+    return runCommand(parsed.options, formats, words, streams);
+  } catch (const std::bad_alloc&) {
+    km::restoreTerminalIfActive();
+    streams.err() << "kestrelmark: out of memory while " << activityOf(parsed.options.command) << "\n";
+    return 1;
+  }
 }

@@ -347,6 +347,32 @@ PlacedGame gazalaBattle(int battle) {
   return game;
 }
 
+// The battle slot 2 held before the player saved Saint-L\x93 over it:
+// paratroopers at the Carentan causeway, kept in the journal only. A few
+// unit types are of both battles, but no force carries on from one to the
+// other.
+DemoGame carentanGame() {
+  return {2,
+          "Carentan causeway",
+          true,
+          {{{"Para HQ", 1}, {"Para Sqd", 6}, {"M1919 MG", 2}, {"60mm Mortar", 2}, {"Bazooka Team", 2}},
+           {"Cole", "Mabry", "Kessel", "Hanlon", "Pryor", "Sutter", "Banks", "Doyle", "Ferris", "Gaines",
+            "Harlan", "Irwin", "Judd"},
+           {{'B', 4, 10}}},
+          {{{"FJ HQ", 1}, {"FJ Sqd", 5}, {"MG42 Team", 2}, {"8cm Mortar", 1}, {"PaK 40", 1}},
+           {"Heydte", "Brandt", "Ebner", "Falk", "Grau", "Hahn", "Igel", "Jung", "Kurz", "Lutz"},
+           {{'C', 1, 9}}},
+          1944 * 2};
+}
+
+// Slot 2's battles at turn 1 and 2: Carentan's, then Saint-L\x93's (turn 2
+// is the saved game in the slot).
+PlacedGame slotTwoAtTurn(const DemoGame& game, int turn) {
+  PlacedGame placed = placedGameOf(game);
+  passTurns(placed, turn - 2);
+  return placed;
+}
+
 struct CampaignSave {
   int slot;
   std::string title;
@@ -376,6 +402,14 @@ std::string commentOf(const std::string& title) {
 
 std::vector<DemoSnapshot> demoJournal() {
   std::vector<DemoSnapshot> snapshots;
+  const DemoGame carentan = carentanGame();
+  const int slotTwoTimes[4][3] = {{1, 19, 30}, {2, 20, 15}, {4, 19, 0}, {6, 21, 10}};
+  for (int s = 0; s < 4; ++s) {
+    const DemoGame& game = s < 2 ? carentan : demoGameOf(2);
+    const int* at = slotTwoTimes[s];
+    snapshots.push_back(
+        {2, utc(12, at[0], at[1], at[2]), game.title, writerOf(slotTwoAtTurn(game, 1 + s % 2)).bytes()});
+  }
   const int gazalaTimes[3][3] = {{8, 19, 5}, {10, 20, 40}, {12, 18, 15}};
   const char* gazalaTitles[3] = {"Desert patrol south of Gazala", "Gazala: the Cauldron",
                                  "Gazala: Knightsbridge"};
@@ -409,7 +443,7 @@ std::map<std::string, std::optional<std::string>> demoSaveFiles() {
 
 void writeDemoJournal(const std::filesystem::path& journalFolder) {
   std::filesystem::remove_all(journalFolder);
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  std::unique_ptr<FileSystem> disk = makeNativeFileSystem();
   Journal journal(*disk, journalFolder);
   for (const DemoSnapshot& demo : demoJournal()) {
     NewSnapshot snapshot;

@@ -1,9 +1,9 @@
 // The bundled demo saves: a handful of invented games, each a titled slot
 // with both sides populated (units in lettered formations, a leader for
 // every unit), to try the program on without the game's own folder; and
-// two campaigns in a journal beside them, for the comparison and the
-// history: slot 7's battle over five turns (and a sixth saved in slot 8),
-// and a campaign saved battle by battle in slots 3, 4 and 5.
+// a journal beside them, for the comparison and the history: slot 2 reused
+// for a second battle, a campaign saved battle by battle in slots 3, 4 and
+// 5, and slot 7's battle over five turns (and a sixth saved in slot 8).
 #pragma once
 
 #include <filesystem>
@@ -67,9 +67,10 @@ struct DemoSnapshot {
   std::string savedGame;
 };
 
-// The demo journal's snapshots, in the journal's order: slots 3, 4 and 5,
-// then slot 7 five times, a few days apart. The last of each slot holds
-// that slot's saved game in the set.
+// The demo journal's snapshots, in the journal's order: slot 2 four times
+// (two turns of a battle at Carentan, then two of the one at Saint-L\x93
+// saved over it), slots 3, 4 and 5, then slot 7 five times, a few days
+// apart. The last of each slot holds that slot's saved game in the set.
 std::vector<DemoSnapshot> demoJournal();
 
 // Writes the set into folder (created when missing), replacing earlier

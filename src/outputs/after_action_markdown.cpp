@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "outputs/compare/continuation.h"
 #include "outputs/compare/entry_phrases.h"
 #include "outputs/history/history_text.h"
 #include "runtime/screen/cp437.h"
@@ -168,23 +169,36 @@ std::string rankCourse(const CampaignHistory& history, int side, const EntryHist
   int rank = history.leader(side, entry, entry.first()).fields.rank;
   std::string course = rankText(rank);
   for (size_t s = entry.first() + 1; s <= entry.last(); ++s) {
-    if (!entry.places[s]) continue;
     int now = history.leader(side, entry, s).fields.rank;
     if (now == rank) continue;
     promotions += now > rank;
-    course += " \u2192 " + rankText(now) + " in #" + std::to_string(s + 1);
+    course += " \u2192 " + rankText(now) + " in #" + std::to_string(history.snapshots[s].number);
     rank = now;
   }
   return course;
 }
 
-void writeHistorySide(std::ostream& out, const CampaignHistory& history, int side) {
-  out << "\n### Side " << side << "\n";
-  const size_t last = history.snapshots.size() - 1;
-  const SideHistory& histories = history.sides[side - 1];
+// "1–4": the numbers of the first and last snapshot an entry is in.
+std::string snapshotSpan(const CampaignHistory& history, const EntryHistory& entry) {
+  return std::to_string(history.snapshots[entry.first()].number) + "\u2013" +
+         std::to_string(history.snapshots[entry.last()].number);
+}
 
-  // A unit's history is told when it is not the same from the first
-  // snapshot to the last: it changed, came later or left. A unit is lost
+// level: the heading's "###" (of one battle) or "####" (in a battle's
+// section).
+void writeHistorySide(std::ostream& out, const CampaignHistory& history, int side, const std::string& level) {
+  out << "\n" << level << " Side " << side << "\n";
+  const SideHistory& histories = history.sides[side - 1];
+  if (histories.forceStarts.size() > 1) {
+    out << "\nA new force in snapshot";
+    for (size_t f = 1; f < histories.forceStarts.size(); ++f)
+      out << (f == 1 ? (histories.forceStarts.size() > 2 ? "s " : " ") : ", ")
+          << history.snapshots[histories.forceStarts[f]].number;
+    out << ": each force's units and leaders are told from its first snapshot to its last.\n";
+  }
+
+  // A unit's history is told when it is not the same from its force's
+  // first snapshot to the last: it changed, came later or left. A unit is lost
   // by how it ended: knocked out or abandoned in its last snapshot, or gone.
   struct UnitRow {
     bool lost;
@@ -195,9 +209,9 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   for (const EntryHistory& entry : histories.units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& end = history.unit(side, entry, entry.last());
-    const bool whole = entry.first() == 0 && entry.last() == last;
+    const bool gone = history.gone(side, entry);
+    const bool whole = !history.joined(side, entry) && !gone;
     if (whole && first.fields == end.fields) continue;
-    const bool gone = entry.last() < last;
     const int endStatus = end.fields.status;
     knockedOutAtEnd += endStatus == knockedOut;
     abandonedAtEnd += endStatus == abandoned;
@@ -207,11 +221,10 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
     std::string ended = statusText(endStatus) + (gone ? ", gone" : "");
     unitRows.push_back(
         {isLost,
-         {isLost              ? "**lost**"
-          : entry.first() > 0 ? "new"
-                              : "changed",
-          bytesText(first.name, true), bytesText(unitIdBytes(end.fields), true),
-          std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1),
+         {isLost                        ? "**lost**"
+          : history.joined(side, entry) ? "new"
+                                        : "changed",
+          bytesText(first.name, true), bytesText(unitIdBytes(end.fields), true), snapshotSpan(history, entry),
           std::to_string(first.fields.experience) + " \u2192 " + std::to_string(end.fields.experience),
           signedNumber(end.fields.experience - first.fields.experience), ended}});
   }
@@ -226,16 +239,15 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   for (const EntryHistory& entry : histories.leaders) {
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& end = history.leader(side, entry, entry.last());
-    const bool whole = entry.first() == 0 && entry.last() == last;
+    const bool left = history.gone(side, entry);
+    const bool whole = !history.joined(side, entry) && !left;
     if (whole && first.fields == end.fields) continue;
-    const bool left = entry.last() < last;
     kills += end.fields.kills - first.fields.kills;
     (left ? gone : others)
-        .push_back({left                ? "**lost** (gone)"
-                    : entry.first() > 0 ? "new"
-                                        : "changed",
-                    bytesText(first.name, true),
-                    std::to_string(entry.first() + 1) + "\u2013" + std::to_string(entry.last() + 1),
+        .push_back({left                          ? "**lost** (gone)"
+                    : history.joined(side, entry) ? "new"
+                                                  : "changed",
+                    bytesText(first.name, true), snapshotSpan(history, entry),
                     rankCourse(history, side, entry, promotions),
                     std::to_string(first.fields.kills) + " \u2192 " + std::to_string(end.fields.kills),
                     signedNumber(end.fields.kills - first.fields.kills)});
@@ -271,8 +283,8 @@ void writeSnapshots(std::ostream& out, std::optional<int> oneSlot, const Campaig
     while (runs && end < count && history.snapshots[end].slot == snapshot.slot &&
            history.snapshots[end].title == snapshot.title)
       ++end;
-    std::vector<std::string> row{std::to_string(s + 1)};
-    if (end - s > 1) row[0] += "\u2013" + std::to_string(end);
+    std::vector<std::string> row{std::to_string(snapshot.number)};
+    if (end - s > 1) row[0] += "\u2013" + std::to_string(history.snapshots[end - 1].number);
     if (!oneSlot) row.push_back(std::to_string(snapshot.slot));
     row.push_back(timeText(snapshot.recorded));
     if (end - s > 1) row.back() += " \u2013 " + timeText(history.snapshots[end - 1].recorded);
@@ -315,24 +327,41 @@ void writeComparisonMarkdown(std::ostream& out, const std::string& editionLabel,
   out << "## After-action report, " << editionLabel << " edition\n\n"
       << "- Before: " << gameText(before) << "\n"
       << "- After: " << gameText(after) << "\n";
+  if (Continuation continuation = continuationOf(before.entries, after.entries); !continuation.continues())
+    out << "\n**Note:** " << notContinuedWords(continuation) << ".\n";  // our own words: no markup
   for (const SideComparison& side : comparison) writeComparisonSide(out, side);
 }
 
 void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
-                          const CampaignHistory& history) {
-  const size_t count = history.snapshots.size();
-  const std::vector<int> slots = history.slots();
+                          HistoryBattles& battles) {
+  const size_t count = battles.snapshotCount();
+  const size_t battleCount = battles.battleCount();
+  const std::vector<int> slots = battles.slots();
   out << "## Campaign history of " << (oneSlot || slots.size() == 1 ? "slot " : "slots ")
       << (oneSlot ? std::to_string(*oneSlot) : slotsWords(slots)) << ", " << editionLabel << " edition, "
-      << count << (count == 1 ? " snapshot" : " snapshots") << "\n";
-  if (count == 0) return;
-  // A long history leads with its units and leaders; its snapshots follow
-  // them, as the key to their numbers.
-  if (count <= longHistory) writeSnapshots(out, oneSlot, history);
-  for (int side = 1; side <= 2; ++side) writeHistorySide(out, history, side);
-  if (count > longHistory) {
-    out << "\n### Snapshots\n";
-    writeSnapshots(out, oneSlot, history);
+      << count << (count == 1 ? " snapshot" : " snapshots");
+  if (battleCount > 1) out << ", " << battleCount << " battles";
+  out << "\n";
+  // Several battles: a section each, its parts a level below.
+  const std::string level = battleCount > 1 ? "####" : "###";
+  for (size_t b = 0; b < battleCount; ++b) {
+    CampaignHistory history = battles.battle(b);
+    const size_t snapshots = history.snapshots.size();
+    if (snapshots == 0) continue;
+    if (battleCount > 1) {
+      out << "\n### " << battleWords(b, battleCount, history);
+      if (!history.snapshots.front().title.empty())
+        out << ": " << markdownText(history.snapshots.front().title);
+      out << "\n";
+    }
+    // A long history leads with its units and leaders; its snapshots follow
+    // them, as the key to their numbers.
+    if (snapshots <= longHistory) writeSnapshots(out, oneSlot, history);
+    for (int side = 1; side <= 2; ++side) writeHistorySide(out, history, side, level);
+    if (snapshots > longHistory) {
+      out << "\n" << level << " Snapshots\n";
+      writeSnapshots(out, oneSlot, history);
+    }
   }
 }
 

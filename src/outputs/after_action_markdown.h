@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "outputs/compare/comparison.h"
-#include "outputs/history/campaign_history.h"
+#include "outputs/history/history_battles.h"
 
 namespace km {
 
@@ -30,8 +30,10 @@ std::string markdownText(std::string_view text);
 void writeComparisonMarkdown(std::ostream& out, const std::string& editionLabel, const ComparedGame& before,
                              const ComparedGame& after, const GameComparison& comparison);
 
-// oneSlot as the other history writers take it (history_data.h).
+// oneSlot as the other history writers take it (history_data.h). A history
+// of several battles has a section for each ("### Battle 2 of 3: slot 7,
+// snapshots 6 to 8: title"), its sides a level below.
 void writeHistoryMarkdown(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
-                          const CampaignHistory& history);
+                          HistoryBattles& battles);
 
 }  // namespace km

@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* prefix = "kestrelmark: ";
 
-std::vector<int> requestedSlots(const Options& options, int slotCount) {
-  if (!options.allSlots) return options.slots;
-  std::vector<int> slots;
-  for (int slot = 1; slot <= slotCount; ++slot) slots.push_back(slot);
-  return slots;
-}
-
 }  // namespace
 
 int runBatchReport(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
@@ -35,7 +28,7 @@ int runBatchReport(FileSystem& files, const Options& options, std::ostream& out,
 
 BatchReportEnd reportSlots(FileSystem& files, const Options& options, std::ostream& out, std::ostream& err) {
   int slotCount = slotCountOf(options.edition);
-  std::vector<int> slots = requestedSlots(options, slotCount);
+  std::vector<int> slots = namedSlots(options);
   for (int slot : slots) {
     if (slot < 1 || slot > slotCount) {
       err << slotOutOfRangeLine(std::to_string(slot), slotCount);

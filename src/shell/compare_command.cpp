@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "outputs/compare/comparison.h"
+#include "outputs/compare/continuation.h"
 #include "outputs/formats/command_formats.h"
 #include "savedgame/listed_entries.h"
+#include "runtime/files/path_argument.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"
@@ -74,7 +76,7 @@ std::string notAFileReason(FileSystem& files, const std::filesystem::path& path)
 std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argument, const std::string& label,
                                      std::ostream& err) {
   std::string which = label + ": " + shownText(argument);  // typed text: escaped for stderr
-  std::filesystem::path path = pathFromUtf8(argument);
+  std::filesystem::path path = argumentPath(argument);
   try {
     FileStart start = files.readFileStart(path, savedGameBytesNeeded, atOpenSavedGame);
     if (!start.exists) {
@@ -126,6 +128,10 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
   }
   if (!games[0] || !games[1]) return 1;
 
+  // Two different battles are compared all the same, and said to be.
+  if (Continuation continuation = continuationOf(games[0]->entries, games[1]->entries);
+      !continuation.continues())
+    err << prefix << notContinuedWords(continuation) << "\n";
   GameComparison comparison = compareGames(*games[0], *games[1]);
   writerOf<ComparisonWriter>(Options::Command::compare, options.format)(
       out, {options.edition, *games[0], *games[1], comparison, utf8});

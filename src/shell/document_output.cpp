@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 #include <streambuf>
 #include <string>
 
@@ -23,6 +24,11 @@ class WritingBuffer : public std::streambuf {
   explicit WritingBuffer(Write write) : write_(std::move(write)) { pending_.reserve(bufferSize); }
 
   bool anyWritten() const { return anyWritten_; }
+  // A stream keeps no exception from its buffer, only that it failed: the
+  // memory that ran out here is thrown again from the document's end.
+  void throwIfOutOfMemory() const {
+    if (outOfMemory_) throw std::bad_alloc();
+  }
   // The write error that stopped it, if one did.
   const std::optional<RuntimeError>& error() const { return error_; }
 
@@ -33,9 +39,14 @@ class WritingBuffer : public std::streambuf {
     return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
   }
   std::streamsize xsputn(const char* text, std::streamsize count) override {
-    if (error_) return 0;
+    if (error_ || outOfMemory_) return 0;
     if (count > 0) anyWritten_ = true;
-    pending_.append(text, static_cast<size_t>(count));
+    try {
+      pending_.append(text, static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+      return 0;
+    }
     if (pending_.size() >= bufferSize && sync() != 0) return 0;
     return count;
   }
@@ -56,6 +67,7 @@ class WritingBuffer : public std::streambuf {
   Write write_;
   std::string pending_;
   bool anyWritten_ = false;
+  bool outOfMemory_ = false;
   std::optional<RuntimeError> error_;
 };
 
@@ -84,6 +96,7 @@ int writeStream(FileSystem& files, const std::filesystem::path& device, const Do
   std::ostream out(&buffer);
   int status = write(out).status;
   out.flush();
+  buffer.throwIfOutOfMemory();
   if (buffer.error()) return failed(err, *buffer.error(), output, device);
   return status;
 }
@@ -108,6 +121,9 @@ int writeDocument(FileSystem& files, const std::optional<std::filesystem::path>&
   try {
     place = files.outputPlace(*output);
     if (place.kind == OutputPlace::Kind::stream) return writeStream(files, place.path, write, *output, err);
+    // A file the user may not write is refused before anything is done, as
+    // the shell's > refuses it: the rename would replace it regardless.
+    files.checkReplaceable(place.path);
     // Temporaries a killed run left beside the file go, once surely stale.
     std::filesystem::path folder = place.path.parent_path().empty() ? "." : place.path.parent_path();
     files.removeStaleTemporaryFiles(folder, staleTemporaryAge);
@@ -116,6 +132,7 @@ int writeDocument(FileSystem& files, const std::optional<std::filesystem::path>&
     std::ostream out(&buffer);
     DocumentEnd end = write(out);
     out.flush();
+    buffer.throwIfOutOfMemory();
     if (buffer.error()) return failed(err, *buffer.error(), *output, place.path);
     // A failed command that gave nothing to show leaves the old file.
     if (end.status != 0 && (!buffer.anyWritten() || end.reportsNothing)) return end.status;

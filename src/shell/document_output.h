@@ -33,13 +33,15 @@ using DocumentWriter = std::function<DocumentEnd(std::ostream& out)>;
 // instead (a path as typed: relative to the current folder, not to --dir):
 // written under a temporary name in the file's folder (TemporaryFile) and
 // renamed into place when write returns, so the file holds exactly the bytes
-// stdout would have got. An old file of that name stays whole when the file
-// cannot be created, written or renamed (a line on err naming the file,
-// status 1), and when the command fails before writing a byte (a catalogue
-// that cannot be read: its status, as with stdout, which got nothing either)
-// or fails with a document that reports nothing (only empty slots named). A
-// command that gives status 1 for one bad slot but writes its document
-// still has the document put in place.
+// stdout would have got. An old file of that name stays whole when it is one
+// the user may not write (read-only, or on Windows held by another program:
+// refused before the command runs, as the shell's > refuses it), when the
+// file cannot be created, written or renamed (a line on err naming the
+// file, status 1), and when the command fails before writing a byte (a
+// catalogue that cannot be read: its status, as with stdout, which got
+// nothing either) or fails with a document that reports nothing (only empty
+// slots named). A command that gives status 1 for one bad slot but writes
+// its document still has the document put in place.
 //
 // A symbolic link there is followed: its final target is replaced (the
 // temporary file made beside it) and the link stays. A character device or

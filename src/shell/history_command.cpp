@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "outputs/formats/command_formats.h"
-#include "outputs/history/campaign_history.h"
+#include "outputs/history/history_battles.h"
 #include "outputs/history/history_text.h"
 #include "outputs/journal/journal.h"
 #include "outputs/slot_files.h"
@@ -31,11 +31,11 @@ ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry
   return readListedEntries(SavedGame{entry.facts.file, ByteFile(std::move(start))});
 }
 
-int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
+int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   const std::vector<int> slots = namedSlots(options);
   // A history of one slot names it once; one of several, in each snapshot.
   const std::optional<int> oneSlot = slots.size() == 1 ? std::optional(slots[0]) : std::nullopt;
-  Journal journal(disk, journalFolder(options),
+  Journal journal(files, journalFolder(options),
                   [&](const std::string& words) { err << prefix << shownText(words) << "\n"; });
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   std::map<int, std::string> stemOfSlot;
@@ -44,33 +44,37 @@ int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostre
     stemOfSlot[slot] = savedName.substr(0, savedName.size() - 4);
   }
   int status = 0;
-  std::vector<HistorySnapshot> snapshots;
+  std::vector<JournalEntry> entries;
   try {
-    for (const JournalEntry& entry : journal.snapshotsOf(options.edition.optionName, stemOfSlot)) {
-      const std::string name = entry.name.folderName();
-      try {
-        snapshots.push_back({name, entry.facts.slot, entry.facts.recorded, entry.facts.title,
-                             historyEntriesOf(journal, entry)});
-      } catch (const RuntimeError& error) {
-        err << prefix << "snapshot " << shownText(name) << " left out of the history: " << error.what()
-            << "\n";
-        status = 1;
-      }
-    }
+    entries = journal.snapshotsOf(options.edition.optionName, stemOfSlot);
   } catch (const RuntimeError& error) {
     err << prefix << shownJournal << ": " << detailAfter(utf8OfPath(journal.folder()), error.what()) << "\n";
     return 1;
   }
-  if (snapshots.empty()) {
+  std::vector<SnapshotToTell> snapshots;
+  snapshots.reserve(entries.size());
+  for (const JournalEntry& entry : entries)
+    snapshots.push_back({entry.name.folderName(), entry.facts.slot, entry.facts.recorded, entry.facts.title});
+  // Read once to split the battles, and again as each is told.
+  HistoryBattles battles(std::move(snapshots), [&](size_t s) -> std::optional<ListedEntries> {
+    try {
+      return historyEntriesOf(journal, entries[s]);
+    } catch (const RuntimeError& error) {
+      err << prefix << "snapshot " << shownText(entries[s].name.folderName())
+          << " left out of the history: " << error.what() << "\n";
+      status = 1;
+      return std::nullopt;
+    }
+  });
+  if (battles.snapshotCount() == 0) {
     if (status == 0)
       err << prefix << "the journal " << shownJournal << " holds no snapshot of "
           << (oneSlot ? "slot " : "slots ") << slotsWords(slots) << " (" << options.edition.optionName
           << "); --record or --watch makes them\n";
     return 1;
   }
-  CampaignHistory history = buildHistory(std::move(snapshots));
   writerOf<HistoryWriter>(Options::Command::history, options.format)(
-      out, {options.edition, oneSlot, history, utf8});
+      out, {options.edition, oneSlot, battles, utf8});
   return status;
 }
 

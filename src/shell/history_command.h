@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "outputs/journal/journal.h"
-#include "runtime/files/durable_files.h"
 #include "savedgame/listed_entries.h"
 #include "shell/options.h"
 
@@ -19,7 +18,7 @@ namespace km {
 // a line on err naming it. Returns 0; 1 when a snapshot was left out, or the
 // slot has no snapshot (nothing on out, a line on err naming the journal) or
 // the journal cannot be read.
-int runHistory(DurableFiles& disk, const Options& options, bool utf8, std::ostream& out, std::ostream& err);
+int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err);
 
 // A snapshot's entries as the history tells them, read from the saved game
 // it keeps: a RuntimeError when that saved game would stop the report (cut

@@ -1,8 +1,10 @@
 // Recording the save folder's slots into the journal, once or as they change.
 #include "shell/journal_recording.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 
 #include "outputs/journal/journal.h"
@@ -22,6 +24,7 @@ struct Tally {
   int made = 0;
   int unchanged = 0;
   int failed = 0;
+  int notLookedAt = 0;  // slots with a saved game an end request came before
 };
 
 std::string counted(int count, const char* one, const char* many) {
@@ -32,6 +35,8 @@ std::string summaryOf(const Tally& tally) {
   std::string line = counted(tally.made, "snapshot", "snapshots") + " made, " +
                      counted(tally.unchanged, "slot", "slots") + " unchanged";
   if (tally.failed > 0) line += ", " + counted(tally.failed, "slot", "slots") + " not recorded";
+  if (tally.notLookedAt > 0)
+    line += "; stopped with " + counted(tally.notLookedAt, "slot", "slots") + " not looked at";
   return line;
 }
 
@@ -58,14 +63,34 @@ void tell(const SlotOutcome& outcome, Tally& tally, std::ostream& out, std::ostr
   }
 }
 
+// How many of slots have a saved game in the folder: those an end request
+// kept from being looked at.
+int slotsWithSaves(const RecordingPlace& place, std::span<const int> slots) {
+  try {
+    FolderIndex files(place.disk.fileNames(place.folder));
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(), [&](int slot) {
+      return files.find(savedGameFileName(place.edition, slot)).has_value();
+    }));
+  } catch (const RuntimeError&) {
+    return static_cast<int>(slots.size());
+  }
+}
+
 // Every listed slot once, with the lines as --record gives them; stops at
 // an end request.
 Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends, std::ostream& out,
                 std::ostream& err) {
   Tally tally;
   RecordingPass pass(place.disk, place.folder, place.edition, journal);
-  for (int slot = 1; slot <= slotCountOf(place.edition) && !ends.pending(); ++slot)
-    tell(pass.record(slot, place.now()), tally, out, err);
+  std::vector<int> slots;
+  for (int slot = 1; slot <= slotCountOf(place.edition); ++slot) slots.push_back(slot);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (ends.pending()) {
+      tally.notLookedAt = slotsWithSaves(place, std::span(slots).subspan(i));
+      break;
+    }
+    tell(pass.record(slots[i], place.now()), tally, out, err);
+  }
   return tally;
 }
 
@@ -136,13 +161,13 @@ class WatchRun {
         journal_(place.disk, place.journal, std::ref(notes_)),
         slotOfName_(slotsByFileName(place.edition)) {}
 
-  int run() {
+  WatchEnd run() {
     try {
       journal_.checkWritable();
     } catch (const RuntimeError& error) {
       err_ << prefix << shownText(utf8OfPath(place_.journal))
            << ": the journal cannot be written, so nothing is watched: " << error.what() << "\n";
-      return 1;
+      return {1};
     }
     Tally first;
     std::vector<int> everySlot;
@@ -151,6 +176,8 @@ class WatchRun {
     first.made = made_;
     out_ << summaryOf(first) << "\n";
     out_.flush();
+    // Stopped before it had looked at every slot: it never watched.
+    if (first.notLookedAt > 0) return {pending_.empty() ? 0 : 1, true};
     err_ << prefix << "watching " << shownText(utf8OfPath(place_.folder))
          << " for saved games (Ctrl+C ends)\n";
 
@@ -182,7 +209,7 @@ class WatchRun {
       }
     }
     err_ << "\n";
-    return !pending_.empty() || lost_ > 0 ? 1 : status;
+    return {!pending_.empty() || lost_ > 0 ? 1 : status};
   }
 
  private:
@@ -215,8 +242,12 @@ class WatchRun {
     } catch (const RuntimeError& error) {
       problem = error.what();
     }
-    for (int slot : slots) {
-      if (tally && watch_.pending()) break;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const int slot = slots[i];
+      if (tally && watch_.pending()) {
+        tally->notLookedAt = slotsWithSaves(place_, std::span(slots).subspan(i));
+        break;
+      }
       SlotOutcome outcome{SlotOutcome::Kind::failed, {}, {}, problem};
       try {
         if (pass) outcome = pass->record(slot, place_.now());
@@ -285,8 +316,8 @@ class WatchRun {
 
 }  // namespace
 
-int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
-             const WatchTiming& timing) {
+WatchEnd runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
+                  const WatchTiming& timing) {
   return WatchRun(place, watch, out, err, timing).run();
 }
 

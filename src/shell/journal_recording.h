@@ -7,14 +7,14 @@
 #include <ostream>
 
 #include "runtime/text/clock_text.h"
-#include "runtime/files/durable_files.h"
+#include "runtime/files/file_system.h"
 #include "runtime/files/folder_watch.h"
 #include "savedgame/edition.h"
 
 namespace km {
 
 struct RecordingPlace {
-  DurableFiles& disk;  // the save folder is read through it, never written; the journal read and written
+  FileSystem& disk;  // the save folder is read through it, never written; the journal read and written
   std::filesystem::path folder;
   Edition edition;
   std::filesystem::path journal;
@@ -28,7 +28,9 @@ struct RecordingPlace {
 // how many slots were unchanged. A saved game cut short, one that changed
 // while it was read, or a file that cannot be read is not recorded (a line
 // on err). An end request that comes meanwhile ends the run after the
-// snapshot in hand. Returns 0, or 1 when a slot could not be read or recorded.
+// snapshot in hand, the summary saying how many slots were not looked at
+// (the caller then ends as the request says). Returns 0, or 1 when a slot
+// could not be read or recorded.
 int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out, std::ostream& err);
 
 // The watch's times: how long a slot's files must be quiet before it is
@@ -42,6 +44,13 @@ struct WatchTiming {
   };
 };
 
+// How a --watch ended: its status, and whether an end request stopped it
+// during its first pass.
+struct WatchEnd {
+  int status = 0;
+  bool cutShort = false;
+};
+
 // Checks that the journal can be written (1, with a message, when not),
 // then runRecord, then each slot again whenever its saved game and comment
 // file have been quiet for timing.quiet after a change, and their bytes are
@@ -50,8 +59,11 @@ struct WatchTiming {
 // recording failed stays pending: tried again after the quiet time, then
 // at doubling waits up to timing.longestRetry, said when it is recorded.
 // Ends on an end request, after the snapshot in hand, with 0, or 1 when a
-// save was left unrecorded; with 1 when the folder goes.
-int runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
-             const WatchTiming& timing = {});
+// save was left unrecorded; with 1 when the folder goes. An end request
+// before the first pass has looked at every slot ends it as --record ends,
+// cut short, and the caller ends as the request says: the user stopped it
+// before it did what it was started for.
+WatchEnd runWatch(const RecordingPlace& place, FolderWatch& watch, std::ostream& out, std::ostream& err,
+                  const WatchTiming& timing = {});
 
 }  // namespace km

@@ -18,8 +18,7 @@ std::string counted(size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-int runVerify(FileSystem& files, DurableFiles& disk, const std::filesystem::path& journal, std::ostream& out,
-              std::ostream& err) {
+int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostream& out, std::ostream& err) {
   const std::string shownJournal = shownText(utf8OfPath(journal));
   if (std::error_code error = files.listingError(journal)) {
     err << "kestrelmark: " << shownJournal << ": cannot read the journal: " << error.message() << "\n";
@@ -27,7 +26,7 @@ int runVerify(FileSystem& files, DurableFiles& disk, const std::filesystem::path
   }
   JournalCheck check;
   try {
-    check = checkJournal(disk, journal);
+    check = checkJournal(files, journal);
   } catch (const RuntimeError& error) {
     err << "kestrelmark: " << error.what() << "\n";
     return 1;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <ostream>
 
-#include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 
 namespace km {
@@ -14,7 +13,6 @@ namespace km {
 // SAVE007.DAT is missing") and for each temporary folder left, then
 // "412 snapshots verified, 1 damaged". Returns 0 when every snapshot is
 // whole, 1 when one is damaged or the journal cannot be read (a line on err).
-int runVerify(FileSystem& files, DurableFiles& disk, const std::filesystem::path& journal, std::ostream& out,
-              std::ostream& err);
+int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostream& out, std::ostream& err);
 
 }  // namespace km

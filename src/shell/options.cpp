@@ -10,8 +10,7 @@
 #include <string_view>
 
 #include "outputs/journal/snapshot_name.h"
-#include "runtime/files/folder_argument.h"
-#include "runtime/files/path_text.h"
+#include "runtime/files/path_argument.h"
 #include "runtime/text/shown_text.h"
 #include "outputs/journal/journal.h"
 #include "shell/slot_numbers.h"
@@ -230,7 +229,7 @@ constexpr std::array optionRules{
     OptionRule{"--dir", nullptr, 1, "--dir needs a folder",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--dir needs a folder");
-                 reading.options.folder = folderArgumentPath(values[0]);
+                 reading.options.folder = argumentPath(values[0]);
                  return std::string();
                }},
     OptionRule{"--report", nullptr, 1, "--report needs slots (all, or e.g. 1-20,42)",
@@ -299,7 +298,7 @@ constexpr std::array optionRules{
         "--journal", nullptr, 1, "--journal needs a folder",
         [](Reading& reading, const Values& values) {
           if (values[0].empty()) return std::string("--journal needs a folder");
-          reading.options.journal = folderArgumentPath(values[0]);
+          reading.options.journal = argumentPath(values[0]);
           return std::string();
         },
         [](const Reading& reading) {
@@ -322,7 +321,7 @@ constexpr std::array optionRules{
     OptionRule{"--output", "-o", 1, "--output needs a file",
                [](Reading& reading, const Values& values) {
                  if (values[0].empty()) return std::string("--output needs a file");
-                 reading.options.output = pathFromUtf8(values[0]);
+                 reading.options.output = argumentPath(values[0]);
                  return std::string();
                },
                outputFits},
@@ -488,8 +487,8 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "  --watch         --record, then stay and record each save as the game\n"
          "                  writes it, once it has been quiet for 2 s; Ctrl+C ends\n"
          "  --history SLOTS each unit and leader of the slots over the journal's\n"
-         "                  snapshots, several slots as one campaign: text (the\n"
-         "                  default), json, csv, html or markdown\n"
+         "                  snapshots, battle by battle: text (the default), json,\n"
+         "                  csv, html or markdown\n"
          "  --verify        check every snapshot of the journal against the sizes and\n"
          "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
          "  --restore SNAPSHOT\n"
@@ -505,7 +504,7 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
          "  a saved game --compare could not read,\n"
          "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
-         "  130 the break key.\n"
+         "  130 the break key (but 0 for a --watch that has looked at every slot).\n"
          "More in the manual: " +
          words.manual + "\n";
 }

@@ -99,13 +99,13 @@ struct Replacement {
 
 // The file of the target slot: the one there, in its letter case, or the
 // name it is to have.
-Replacement replacementOf(FileSystem& files, DurableFiles& disk, const fs::path& folder, bool savedGame,
-                          const std::string& name, std::string bytes) {
+Replacement replacementOf(FileSystem& files, const fs::path& folder, bool savedGame, const std::string& name,
+                          std::string bytes) {
   std::optional<std::string> found = files.findFile(folder, name);
   Replacement replacement{savedGame, folder / pathFromUtf8(found.value_or(name)), std::move(bytes),
                           std::nullopt};
   if (found) {
-    WholeFile file = disk.readWhole(replacement.path);
+    WholeFile file = files.readWhole(replacement.path);
     if (file.exists) replacement.old = std::move(file.bytes);
   }
   return replacement;
@@ -126,12 +126,12 @@ Replacement replacementOf(FileSystem& files, DurableFiles& disk, const fs::path&
 // Puts bytes at path: written flushed under a temporary name beside it,
 // then renamed over what is there. The temporary is gone on any failure
 // (and on an end request meanwhile).
-void replaceWhole(FileSystem& files, DurableFiles& disk, const fs::path& path, const std::string& bytes) {
-  const fs::path temporary = temporaryPathFor(path);
+void replaceWhole(FileSystem& files, const fs::path& path, const std::string& bytes) {
+  const fs::path temporary = temporaryPathFor(path, files.randomNumber());
   std::optional<TemporaryPath> registration;
   try {
-    registration.emplace(temporary, TemporaryPath::Kind::file, [&] { disk.writeFlushed(temporary, bytes); });
-    registration->settle([&] { disk.replaceFile(temporary, path); });
+    registration.emplace(temporary, TemporaryPath::Kind::file, [&] { files.writeFlushed(temporary, bytes); });
+    registration->settle([&] { files.renameReplacing(temporary, path); });
   } catch (const RuntimeError& error) {
     if (registration) files.deleteFile(temporary);
     raiseForFinalFile(error, temporary, path);
@@ -141,18 +141,18 @@ void replaceWhole(FileSystem& files, DurableFiles& disk, const fs::path& path, c
 // Replaces each file in order, each checked first; should one fail, those
 // replaced before it get their old bytes back (or go, if there was none),
 // so the slot is as it was. A failure is a RuntimeError naming the file.
-void replaceSlotFiles(FileSystem& files, DurableFiles& disk, const fs::path& folder,
+void replaceSlotFiles(FileSystem& files, const fs::path& folder,
                       const std::vector<Replacement>& replacements) {
   for (const Replacement& replacement : replacements) files.checkReplaceable(replacement.path);
   for (size_t r = 0; r < replacements.size(); ++r) {
     try {
-      replaceWhole(files, disk, replacements[r].path, replacements[r].bytes);
+      replaceWhole(files, replacements[r].path, replacements[r].bytes);
     } catch (const RuntimeError&) {
       for (size_t back = r; back-- > 0;) {
         const Replacement& done = replacements[back];
         try {
           if (done.old)
-            replaceWhole(files, disk, done.path, *done.old);
+            replaceWhole(files, done.path, *done.old);
           else
             files.deleteFile(done.path);
         } catch (const RuntimeError&) {
@@ -162,14 +162,14 @@ void replaceSlotFiles(FileSystem& files, DurableFiles& disk, const fs::path& fol
       throw;
     }
   }
-  disk.flushFolder(folder);
+  files.flushFolder(folder);
 }
 
 }  // namespace
 
-int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, WallClock::time_point now,
-               std::ostream& out, std::ostream& err) {
-  Journal journal(disk, journalFolder(options));
+int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
+               std::ostream& err) {
+  Journal journal(files, journalFolder(options));
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   try {
     const JournalEntry entry = chosenSnapshot(journal, options, shownJournal);
@@ -182,17 +182,17 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
     std::vector<Replacement> replacements;
     if (kept.comment)
       replacements.push_back(replacementOf(
-          files, disk, options.folder, false,
+          files, options.folder, false,
           ownSlot ? *entry.facts.commentFile : commentFileName(options.edition, target), *kept.comment));
     replacements.push_back(replacementOf(
-        files, disk, options.folder, true,
-        ownSlot ? entry.facts.file : savedGameFileName(options.edition, target), kept.savedGame));
+        files, options.folder, true, ownSlot ? entry.facts.file : savedGameFileName(options.edition, target),
+        kept.savedGame));
     const std::string shownFile = shownText(utf8OfPath(replacements.back().path.filename()));
 
     // What the slot holds now, into the journal first. The pass holds the
     // journal's lock until the slot is written, so no other recorder keeps
     // the slot between the renames of its two files.
-    RecordingPass pass(disk, options.folder, options.edition, journal);
+    RecordingPass pass(files, options.folder, options.edition, journal);
     SlotOutcome outcome = pass.record(target, now);
     std::string replaced;
     switch (outcome.kind) {
@@ -223,7 +223,7 @@ int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, Wa
     }
 
     try {
-      replaceSlotFiles(files, disk, options.folder, replacements);
+      replaceSlotFiles(files, options.folder, replacements);
     } catch (const RuntimeError& error) {
       err << prefix << error.what() << "; the slot is as it was\n";
       return 1;

@@ -7,7 +7,6 @@
 
 #include <ostream>
 
-#include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 #include "runtime/text/clock_text.h"
 #include "shell/options.h"
@@ -29,7 +28,7 @@ namespace km {
 // not there, not a snapshot, of another edition or damaged, when the slot
 // cannot be recorded first, or when a file cannot be written or replaced
 // (a read-only folder or file; on Windows a file the game holds open).
-int runRestore(FileSystem& files, DurableFiles& disk, const Options& options, WallClock::time_point now,
-               std::ostream& out, std::ostream& err);
+int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace km

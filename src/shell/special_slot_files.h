@@ -27,7 +27,7 @@ class SpecialSlotFiles {
  private:
   FileSystem& files_;
   std::filesystem::path folder_;
-  std::optional<std::vector<SpecialFile>> specials_;
+  std::optional<std::vector<FolderEntry>> specials_;
 };
 
 }  // namespace km

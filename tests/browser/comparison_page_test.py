@@ -11,8 +11,14 @@ and names that are markup.
   - each side's summary counts the entries and adds up the gains;
   - the numbers sort by the value after, or by the change (who gained
     most), as the heading says;
+  - a unit gone that the earlier game lists as knocked out was lost in an
+    earlier battle: it says so and is not tinted as a loss; a count of 0
+    lost is in no alarm colour;
   - a filter that matches nothing says so; a game compared with itself
     says "Nothing changed";
+  - every text at 4.5:1 on its tint, in the light and the dark theme and
+    in forced colours; printed to PDF, the headings on each page a table
+    runs over;
   - a click on a heading sorts, typing in the filter narrows the rows;
   - markup in names runs nothing and shows as text; no request is made;
   - the page --compare makes of two saved games holds its JSON document;
@@ -25,8 +31,9 @@ import os
 import sys
 
 import devtools
-from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_frame,
-                         page_safety, phone_fit, run, screenshot, table_in)
+from page_checks import (HOSTILE, Setting, check_contrast, check_dark_theme, check_forced_colours, check_printed,
+                         embedded_data, emulate, expect_equal, fail, finish, heading_button, page_frame, page_safety,
+                         pdf_pictures, phone_fit, run, screenshot, table_in)
 
 setting = Setting(sys.argv)
 kestrelmark, work, shots = setting.kestrelmark, setting.work, setting.shots
@@ -57,6 +64,7 @@ DOCUMENT = {
              {"change": "changed", "name": "SdKfz 251", "before": unit(5, "C0", 40, 40), "after": unit(5, "C9", 40, 40)},
              {"change": "unchanged", "name": "Unit 10", "before": unit(6, "C1", 100, 100), "after": unit(6, "C1", 100, 100)},
              {"change": "new", "name": "StuG IIIG", "before": None, "after": unit(4, "B1", 0, 55)},
+             {"change": "gone", "name": "Panther", "before": unit(7, "C2", 30, 0, 100, 10, "-KO-"), "after": None},
          ],
          "leaders": [
              {"change": "changed", "name": "Kessler", "before": leader(1, 6, "CPT", 51, 77, 62, 62, 4),
@@ -101,8 +109,16 @@ def cell(entry, key, numeric):
     return text + (" (%s)" % signed(after[key] - before[key]) if numeric else "")
 
 
+def lost_before(entry):
+    """A unit gone that was knocked out or abandoned before this battle."""
+    before = entry["before"]
+    return entry["change"] == "gone" and before.get("status") in (9, 10)
+
+
 def row(entry, fields):
-    return [MARKS[change_of(entry)], entry["name"]] + [cell(entry, key, numeric) for key, numeric in fields]
+    mark = MARKS[change_of(entry)] + (" (%s before)" % {9: "abandoned", 10: "knocked out"}[entry["before"]["status"]]
+                                      if lost_before(entry) else "")
+    return [mark, entry["name"]] + [cell(entry, key, numeric) for key, numeric in fields]
 
 
 def check_tables(page, show_unchanged, what, order=lambda entries: entries, document=DOCUMENT):
@@ -155,8 +171,19 @@ with devtools.Browser(setting.browser) as browser:
     expect_equal("lost rows marked", page.evaluate(
         "[...document.querySelectorAll('#side-1 table.entries')[0].tBodies[0].rows].filter((r) => !r.hidden)"
         ".map((r) => [r.cells[1].textContent, r.classList.contains('loss')])"),
-        [[e["name"], change_of(e) in ("knocked-out", "gone")] for e in DOCUMENT["sides"][0]["units"]
+        [[e["name"], change_of(e) in ("knocked-out", "gone") and not lost_before(e)] for e in DOCUMENT["sides"][0]["units"]
          if e["change"] != "unchanged"])
+    # Losses in alarm colours only where there are some: side 1's gone and
+    # knocked out units and gone leader, nothing on side 2.
+    expect_equal("losses in alarm colours", page.evaluate(
+        "[...document.querySelectorAll('table.summary')].map((t) => [...t.querySelectorAll('.lost')].map((c) => c.textContent))"),
+        [["Knocked out", "1", "Gone", "2", "1"], []])
+    check_contrast(page, "comparison")
+    check_dark_theme(page, "comparison")
+    check_forced_colours(page, "comparison", drawings=False)
+    emulate(page, dark=True)
+    screenshot(page, shots, "comparison-page-dark.png", whole_page=True)
+    emulate(page)
     check_tables(page, False, "unchanged hidden")
     check_summaries(page)
     page_safety(page, "comparison")
@@ -165,26 +192,30 @@ with devtools.Browser(setting.browser) as browser:
     page.click("document.getElementById('show-unchanged')")
     check_tables(page, True, "unchanged shown")
 
-    # Sorted by experience, gone ones by the experience they had: numbers as
-    # numbers (9 before 10 before 100).
+    # Sorted by experience after: numbers as numbers (0 before 10 before
+    # 100), the gone ones (no value after) after the present ones, both ways.
     page.click(heading_button("side-1", "Units", "Exp (after)"))
     units = DOCUMENT["sides"][0]["units"]
-    latest = lambda e: e["after"] or e["before"]
-    order = sorted(range(len(units)), key=lambda i: (latest(units[i])["experience"], i))
+    after = lambda e: e["after"]["experience"] if e["after"] else None
+    order = sorted(range(len(units)), key=lambda i: (after(units[i]) is None, after(units[i]) or 0, i))
     expect_equal("sorted by Exp", table_in(page, "side-1", "Units")["rows"],
                  [row(units[i], UNIT_FIELDS) for i in order])
-    # By the change: who gained most first (the second click), the entries
-    # one game lacks after every other; the heading says which.
+    page.click(heading_button("side-1", "Units", "Exp (after)"))
+    order = sorted(range(len(units)), key=lambda i: (after(units[i]) is None, -(after(units[i]) or 0), i))
+    expect_equal("sorted by Exp, most first", table_in(page, "side-1", "Units")["rows"],
+                 [row(units[i], UNIT_FIELDS) for i in order])
+    # By the change, still most first: who gained most; the entries one
+    # game lacks after every other, both ways; the heading says which.
     page.click("document.getElementById('sort-by-change')")
     expect_equal("headings when sorting by the change", table_in(page, "side-1", "Units")["headings"],
                  ["Change", "Name", "#", "Id", "Exp (change)", "Mor (change)", "Dmg (change)", "Status"])
     gain = lambda e: e["after"]["experience"] - e["before"]["experience"] if e["before"] and e["after"] else None
-    order = sorted(range(len(units)), key=lambda i: (gain(units[i]) is None, gain(units[i]) or 0, i))
-    expect_equal("sorted by the change of Exp", table_in(page, "side-1", "Units")["rows"],
+    order = sorted(range(len(units)), key=lambda i: (gain(units[i]) is None, -(gain(units[i]) or 0), i))
+    expect_equal("sorted by the change of Exp, most first", table_in(page, "side-1", "Units")["rows"],
                  [row(units[i], UNIT_FIELDS) for i in order])
     page.click(heading_button("side-1", "Units", "Exp (change)"))
-    order = sorted(range(len(units)), key=lambda i: (gain(units[i]) is not None, -(gain(units[i]) or 0), i))
-    expect_equal("sorted by the change of Exp, most first", table_in(page, "side-1", "Units")["rows"],
+    order = sorted(range(len(units)), key=lambda i: (gain(units[i]) is None, gain(units[i]) or 0, i))
+    expect_equal("sorted by the change of Exp", table_in(page, "side-1", "Units")["rows"],
                  [row(units[i], UNIT_FIELDS) for i in order])
     page.click("document.getElementById('sort-by-change')")
     page.click(heading_button("side-1", "Units", "Change"))
@@ -266,6 +297,12 @@ with devtools.Browser(setting.browser) as browser:
         "[...document.querySelectorAll('#side-1 .scroll')].map((b) => [b.classList.contains('scrolls'),"
         " getComputedStyle(b, '::before').content])"),
         [[False, "none"], [True, '"\u2194 scrolls sideways"'], [True, '"\u2194 scrolls sideways"']])
+    # On paper neither the hint nor its bar.
+    emulate(page, "print")
+    expect_equal("printed: no scroll hint", page.evaluate(
+        "[...document.querySelectorAll('#side-1 .scroll.scrolls')].map((b) => [getComputedStyle(b).borderRightWidth,"
+        " getComputedStyle(b, '::before').content])"), [["0px", "none"], ["0px", "none"]])
+    emulate(page)
     page.close()
 
     page = browser.open(path)
@@ -279,6 +316,23 @@ with devtools.Browser(setting.browser) as browser:
     long_path = dict(DOCUMENT, after={"slot": None, "file": "/" + "x" * 339, "title": None})
     page = browser.open(setting.page_of("comparison", long_path, "long-path.html"))
     expect_equal("a long path: page width", page.evaluate("document.documentElement.scrollWidth"), 1200)
+    page.close()
+
+    # Printed: two full armies, side 2 ten units fewer, every entry shown:
+    # the headings on each page the tables run over.
+    run(fixture, "game", os.path.join(saves, "SAVE003.DAT"), "100", "100", "100", "100")
+    run(fixture, "game", os.path.join(saves, "SAVE004.DAT"), "100", "90", "100", "100")
+    for slot in (3, 4):
+        run(fixture, "comment", os.path.join(saves, "SAVE00%d.CMT" % slot), "Full armies")
+    full = os.path.join(work, "full.html")
+    with open(full, "wb") as out:
+        out.write(run(kestrelmark, "--compare", "3", "4", "--format", "html", "--dir", saves))
+    page = browser.open(full)
+    page.click("document.getElementById('show-unchanged')")
+    pdf = os.path.join(work, "comparison.pdf")
+    check_printed(page, "comparison printed", pdf, ["Change", "Name", "#", "Id", "Exp (after)", "Mor (after)", "Dmg (after)", "Status"],
+                  absent=("Filter by name", "scrolls sideways", "Show unchanged entries"))
+    pdf_pictures(pdf, shots, "comparison-printed", (1, 2))
     page.close()
 
     # A saved game compared with itself: "Nothing changed", no empty tables.

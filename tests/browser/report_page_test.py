@@ -16,8 +16,12 @@ opened from the disk and read back from its DOM after its script ran:
     to a screen reader too; the filter ignores case and accents;
   - sort marks are hidden from screen readers, a skip link leads to the
     first table; control characters show as \\xNN; the title names the slots;
-  - the print style hides the controls; a long page prints its contents and
-    totals unless asked otherwise;
+  - the print style hides the controls; printed to PDF, a table's headings
+    on each page it runs over, its totals once, at its end, no heading
+    alone at a page's foot; a long page prints its contents and totals
+    unless asked otherwise;
+  - every text at 4.5:1 on its tint (a lost unit's too), in the light and
+    the dark theme and in forced colours;
   - at a phone's width the key columns are on the screen;
   - the demo saves' page holds their JSON too;
   - screenshots at desktop and phone widths go to the build tree.
@@ -30,8 +34,9 @@ import os
 import sys
 
 import devtools
-from page_checks import (HOSTILE, Setting, embedded_data, expect_equal, fail, finish, heading_button, page_frame,
-                         page_safety, phone_fit, run, screenshot, table_in)
+from page_checks import (HOSTILE, Setting, check_contrast, check_dark_theme, check_forced_colours, check_printed,
+                         embedded_data, emulate, expect_equal, fail, finish, heading_button, page_frame, page_safety,
+                         pdf_pictures, phone_fit, run, screenshot, table_in)
 
 setting = Setting(sys.argv)
 kestrelmark, build, fixture, work, shots = setting.kestrelmark, setting.build, setting.fixture, setting.work, setting.shots
@@ -231,10 +236,30 @@ with devtools.Browser(setting.browser) as browser:
     page_safety(page, "after sorting and filtering")
     page.close()
 
+    # The colours: knocked out and abandoned units of the awkward slot.
+    page = browser.open(report_page)
+    check_contrast(page, "report")
+    check_dark_theme(page, "report")
+    check_forced_colours(page, "report", drawings=False)
+    emulate(page, dark=True)
+    screenshot(page, shots, "report-page-dark.png")
+    page.close()
+
+    # Printed: the full armies' tables run over pages, each with its
+    # headings on every page and its totals once, at its end.
+    path = write_page("full.html", run(kestrelmark, "--report", "1", "--format", "html", "--dir", saves))
+    page = browser.open(path)
+    pdf = os.path.join(work, "report.pdf")
+    check_printed(page, "report printed", pdf, UNIT_HEADINGS,
+                  once={"100 units: average": 2, "100 leaders: average, kills total": 2})
+    pdf_pictures(pdf, shots, "report-printed", (1, 2))
+    page.close()
+
     # At a phone's width the page fits: nothing wider than the window but
     # the tables' own scroll boxes.
     page = browser.open(report_page, width=390, height=800, mobile=True)
     phone_fit(page, "report")
+    check_contrast(page, "report at 390 px")
     screenshot(page, shots, "report-page-phone.png")
     page.close()
 
@@ -318,10 +343,10 @@ with devtools.Browser(setting.browser) as browser:
     expect_equal("a long report: contents and totals only by default", page.evaluate(
         "[document.getElementById('print-summary').checked, document.body.classList.contains('print-summary')]"), [True, True])
     page.send("Emulation.setEmulatedMedia", {"media": "print"})
-    expect_equal("a long report printed: no rows, the totals and the contents", page.evaluate(
+    expect_equal("a long report printed: no rows, the totals (once, not at each page's foot) and the contents", page.evaluate(
         "[getComputedStyle(document.querySelector('table.entries tbody')).display,"
         " getComputedStyle(document.querySelector('table.entries tfoot')).display,"
-        " getComputedStyle(document.querySelector('nav.contents')).display]"), ["none", "table-footer-group", "block"])
+        " getComputedStyle(document.querySelector('nav.contents')).display]"), ["none", "table-row-group", "block"])
     page.send("Emulation.setEmulatedMedia", {"media": ""})
     page.click("document.getElementById('print-summary')")
     page.send("Emulation.setEmulatedMedia", {"media": "print"})

@@ -100,7 +100,7 @@ expect_equal "--list beside special files" "$ERR" "$(grep CMT <<<"$specials")
 # A snapshot whose kept saved game is a named pipe or a folder: said what it is.
 journal=$demo/kestrelmark-journal
 for slot in 1 2; do
-  snapshot=$(cd "$journal" && ls -d -- *_SAVE00$slot)
+  snapshot=$(cd "$journal" && ls -d -- *_SAVE00$slot | tail -n 1)
   rm "$journal/$snapshot/SAVE00$slot.DAT"
   if [ $slot = 1 ]; then mkfifo "$journal/$snapshot/SAVE001.DAT"; else mkdir "$journal/$snapshot/SAVE002.DAT"; fi
   run timeout 10 "$kestrelmark" --history $slot --dir "$demo"

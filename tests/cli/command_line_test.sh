@@ -104,6 +104,22 @@ else
   expect_equal "--output in a read-only folder keeps the old file" "$(cat "$locked/slots.txt")" "yesterday's listing"
   expect_equal "--output in a read-only folder: nothing beside it" "$(ls -A "$locked")" "slots.txt"
   chmod 755 "$locked"
+  # A read-only file in a folder the user may write: refused as the
+  # shell's > refuses it, though a rename could replace it.
+  open=$CLI_WORK/open
+  mkdir "$open" && echo "yesterday's listing" >"$open/slots.json" && chmod 444 "$open/slots.json"
+  chown 65534:65534 "$open" 2>/dev/null || chmod 777 "$open"
+  for command in "--list --format json" "--report 1 --format json" "--compare 1 2"; do
+    # shellcheck disable=SC2086
+    run "${as_user[@]}" "$kestrelmark" $command --dir "$demo" -o "$open/slots.json"
+    expect_status "--output onto a read-only file ($command)" 1
+    expect_equal "--output onto a read-only file ($command): one line" "$ERR" \
+      "kestrelmark: $open/slots.json: cannot create: Permission denied
+"
+    expect_equal "--output onto a read-only file ($command): stdout" "$OUT" ""
+    expect_equal "--output onto a read-only file ($command) keeps it" "$(cat "$open/slots.json")" "yesterday's listing"
+    expect_equal "--output onto a read-only file ($command): nothing beside it" "$(ls -A "$open")" "slots.json"
+  done
 fi
 
 cli_finish

@@ -2,6 +2,7 @@
 # The demo campaign as README's examples run it on a copy of the demo saves
 # (as ./run.sh copies them, with their journal): --compare 7 8 is an
 # after-action comparison, --history 7 and --history 3-5 tell a campaign,
+# --history 2 tells apart the two battles saved in one slot,
 # and the journal is up to date with the folder.
 . "$(dirname "$0")/lib.sh"
 
@@ -38,10 +39,32 @@ for format in json csv html; do
   expect_contains "--history 3-5 --format $format" "$OUT" "20261212T181500Z_SAVE005"
 done
 
-# The journal holds the newest save of slots 3, 4, 5 and 7 already.
+# Slot 2 saved over by another battle: two histories, and nothing of the
+# first battle gone where the second begins.
+run "$kestrelmark" --history 2 --dir "$demo"
+expect_status "--history 2" 0
+expect_contains "--history 2" "$OUT" "Campaign history of slot 2 (Savefile), 4 snapshots, 2 battles
+
+Battle 1 of 2: slot 2, snapshots 1 to 2: Carentan causeway"
+expect_contains "--history 2" "$OUT" "
+Battle 2 of 2: slot 2, snapshots 3 to 4: Hedgerows before Saint-L"
+case "$OUT" in *gone*) fail "--history 2: an entry gone where the slot was saved over" ;; esac
+run "$kestrelmark" --history all --dir "$demo"
+expect_status "--history all" 0
+expect_contains "--history all" "$OUT" "Campaign history of slots 2-5, 7 (Savefile), 12 snapshots, 4 battles"
+expect_contains "--history all" "$OUT" "Battle 3 of 4: slots 3-5, snapshots 5 to 7: Desert patrol south of Gazala"
+expect_contains "--history all" "$OUT" "Battle 4 of 4: slot 7, snapshots 8 to 12: Winter line at Ortona"
+
+# Two different battles compared: said so, and compared all the same.
+run "$kestrelmark" --compare 1 7 --dir "$demo"
+expect_status "--compare 1 7" 0
+expect_contains "--compare 1 7" "$ERR" "kestrelmark: before and after do not continue each other ("
+expect_contains "--compare 1 7" "$OUT" "before: slot 1, SAVE001.DAT"
+
+# The journal holds the newest save of slots 2, 3, 4, 5 and 7 already.
 run "$kestrelmark" --record --dir "$demo"
 expect_status "--record on the demo" 0
-expect_contains "--record on the demo" "$OUT" "4 snapshots made, 4 slots unchanged"
+expect_contains "--record on the demo" "$OUT" "3 snapshots made, 5 slots unchanged"
 
 # A save brought back: slot 7's second snapshot into slot 7, whose save is
 # the journal's newest already, then into slot 8, whose save is recorded

@@ -277,19 +277,20 @@ def watch(program, demo, work):
 
 
 def interrupt(program, demo, work):
-    """An end request while recording: the snapshot in hand is finished, no
-    temporary folder stays, and the run stops there (--watch with status 0,
-    --record as the signal ends a program)."""
-    # The status of a --record ended by sig: the signal's own on Linux, the
-    # console's control-event status (0xC000013A, its low byte) under Wine.
-    ended = (lambda sig: 0x3A) if on_wine(program) else (lambda sig: -sig)
-    cases = [("--watch", signal.SIGINT, 0), ("--record", signal.SIGINT, ended(signal.SIGINT))]
+    """An end request before every slot was looked at (--record, or --watch
+    in its first pass): the snapshot in hand is finished, no temporary
+    folder stays, the run stops there, says how many slots it did not look
+    at, and ends as the signal ends a program."""
+    # The signal's own end on Linux; under Wine SIGINT is the console's
+    # Ctrl+C, the break key, which ends a program with 130.
+    ended = (lambda sig: 130) if on_wine(program) else (lambda sig: -sig)
+    cases = [("--watch", signal.SIGINT), ("--record", signal.SIGINT)]
     if not on_wine(program):
-        cases += [("--watch", signal.SIGTERM, 0), ("--watch", signal.SIGHUP, 0),
-                  ("--record", signal.SIGTERM, ended(signal.SIGTERM))]
+        cases += [("--watch", signal.SIGTERM), ("--watch", signal.SIGHUP), ("--record", signal.SIGTERM)]
     comments = open(os.path.join(demo, "SAVE007.CMT"), "rb").read()
     slots = 120
-    for number, (mode, sig, expected) in enumerate(cases):
+    for number, (mode, sig) in enumerate(cases):
+        expected = ended(sig)
         what = "%s ended by signal %d" % (mode, sig)
         folder = os.path.join(work, "saves%d" % number)
         journal = os.path.join(work, "journal%d" % number)
@@ -309,6 +310,9 @@ def interrupt(program, demo, work):
             fail("%s: temporary folders left: %s" % (what, left))
         if made != len(made_lines()) or made >= slots:
             fail("%s: %d snapshots, %d lines, of %d slots" % (what, made, len(made_lines()), slots))
+        summary = "%d snapshots made, 0 slots unchanged; stopped with %d slots not looked at" % (made, slots - made)
+        if child.lines()[-1:] != [summary]:
+            fail("%s: the last line is not '%s': %s" % (what, summary, child.lines()[-1:]))
     print("interrupt: %d cases, each stopped after the snapshot in hand" % len(cases))
 
 

@@ -83,7 +83,7 @@ ensure() {
     "$bash" -c '. "$1" && packages_ensure "the build tools it needs" run' ensure "$source/tools/packages.sh"
   CALLS=$(cat "$LOG")
 }
-all_but_two="make libncurses-dev nlohmann-json3-dev"
+all_but_two="make libncurses-dev nlohmann-json3-dev libssl-dev"
 lock="-o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0"
 printed_root="  apt-get update && apt-get install --no-install-recommends cmake g++"
 printed_sudo="  sudo apt-get update && sudo apt-get install --no-install-recommends cmake g++"

@@ -105,7 +105,7 @@ TEST(AfterActionMarkdown, FilesAreNamedWithoutTheirFolders) {
             "- After: file SAVE008\\.DAT\n");
 }
 
-std::string historyMarkdown(const CampaignHistory& history) {
+std::string historyMarkdown(HistoryBattles history) {
   std::ostringstream out;
   writeHistoryMarkdown(out, "Savefile", 7, history);
   return out.str();
@@ -130,9 +130,9 @@ TEST(AfterActionMarkdown, ALongHistoryLeadsWithItsEntries) {
   std::vector<std::string> battles = campaignBattles();
   std::vector<std::string> long_(6, battles[0]);
   for (int i = 0; i < 7; ++i) long_.push_back(battles[1 + i % 3]);
-  CampaignHistory history = historyOf(long_);
-  for (size_t s = 0; s < 6; ++s) history.snapshots[s].title = "Ortona";
-  const std::string text = historyMarkdown(history);
+  std::vector<std::string> titles(6, "Ortona");
+  for (int i = 0; i < 7; ++i) titles.push_back("Battle " + std::to_string(7 + i));
+  const std::string text = historyMarkdown(historyOf(long_, {}, titles));
   EXPECT_EQ(text.substr(0, text.find('\n') + 1),
             "## Campaign history of slot 7, Savefile edition, 13 snapshots\n");
   EXPECT_EQ(text.find("\n### Side 1\n"), text.find('\n') + 1) << text;

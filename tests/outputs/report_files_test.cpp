@@ -89,7 +89,7 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
   } cases[] = {
       {"the roster read-only or locked",
        {"frc.txt"},
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros.txt", errPathAccess); },
+       [](TestFolder& f) { f.memory().failNext(Operation::create, "ros.txt", Fault::accessDenied); },
        "ros.txt"},
       {"a folder in the roster's place",
        {"frc.txt"},
@@ -97,7 +97,7 @@ TEST(WriteReportFiles, APairThatCannotBothBeWrittenLeavesTheFolderAsItWas) {
        "ros.txt"},
       {"the force report read-only or locked",
        {"frc.txt", "ros.txt"},
-       [](TestFolder& f) { f.memory().failNext(Operation::create, "frc.txt", errPermissionDenied); },
+       [](TestFolder& f) { f.memory().failNext(Operation::create, "frc.txt", Fault::sharingViolation); },
        "frc.txt"},
       {"no old force report, the roster in the way",
        {},
@@ -152,7 +152,7 @@ TEST(WriteReportFiles, TheLinesBeforeAFaultReachTheFiles) {
     SCOPED_TRACE(c.what);
     TestFolder folder;
     folder.write("SAVE001.DAT", smallForce().bytes(c.size));
-    if (c.failing) folder.memory().failNext(Operation::write, c.failing, errDiskFull);
+    if (c.failing) folder.memory().failNext(Operation::write, c.failing, Fault::noSpace);
     std::optional<RuntimeError> error = writeBoth(folder);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, c.code) << error->what();

@@ -166,9 +166,9 @@ TEST(BatchReport, ReportFileFailureFailsItsSlotAndTheBatchGoesOn) {
     std::string err;
   } cases[] = {
       {MemoryFileSystem::Operation::create, "ros_v1.txt",
-       "kestrelmark: slot 1: ros_v1.txt: cannot create: injected failure\n"},
+       "kestrelmark: slot 1: ros_v1.txt: cannot create: No space left on device\n"},
       {MemoryFileSystem::Operation::write, "frc_v1.txt",
-       "kestrelmark: slot 1: frc_v1.txt: cannot write: injected failure\n"},
+       "kestrelmark: slot 1: frc_v1.txt: cannot write: No space left on device\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -177,7 +177,7 @@ TEST(BatchReport, ReportFileFailureFailsItsSlotAndTheBatchGoesOn) {
       comment(folder, std::string(stem) + ".CMT", "Full disk");
       folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
     }
-    folder.memory().failNext(c.operation, c.file, errDiskFull);
+    folder.memory().failNext(c.operation, c.file, Fault::noSpace);
     BatchRun run = runBatch(folder, savedGameEdition(), {"--report", "1,2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "frc_v2.txt & ros_v2.txt generated\n");
@@ -213,16 +213,16 @@ TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
       {{"--report", "all"},
        1,
        "frc_v1.txt & ros_v1.txt generated\nfrc_v3.txt & ros_v3.txt generated\n",
-       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: Permission denied\n"},
       {{"--report", "3,2"},
        1,
        "frc_v3.txt & ros_v3.txt generated\n",
-       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: Permission denied\n"},
       {{"--report", "1"}, 0, "frc_v1.txt & ros_v1.txt generated\n", ""},
       {{"--report", "all", "--format", "csv"},
        1,
        "frc_v1.csv & ros_v1.csv generated\nfrc_v3.csv & ros_v3.csv generated\n",
-       "kestrelmark: slot 2: SAVE002.CMT: cannot open: injected failure\n"},
+       "kestrelmark: slot 2: SAVE002.CMT: cannot open: Permission denied\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
@@ -231,7 +231,7 @@ TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
       comment(folder, std::string(stem) + ".CMT", stem);
       folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
     }
-    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE002.CMT", errPermissionDenied);
+    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE002.CMT", Fault::accessDenied);
     BatchRun run = runBatch(folder, savedGameEdition(), c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
@@ -243,7 +243,7 @@ TEST(BatchReport, AnUnreadableCommentFileFailsItsSlotOnly) {
     comment(folder, std::string(stem) + ".CMT", stem);
     folder.write(std::string(stem) + ".DAT", mixedSides().bytes());
   }
-  folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.CMT", errPermissionDenied);
+  folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.CMT", Fault::accessDenied);
   BatchRun json = runBatch(folder, savedGameEdition(), {"--report", "all", "--format", "json"});
   EXPECT_EQ(json.status, 1);
   EXPECT_EQ(json.out.find("\"slot\":1,"), std::string::npos);

@@ -110,11 +110,13 @@ TEST_F(CatalogueTest, ListsTheFolderOnceAndOpensOnlyTheCommentsThatAreThere) {
   folder.write("save150.cmt", std::string("Hundred and fifty\0", 18));
   folder.write("SAVE150.DAT", "not read at start-up");
   buildCatalogue(program.files, program.catalogue);
-  using Access = MemoryFileSystem::Access;
   using Operation = MemoryFileSystem::Operation;
-  EXPECT_EQ(folder.memory().accesses(), (std::vector<Access>{{Operation::list, "saves"},
-                                                             {Operation::read, "SAVE002.CMT"},
-                                                             {Operation::read, "save150.cmt"}}));
+  std::vector<std::pair<Operation, std::string>> calls;
+  for (const MemoryFileSystem::Access& access : folder.memory().accesses())
+    calls.emplace_back(access.operation, access.name);
+  EXPECT_EQ(calls, (std::vector<std::pair<Operation, std::string>>{{Operation::list, "saves"},
+                                                                   {Operation::read, "SAVE002.CMT"},
+                                                                   {Operation::read, "save150.cmt"}}));
   EXPECT_EQ(program.catalogue.slotTitles[150], "Hundred and fifty");
 }
 

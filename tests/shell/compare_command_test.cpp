@@ -351,7 +351,7 @@ TEST_F(CompareBadInputTest, PathsThatAreNoSavedGame) {
   CompareRun hostile = compare(folder, {"--compare", at("games/\x1b[2J\x07.dat"), "1"});
   EXPECT_EQ(hostile.err, "kestrelmark: before: " + at("games/") + "\\x1b[2J\\x07.dat: no such file\n");
 
-  folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.DAT", EACCES);
+  folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE001.DAT", Fault::accessDenied);
   CompareRun run = compare(folder, {"--compare", at("SAVE001.DAT"), "6"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

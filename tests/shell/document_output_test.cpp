@@ -52,7 +52,7 @@ std::map<std::string, std::string> filesIn(const MemoryFileSystem& files) {
 
 TEST(DocumentOutput, TheFileGetsTheBytesStdoutWouldGet) {
   MemoryFileSystem files;
-  files.makeFolder(folder);
+  files.addFolder(folder);
   Written toStdout = writeWith(files, std::nullopt, writing(document));
   EXPECT_EQ(toStdout.status, 0);
   EXPECT_EQ(toStdout.out, document);
@@ -85,21 +85,21 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
   } cases[] = {
       {"the file cannot be renamed into place",
        [](MemoryFileSystem& files) {
-         files.failNext(MemoryFileSystem::Operation::rename, "slots.json", EACCES);
+         files.failNext(MemoryFileSystem::Operation::rename, "slots.json", Fault::accessDenied);
          return writing(document);
        },
-       1, "kestrelmark: " + utf8OfPath(output) + ": cannot put in place: injected failure\n"},
+       1, "kestrelmark: " + utf8OfPath(output) + ": cannot put in place: Permission denied\n"},
       {"a write fails (a full disk)",
        [](MemoryFileSystem& files) -> DocumentWriter {
          return [&files](std::ostream& out) {
            for (const auto& entry : files.entries(folder))
              if (entry.first.ends_with(".tmp"))
-               files.failNext(MemoryFileSystem::Operation::write, entry.first, ENOSPC);
+               files.failNext(MemoryFileSystem::Operation::write, entry.first, Fault::noSpace);
            out << document;
            return 0;
          };
        },
-       1, "kestrelmark: " + utf8OfPath(output) + ": cannot write: injected failure\n"},
+       1, "kestrelmark: " + utf8OfPath(output) + ": cannot write: No space left on device\n"},
       {"the command fails before its document (a catalogue that cannot be read)",
        [](MemoryFileSystem&) -> DocumentWriter { return [](std::ostream&) { return 1; }; }, 1, ""},
       {"the document reports nothing (only empty slots named)",
@@ -132,9 +132,10 @@ TEST(DocumentOutput, WhateverFailsTheOldFileStaysWhole) {
   const std::filesystem::path nowhere = std::filesystem::path("/nowhere") / "slots.json";
   Written missingFolder = writeWith(files, nowhere, writing(document));
   EXPECT_EQ(missingFolder.status, 1);
-  EXPECT_EQ(missingFolder.err, "kestrelmark: " + utf8OfPath(nowhere) + ": cannot create: no such folder\n");
+  EXPECT_EQ(missingFolder.err,
+            "kestrelmark: " + utf8OfPath(nowhere) + ": cannot create: No such file or directory\n");
 
-  files.makeFolder(output);
+  files.addFolder(output);
   Written ontoFolder = writeWith(files, output, writing(document));
   EXPECT_EQ(ontoFolder.status, 1);
   EXPECT_EQ(ontoFolder.err, "kestrelmark: " + utf8OfPath(output) + ": cannot create: it is a directory\n");

@@ -1,4 +1,4 @@
-// --history on a journal on disk: the snapshots of the slot in recorded
+// --history on a journal in memory: the snapshots of the slot in recorded
 // order, one that stops the report left out with a line naming it, and a
 // slot with none.
 #include "shell/history_command.h"
@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "outputs/journal/journal.h"
 #include "support/campaign_battles.h"
-#include "support/temp_folder.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
@@ -41,22 +40,20 @@ struct HistoryRun {
   std::string out, err;
 };
 
-HistoryRun history(DurableFiles& disk, const TempFolder& folder, std::vector<int> slots,
-                   Options::Format format) {
+HistoryRun history(TestFolder& folder, std::vector<int> slots, Options::Format format) {
   Options options;
   options.command = Options::Command::history;
   options.folder = folder.path();
   options.slots = std::move(slots);
   options.format = format;
   std::ostringstream out, err;
-  int status = runHistory(disk, options, true, out, err);
+  int status = runHistory(folder.files(), options, true, out, err);
   return {status, out.str(), err.str()};
 }
 
 TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path() / "kestrelmark-journal");
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path() / "kestrelmark-journal");
   std::vector<std::string> battles = campaignBattles();
   // Added out of order, two in one second, one of another slot between.
   addSnapshot(journal, christmas + std::chrono::hours(48), 7, battles[3]);
@@ -66,7 +63,7 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
   addSnapshot(journal, christmas + std::chrono::hours(24), 7, battles[2]);
   addSnapshot(journal, christmas + std::chrono::hours(30), 7, battles[2].substr(0, 20000));
 
-  HistoryRun run = history(*disk, folder, {7}, Options::Format::json);
+  HistoryRun run = history(folder, {7}, Options::Format::json);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "kestrelmark: snapshot 20261226T163107Z_SAVE007 left out of the history: "
@@ -83,16 +80,15 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
 // Slots 3, 4 and 5 (asked out of order) are read as one campaign in the
 // journal's order; slot 6 between them is not of it.
 TEST(HistoryCommand, SeveralSlotsInTheJournalsOrder) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path() / "kestrelmark-journal");
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path() / "kestrelmark-journal");
   std::vector<std::string> battles = campaignBattles();
   addSnapshot(journal, christmas + std::chrono::hours(48), 5, battles[2]);
   addSnapshot(journal, christmas, 3, battles[0]);
   addSnapshot(journal, christmas + std::chrono::hours(30), 6, battles[3]);
   addSnapshot(journal, christmas + std::chrono::hours(24), 4, battles[1]);
 
-  HistoryRun run = history(*disk, folder, {5, 3, 4}, Options::Format::json);
+  HistoryRun run = history(folder, {5, 3, 4}, Options::Format::json);
   EXPECT_EQ(run.status, 0) << run.err;
   nlohmann::json json = nlohmann::json::parse(run.out);
   std::string snapshots;
@@ -103,19 +99,18 @@ TEST(HistoryCommand, SeveralSlotsInTheJournalsOrder) {
   EXPECT_EQ(json["slots"], (nlohmann::json{3, 4, 5}));
   EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][2]["experience"], 75);  // matched across the slots
 
-  run = history(*disk, folder, {1, 2}, Options::Format::text);
+  run = history(folder, {1, 2}, Options::Format::text);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(" holds no snapshot of slots 1-2 (savefile)"), std::string::npos) << run.err;
 }
 
 TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path() / "kestrelmark-journal");
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path() / "kestrelmark-journal");
   // No journal yet, then one with another slot's snapshot.
   for (bool journalThere : {false, true}) {
     if (journalThere) addSnapshot(journal, christmas, 8, campaignBattles()[0]);
-    HistoryRun run = history(*disk, folder, {7}, Options::Format::text);
+    HistoryRun run = history(folder, {7}, Options::Format::text);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "kestrelmark: the journal " + (folder.path() / "kestrelmark-journal").string() +
@@ -128,32 +123,32 @@ TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
 TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
   struct Case {
     const char* what;
-    std::function<void(const std::filesystem::path& facts)> spoil;
+    std::function<void(TestFolder& folder, const std::string& facts)> spoil;
     const char* why;
   };
   const Case cases[] = {
       {"too large",
-       [](const std::filesystem::path& facts) { std::filesystem::resize_file(facts, 65LL << 20); },
+       [](TestFolder& folder, const std::string& facts) {
+         folder.write(facts, std::string((64 << 10) + 1, ' '));
+       },
        "snapshot.json: too large to read whole"},
       {"not UTF-8",
-       [](const std::filesystem::path& facts) {
-         std::ifstream in(facts, std::ios::binary);
-         std::string text(std::istreambuf_iterator<char>(in), {});
+       [](TestFolder& folder, const std::string& facts) {
+         std::string text = folder.read(facts);
          text.replace(text.find("Ortona"), 6, "Ort\xff");  // a title not in UTF-8
-         std::ofstream(facts, std::ios::binary) << text;
+         folder.write(facts, text);
        },
        "snapshot.json is no snapshot's"},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-    Journal journal(*disk, folder.path() / "kestrelmark-journal");
+    TestFolder folder;
+    Journal journal(folder.files(), folder.path() / "kestrelmark-journal");
     std::vector<std::string> battles = campaignBattles();
     addSnapshot(journal, christmas, 7, battles[0]);
     addSnapshot(journal, christmas + std::chrono::hours(1), 7, battles[1]);
     addSnapshot(journal, christmas + std::chrono::hours(2), 7, battles[2]);
-    c.spoil(folder.path() / "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
-    HistoryRun run = history(*disk, folder, {7}, Options::Format::json);
+    c.spoil(folder, "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
+    HistoryRun run = history(folder, {7}, Options::Format::json);
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_EQ(
         run.err.rfind(

@@ -28,8 +28,7 @@ TEST(RecordingOnDisk, AReadOnlyJournalTakesNothingAndSaysSo) {
   ::chmod((folder.path() / "journal").c_str(), 0555);
   ::chmod(folder.path().c_str(), 0755);
   int status = runUnprivileged([&] {
-    std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-    RecordingPlace place{*disk, folder.path(), savedGameEdition(), folder.path() / "journal",
+    RecordingPlace place{folder.files(), folder.path(), savedGameEdition(), folder.path() / "journal",
                          [] { return WallClock::now(); }};
     NoEndRequests ends;
     std::ostringstream out, err;

@@ -1,11 +1,12 @@
-// --record on disk: what is recorded when, the lines it prints, the files it
-// keeps byte for byte, and what it refuses to record.
+// --record: what is recorded when, the lines it prints, the files it keeps
+// byte for byte, and what it refuses to record. On the in-memory disk, but
+// for a file too large to hold, which needs a real sparse file.
 #include "shell/journal_recording.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <csignal>
 #include <functional>
 #include <sstream>
 
@@ -26,41 +27,27 @@ struct NoEndRequests : EndRequests {
   int pending() override { return 0; }
 };
 
-// The native services, where one file reads as written to while it was read.
-class BusyFileDisk : public DurableFiles {
- public:
-  explicit BusyFileDisk(std::string busyName)
-      : native_(makeNativeDurableFiles()), busyName_(std::move(busyName)) {}
-  WholeFile readWhole(const fs::path& path) override {
-    WholeFile file = native_->readWhole(path);
-    if (path.filename() == busyName_) file.after.size += 512;  // the game went on writing it
-    return file;
-  }
-  void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    native_->writeFlushed(path, bytes);
-  }
-  void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
-  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
-    return native_->renameFolderNoReplace(from, to);
-  }
-
- private:
-  std::unique_ptr<DurableFiles> native_;
-  std::string busyName_;
+// Ctrl+C, looked at between slots, comes before slot `slot`.
+struct EndBeforeSlot : EndRequests {
+  explicit EndBeforeSlot(int slot) : slot(slot) {}
+  int pending() override { return ++looks >= slot ? SIGINT : 0; }
+  int slot;
+  int looks = 0;
 };
 
 struct Recording {
-  Recording() : disk(makeNativeDurableFiles()) {}
+  explicit Recording(TestFolder::Storage storage = TestFolder::Storage::memory) : folder(storage) {}
 
   // One --record run: its status, stdout and stderr.
   struct Run {
     int status;
     std::string out, err;
   };
-  Run record(DurableFiles* otherDisk = nullptr) {
-    RecordingPlace place{otherDisk ? *otherDisk : *disk, folder.path(), savedGameEdition(),
+  Run record(EndRequests* endRequests = nullptr) {
+    RecordingPlace place{folder.files(), folder.path(), savedGameEdition(),
                          folder.path() / "kestrelmark-journal", [this] { return now; }};
-    NoEndRequests ends;
+    NoEndRequests none;
+    EndRequests& ends = endRequests ? *endRequests : none;
     std::ostringstream out, err;
     int status = runRecord(place, ends, out, err);
     return {status, out.str(), err.str()};
@@ -68,16 +55,9 @@ struct Recording {
   std::string kept(const std::string& snapshot, const std::string& name) {
     return folder.read("kestrelmark-journal/" + snapshot + "/" + name);
   }
-  std::vector<std::string> snapshots() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path() / "kestrelmark-journal"))
-      if (entry.is_directory()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> snapshots() const { return folder.folders("kestrelmark-journal"); }
 
-  TestFolder folder{TestFolder::Storage::disk};
-  std::unique_ptr<DurableFiles> disk;
+  TestFolder folder;
   WallClock::time_point now = christmas;
 };
 
@@ -124,9 +104,7 @@ TEST(Recording, EachDistinctSaveOnceByteForByte) {
   EXPECT_EQ(facts->title, "Winter line at Ortona");
   EXPECT_EQ(facts->recorded, "2026-12-25T10:31:07Z");
   EXPECT_EQ(facts->bytes, static_cast<long long>(SavedGameWriter::fullSize + 26));
-  EXPECT_EQ(facts->modified,
-            isoUtcText(std::chrono::time_point_cast<WallClock::duration>(
-                std::chrono::file_clock::to_sys(fs::last_write_time(r.folder.path() / "SAVE007.DAT")))));
+  EXPECT_EQ(facts->modified, isoUtcText(timeOfUnixNs(r.folder.memory().clockNs())));  // when it was written
 
   Recording::Run again = r.record();
   EXPECT_EQ(again.status, 0);
@@ -150,6 +128,41 @@ TEST(Recording, EachDistinctSaveOnceByteForByte) {
             "SAVE012.DAT recorded as 20261225T103222Z_SAVE012\n1 snapshot made, 1 slot unchanged\n");
 }
 
+TEST(Recording, StoppedBeforeEverySaveWasLookedAtSaysHowManyWereNot) {
+  // Saves in slots 7, 8 and 12; slot 9 has a title only.
+  struct Case {
+    int endBefore;
+    std::string out;
+  } cases[] = {
+      {8,
+       "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+       "1 snapshot made, 0 slots unchanged; stopped with 2 slots not looked at\n"},
+      {1, "0 snapshots made, 0 slots unchanged; stopped with 3 slots not looked at\n"},
+      {12,
+       "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+       "SAVE008.DAT recorded as 20261225T103107Z_SAVE008\n"
+       "2 snapshots made, 0 slots unchanged; stopped with 1 slot not looked at\n"},
+      // After the last save every save was looked at: nothing to say.
+      {13,
+       "SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+       "SAVE008.DAT recorded as 20261225T103107Z_SAVE008\n"
+       "SAVE012.DAT recorded as 20261225T103107Z_SAVE012\n"
+       "3 snapshots made, 0 slots unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    Recording r;
+    for (std::string slot : {"007", "008", "012"}) {
+      writeComment(r.folder, "SAVE" + slot + ".CMT", "A battle");
+      r.folder.write("SAVE" + slot + ".DAT", battle(60));
+    }
+    writeComment(r.folder, "SAVE009.CMT", "Only a title");
+    EndBeforeSlot ends(c.endBefore);
+    Recording::Run run = r.record(&ends);
+    EXPECT_EQ(run.status, 0) << c.endBefore << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.endBefore;
+  }
+}
+
 TEST(Recording, SavesItCannotTrustAreNotRecorded) {
   struct Case {
     const char* what;
@@ -158,7 +171,7 @@ TEST(Recording, SavesItCannotTrustAreNotRecorded) {
     const char* message;
   };
   const Case cases[] = {
-      {"cut short", battle(65).substr(0, SavedGameWriter::fullSize - 1), "",
+      {"cut short", battle(65).substr(0, SavedGameWriter::fullSize - 1), nullptr,
        "kestrelmark: SAVE002.DAT: cut short (27300 bytes, a saved game has 27301); not recorded\n"},
       {"saved game changing while read", battle(65), "SAVE002.DAT",
        "kestrelmark: SAVE002.DAT: changed while it was read (the game may be writing it); not recorded\n"},
@@ -171,8 +184,11 @@ TEST(Recording, SavesItCannotTrustAreNotRecorded) {
     r.folder.write("SAVE001.DAT", battle(10));
     writeComment(r.folder, "SAVE002.CMT", "Troubled");
     r.folder.write("SAVE002.DAT", c.bytes);
-    BusyFileDisk disk(c.busyFile);
-    Recording::Run run = r.record(&disk);
+    if (c.busyFile)
+      r.folder.memory().whileReading([&](const fs::path& path) {
+        if (path.filename() == c.busyFile) r.folder.memory().write(path, r.folder.read(c.busyFile) + "more");
+      });
+    Recording::Run run = r.record();
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.err, c.message) << c.what;
     EXPECT_EQ(run.out,
@@ -184,7 +200,7 @@ TEST(Recording, SavesItCannotTrustAreNotRecorded) {
 }
 
 TEST(Recording, AFileFarTooLargeForASavedGameIsNotHeldInMemory) {
-  Recording r;
+  Recording r(TestFolder::Storage::disk);
   writeComment(r.folder, "SAVE001.CMT", "Good");
   r.folder.write("SAVE001.DAT", battle(10));
   writeComment(r.folder, "SAVE002.CMT", "Huge");
@@ -202,26 +218,27 @@ TEST(Recording, AFileFarTooLargeForASavedGameIsNotHeldInMemory) {
 TEST(Recording, AFolderNamedAsASnapshotThatIsNoneIsPassedOverWithOneLine) {
   struct Case {
     const char* what;
-    std::function<void(const fs::path& facts)> spoil;
+    std::function<void(TestFolder& folder, const std::string& facts)> spoil;
     const char* why;
   };
-  auto writeText = [](const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  };
   const Case cases[] = {
-      {"too large", [](const fs::path& facts) { fs::resize_file(facts, 65LL << 20); },  // sparse
+      {"too large",
+       [](TestFolder& folder, const std::string& facts) {
+         folder.write(facts, std::string((64 << 10) + 1, ' '));
+       },
        "snapshot.json: too large to read whole"},
       {"not UTF-8",
-       [&](const fs::path& facts) {
+       [](TestFolder& folder, const std::string& facts) {
          std::string text = snapshotJson({"savefile", 7, "Ortona", "2026-12-25T11:00:00Z",
                                           "2026-12-25T10:30:58Z", 27301, "SAVE007.DAT", "SAVE007.CMT"});
          text.replace(text.find("Ortona"), 6, "Ort\xff\xfe");
-         writeText(facts, text);
+         folder.write(facts, text);
        },
        "snapshot.json is no snapshot's"},
-      {"not a snapshot's", [&](const fs::path& facts) { writeText(facts, "[]"); },
+      {"not a snapshot's", [](TestFolder& folder, const std::string& facts) { folder.write(facts, "[]"); },
        "snapshot.json is no snapshot's"},
-      {"missing", [](const fs::path& facts) { fs::remove(facts); }, "it holds no snapshot.json"},
+      {"missing", [](TestFolder& folder, const std::string& facts) { folder.remove(facts); },
+       "it holds no snapshot.json"},
   };
   for (const Case& c : cases) {
     Recording r;
@@ -229,10 +246,12 @@ TEST(Recording, AFolderNamedAsASnapshotThatIsNoneIsPassedOverWithOneLine) {
     r.folder.write("SAVE007.DAT", battle(65));
     ASSERT_EQ(r.record().status, 0) << c.what;
     // A later folder of the slot, the newest, spoilt.
-    const fs::path bad = r.folder.path() / "kestrelmark-journal/20261225T110000Z_SAVE007";
-    fs::copy(r.folder.path() / "kestrelmark-journal/20261225T103107Z_SAVE007", bad);
-    r.folder.write("kestrelmark-journal/20261225T110000Z_SAVE007/SAVE007.DAT", battle(1));
-    c.spoil(bad / "snapshot.json");
+    const std::string good = "kestrelmark-journal/20261225T103107Z_SAVE007/";
+    const std::string bad = "kestrelmark-journal/20261225T110000Z_SAVE007/";
+    for (const char* file : {"SAVE007.CMT", "snapshot.json"})
+      r.folder.write(bad + file, r.folder.read(good + file));
+    r.folder.write(bad + "SAVE007.DAT", battle(1));
+    c.spoil(r.folder, bad + "snapshot.json");
     r.now = christmas + std::chrono::hours(2);
 
     Recording::Run same = r.record();

@@ -1,6 +1,7 @@
-// --watch on a scripted folder watch and its own clock: a wake that cannot
-// name what changed, a save that could not be written tried again at
-// growing intervals, and a journal that cannot be written refused.
+// --watch on a scripted folder watch and its own clock, over the in-memory
+// disk: a wake that cannot name what changed, a save that could not be
+// written tried again at growing intervals, and a journal that cannot be
+// written refused.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -24,35 +25,6 @@ std::string battle(int experience) {
   return SavedGameWriter().setUnit(1, 1, {"Pz IVG", 1, 1, 0, 0, experience, 62}).bytes();
 }
 
-// The native services, where writing a file fails as on a full disk while
-// full is set, and making a folder fails while foldersRefused is.
-class FullingDisk : public DurableFiles {
- public:
-  WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
-  void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    if (full)
-      raiseError(errDiskFull, atWriteFile,
-                 path.filename().string() + ": cannot write: No space left on device");
-    native_->writeFlushed(path, bytes);
-  }
-  bool makeFolder(const fs::path& dir) override {
-    if (foldersRefused)
-      raiseError(errPathAccess, atCreateFile, dir.filename().string() + ": Permission denied");
-    return native_->makeFolder(dir);
-  }
-  void flushFolder(const fs::path& dir) override { native_->flushFolder(dir); }
-  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
-    return native_->renameFolderNoReplace(from, to);
-  }
-  std::unique_ptr<FileLock> lockFile(const fs::path& path) override { return native_->lockFile(path); }
-
-  bool full = false;
-  bool foldersRefused = false;
-
- private:
-  std::unique_ptr<DurableFiles> native_ = makeNativeDurableFiles();
-};
-
 struct Watching {
   Watching() {
     writeComment(folder, "SAVE007.CMT", "Winter line at Ortona");
@@ -61,32 +33,35 @@ struct Watching {
 
   struct Run {
     int status;
+    bool cutShort;
     std::string out, err;
   };
   // --watch to the script's end, on the script's clock, with a quiet time
   // of 2 s and tries at most a minute apart.
   Run run() {
-    RecordingPlace place{disk, folder.path(), savedGameEdition(), folder.path() / "kestrelmark-journal",
-                         [] { return christmas; }};
+    int recordings = 0;
+    RecordingPlace place{folder.files(), folder.path(), savedGameEdition(),
+                         folder.path() / "kestrelmark-journal", [this, &recordings] {
+                           if (++recordings == endAtRecording) watch.requestEnd();
+                           return christmas;
+                         }};
     WatchTiming timing{milliseconds(2000), milliseconds(60000), [this] { return watch.now(); }};
     std::ostringstream out, err;
-    int status = runWatch(place, watch, out, err, timing);
-    return {status, out.str(), err.str()};
+    WatchEnd end = runWatch(place, watch, out, err, timing);
+    return {end.status, end.cutShort, out.str(), err.str()};
   }
-  std::vector<std::string> snapshots() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path() / "kestrelmark-journal"))
-      if (entry.is_directory()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> snapshots() const { return folder.folders("kestrelmark-journal"); }
   std::string kept(const std::string& snapshot) const {
     return folder.read("kestrelmark-journal/" + snapshot + "/SAVE007.DAT");
   }
 
-  TestFolder folder{TestFolder::Storage::disk};
-  FullingDisk disk;
+  // The disk fills: every write fails as on a full disk, until space is freed.
+  void fillDisk() { folder.memory().inject({MemoryFileSystem::Operation::write, "", Fault::noSpace, 0, -1}); }
+  void freeSpace() { folder.memory().clearFaults(); }
+
+  TestFolder folder;
   ScriptedFolderWatch watch;
+  int endAtRecording = 0;  // an end request comes while slot n is recorded (one a slot, from 1)
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -109,10 +84,10 @@ TEST(Watching, ASaveThatCouldNotBeWrittenIsTriedAgainAtGrowingIntervals) {
   Watching w;
   w.watch.changed({"SAVE007.DAT"}, [&] {
     w.folder.write("SAVE007.DAT", battle(66));
-    w.disk.full = true;
+    w.fillDisk();
   });
-  w.watch.quietTimes(7);                        // seven tries on a full disk
-  w.watch.quiet([&] { w.disk.full = false; });  // space freed: the eighth records it
+  w.watch.quietTimes(7);                  // seven tries on a full disk
+  w.watch.quiet([&] { w.freeSpace(); });  // space freed: the eighth records it
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(has(run.out, "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007-2\n")) << run.out;
@@ -138,7 +113,7 @@ TEST(Watching, ASaveThatCouldNotBeWrittenIsTriedAgainAtGrowingIntervals) {
 
 TEST(Watching, ASaveStillUnrecordedAtTheEndMakesTheStatusOne) {
   Watching w;
-  w.disk.full = true;  // from the start: the first pass cannot record it either
+  w.fillDisk();  // from the start: the first pass cannot record it either
   w.watch.quietTimes(3);
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 1);
@@ -152,17 +127,44 @@ TEST(Watching, ASaveStillUnrecordedAtTheEndMakesTheStatusOne) {
                                                       milliseconds(8000), milliseconds(16000)}));
 }
 
+TEST(Watching, StoppedInItsFirstPassItSaysHowManySlotsWereNotLookedAtAndNeverWatches) {
+  Watching w;
+  for (const char* slot : {"008", "009"}) {
+    writeComment(w.folder, std::string("SAVE") + slot + ".CMT", "Another battle");
+    w.folder.write(std::string("SAVE") + slot + ".DAT", battle(70));
+  }
+  w.endAtRecording = 7;  // Ctrl+C while slot 7 is recorded
+  Watching::Run run = w.run();
+  EXPECT_TRUE(run.cutShort);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(has(run.out,
+                  "  SAVE007.DAT recorded as 20261225T103107Z_SAVE007\n"
+                  "1 snapshot made, 0 slots unchanged; stopped with 2 slots not looked at\n"))
+      << run.out;
+  EXPECT_FALSE(has(run.out, "SAVE008")) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(w.watch.timeouts().empty());  // never watched
+
+  // Stopped once the first pass is done, it watched: an ordinary end.
+  Watching later;
+  later.watch.quiet();
+  Watching::Run ended = later.run();
+  EXPECT_FALSE(ended.cutShort);
+  EXPECT_TRUE(has(ended.out, "20261225T103107Z_SAVE007\n1 snapshot made, 0 slots unchanged\n")) << ended.out;
+  EXPECT_TRUE(has(ended.err, "kestrelmark: stopped watching; 1 snapshot made\n")) << ended.err;
+}
+
 TEST(Watching, AJournalThatCannotBeWrittenIsRefusedBeforeWatching) {
   Watching w;
-  w.disk.foldersRefused = true;
+  w.folder.memory().inject({MemoryFileSystem::Operation::makeFolder, "", Fault::accessDenied, 0, -1});
   w.watch.quiet();
   Watching::Run run = w.run();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(
-      run.err,
-      "kestrelmark: " + (w.folder.path() / "kestrelmark-journal").string() +
-          ": the journal cannot be written, so nothing is watched: kestrelmark-journal: Permission denied\n");
+  EXPECT_EQ(run.err, "kestrelmark: " + (w.folder.path() / "kestrelmark-journal").string() +
+                         ": the journal cannot be written, so nothing is watched: kestrelmark-journal: "
+                         "cannot create the folder: "
+                         "Permission denied\n");
   EXPECT_TRUE(w.watch.timeouts().empty());  // never watched
 }
 

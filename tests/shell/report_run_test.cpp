@@ -179,20 +179,21 @@ TEST(ReportCommandFailures, FileServiceFailureIsAFatalStopWithItsErrorNumber) {
   struct Case {
     Operation operation;
     std::string file;
+    Fault fault;
     int code;
     int counter;
   } cases[] = {
-      {Operation::read, "SAVE001.CMT", errPermissionDenied, atOpenComment},
-      {Operation::read, "SAVE001.DAT", errDeviceIo, atOpenSavedGame},
-      {Operation::create, "ros_v1.txt", errPathAccess, atCreateFile},
-      {Operation::write, "frc_v1.txt", errDiskFull, atWriteFile},
+      {Operation::read, "SAVE001.CMT", Fault::sharingViolation, errPermissionDenied, atOpenComment},
+      {Operation::read, "SAVE001.DAT", Fault::io, errDeviceIo, atOpenSavedGame},
+      {Operation::create, "ros_v1.txt", Fault::accessDenied, errPathAccess, atCreateFile},
+      {Operation::write, "frc_v1.txt", Fault::noSpace, errDiskFull, atWriteFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     SessionHarness s;
     writeComment(s.folder, "SAVE001.CMT", "Arnhem");
     s.folder.write("SAVE001.DAT", twoSides().bytes());
-    s.folder.memory().failNext(c.operation, c.file, c.code);
+    s.folder.memory().failNext(c.operation, c.file, c.fault);
     s.terminal.press(keys::enter);
     std::optional<SessionEnd> end = s.run();
     ASSERT_TRUE(end);

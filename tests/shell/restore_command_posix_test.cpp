@@ -12,7 +12,7 @@ namespace {
 
 TEST(RestoreOnPosix, AReadOnlySaveFolderStaysAsItWas) {
   KM_SKIP_UNLESS_UNPRIVILEGED_RUNS();
-  RestoreCampaign campaign;
+  RestoreCampaign campaign(TestFolder::Storage::disk);
   campaign.folder.write("SAVE007.DAT", campaign.battles[2]);  // a save not recorded yet
   const auto before = campaign.folder.snapshot();
   // The journal (inside the folder) stays writable; the folder does not.

@@ -1,4 +1,4 @@
-// --restore on disk, case by case: into its own slot and into another, over
+// --restore, case by case, on the in-memory disk: into its own slot and into another, over
 // a save the journal does not hold yet (recorded first), into a file of
 // another letter case; and the snapshots it refuses (missing, no snapshot,
 // another edition, damaged) and the slots it will not write into (one it
@@ -132,9 +132,7 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
        {"7:3"},
        "holds 2 snapshots of slot 7 (savefile), so no 7:3 (--history 7 numbers them)\n"},
       {"a folder that is no snapshot",
-       [](RestoreCampaign& c) {
-         c.disk->makeFolder(c.folder.path() / restoreJournalName / "20261231T000000Z_SAVE007");
-       },
+       [](RestoreCampaign& c) { c.folder.makeFolder(restoreJournalName + "/20261231T000000Z_SAVE007"); },
        {"20261231T000000Z_SAVE007"},
        restoreJournalName + " is not a snapshot (it holds no readable snapshot.json)\n"},
       {"a snapshot of another edition",
@@ -143,11 +141,10 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
        "snapshot " + first + " is of the savefile edition, not scenario (--edition savefile restores it)\n"},
       {"a damaged snapshot",
        [](RestoreCampaign& c) {
-         fs::path kept = c.folder.path() / restoreJournalName / first / "SAVE007.DAT";
-         std::string bytes = c.disk->readWhole(kept).bytes;
+         const std::string kept = restoreJournalName + "/" + first + "/SAVE007.DAT";
+         std::string bytes = c.folder.read(kept);
          bytes[100] ^= 1;
-         fs::remove(kept);
-         c.disk->writeFlushed(kept, bytes);
+         c.folder.write(kept, bytes);
        },
        {first},
        "snapshot " + first +

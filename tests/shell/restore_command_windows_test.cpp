@@ -10,7 +10,7 @@ namespace km::test {
 namespace {
 
 TEST(RestoreOnWindows, AFileTheGameHoldsOpenLeavesTheSlotAsItWas) {
-  RestoreCampaign campaign;
+  RestoreCampaign campaign(TestFolder::Storage::disk);
   const auto before = campaign.folder.snapshot();
   HANDLE held = CreateFileW((campaign.folder.path() / "SAVE008.DAT").c_str(), GENERIC_READ, FILE_SHARE_READ,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

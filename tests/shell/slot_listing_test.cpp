@@ -57,14 +57,14 @@ TEST(SlotListing, AnUnreadableCommentFileIsOneLineTheOtherSlotsAreListed) {
     writeComment(folder, "SAVE001.CMT", "First");
     writeComment(folder, "SAVE150.CMT", "Locked");
     writeComment(folder, "SAVE200.CMT", "Last");
-    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE150.CMT", errPermissionDenied);
+    folder.memory().failNext(MemoryFileSystem::Operation::read, "SAVE150.CMT", Fault::accessDenied);
     Options options;
     options.command = Options::Command::list;
     options.folder = folder.path();
     options.format = format;
     std::ostringstream out, err;
     EXPECT_EQ(runSlotListing(folder.files(), options, true, out, err), 1);
-    EXPECT_EQ(err.str(), "kestrelmark: slot 150: SAVE150.CMT: cannot open: injected failure\n");
+    EXPECT_EQ(err.str(), "kestrelmark: slot 150: SAVE150.CMT: cannot open: Permission denied\n");
     if (format == Options::Format::text)
       EXPECT_EQ(out.str(), "1\tFirst\n200\tLast\n");
     else

@@ -10,11 +10,13 @@
 namespace km::test {
 namespace {
 
-// The native file services answer without listing the folder; the portable
-// answer every platform has by default lists it. Both must agree.
+// The native file services answer without listing the folder; listing it
+// (as std::filesystem does) must tell the same.
 struct PortableListing : PosixFileSystem {
   std::error_code listingError(const std::filesystem::path& dir) override {
-    return FileSystem::listingError(dir);
+    std::error_code error;
+    std::filesystem::directory_iterator listing(dir, error);
+    return error;
   }
 };
 

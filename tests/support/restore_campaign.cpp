@@ -19,26 +19,22 @@ const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 
 
 }  // namespace
 
-RestoreCampaign::RestoreCampaign() : disk(makeNativeDurableFiles()), battles(campaignBattles()) {
+RestoreCampaign::RestoreCampaign(TestFolder::Storage storage) : folder(storage), battles(campaignBattles()) {
   writeComment(folder, "SAVE007.CMT", "Ortona");
   for (int battle = 0; battle < 2; ++battle) {
     folder.write("SAVE007.DAT", battles[battle]);
-    Journal journal(*disk, folder.path() / restoreJournalName);
-    RecordingPass(*disk, folder.path(), savedGameEdition(), journal)
+    Journal journal(folder.files(), folder.path() / restoreJournalName);
+    RecordingPass(folder.files(), folder.path(), savedGameEdition(), journal)
         .record(7, christmas + std::chrono::hours(24 * battle));
   }
   writeComment(folder, "SAVE008.CMT", "Ortona, later");
   folder.write("SAVE008.DAT", battles[3]);
 }
 
-std::vector<std::string> RestoreCampaign::snapshots() const {
-  std::vector<std::string> names = disk->subfolders(folder.path() / restoreJournalName);
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> RestoreCampaign::snapshots() const { return folder.folders(restoreJournalName); }
 
 std::string RestoreCampaign::kept(const std::string& snapshot, const std::string& file) const {
-  return disk->readWhole(folder.path() / restoreJournalName / snapshot / file).bytes;
+  return folder.read(restoreJournalName + "/" + snapshot + "/" + file);
 }
 
 RestoreCampaign::Run RestoreCampaign::restore(const std::vector<std::string>& arguments) {
@@ -48,8 +44,7 @@ RestoreCampaign::Run RestoreCampaign::restore(const std::vector<std::string>& ar
   ParsedOptions parsed = parseOptions(line, formatChoices());
   if (!parsed.error.empty()) return {2, "", parsed.error};
   std::ostringstream out, err;
-  int status =
-      runRestore(folder.files(), *disk, parsed.options, christmas + std::chrono::hours(24 * 7), out, err);
+  int status = runRestore(folder.files(), parsed.options, christmas + std::chrono::hours(24 * 7), out, err);
   return {status, out.str(), err.str()};
 }
 

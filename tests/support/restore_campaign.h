@@ -1,23 +1,20 @@
-// A save folder on disk with a journal, for the restore's tests: slot 7
-// recorded at battles 1 and 2 (snapshots 20261225T103107Z_SAVE007 and
+// A save folder with a journal, for the restore's tests: slot 7 recorded at
+// battles 1 and 2 (snapshots 20261225T103107Z_SAVE007 and
 // 20261226T103107Z_SAVE007) and holding battle 2; slot 8 holding battle 4,
-// not recorded.
+// not recorded. In memory, unless the test is about the disk itself.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/files/durable_files.h"
 #include "support/test_folder.h"
 
 namespace km::test {
 
 struct RestoreCampaign {
-  RestoreCampaign();
+  explicit RestoreCampaign(TestFolder::Storage storage = TestFolder::Storage::memory);
 
-  TestFolder folder{TestFolder::Storage::disk};
-  std::unique_ptr<DurableFiles> disk;
+  TestFolder folder;
   std::vector<std::string> battles;  // campaignBattles()
 
   // The journal's folder names, sorted, and a file a snapshot keeps.

@@ -57,6 +57,8 @@ class ScriptedFolderWatch : public FolderWatch {
   bool waitedForEver() const { return waitedForEver_; }
 
   int pending() override { return ended_ ? SIGTERM : 0; }
+  // An end request comes now, between waits.
+  void requestEnd() { ended_ = true; }
 
   FolderWake wait(std::optional<std::chrono::milliseconds> timeout) override {
     timeouts_.push_back(timeout);

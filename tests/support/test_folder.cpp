@@ -1,5 +1,6 @@
 #include "support/test_folder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace km::test {
@@ -11,7 +12,7 @@ TestFolder::TestFolder(Storage storage) {
     path_ = disk_->path();
   } else {
     path_ = "/in-memory/saves";  // a path no disk access would find
-    memory_.makeFolder(path_);
+    memory_.addFolder(path_);
   }
 }
 
@@ -39,7 +40,7 @@ void TestFolder::makeFolder(const std::string& name) {
   if (disk_)
     std::filesystem::create_directory(path_ / name);
   else
-    memory_.makeFolder(path_ / name);
+    memory_.addFolder(path_ / name);
 }
 
 void TestFolder::remove(const std::string& name) {
@@ -47,6 +48,21 @@ void TestFolder::remove(const std::string& name) {
     std::filesystem::remove(path_ / name);
   else
     memory_.remove(path_ / name);
+}
+
+std::vector<std::string> TestFolder::folders(const std::string& name) const {
+  std::vector<std::string> names;
+  const std::filesystem::path dir = name.empty() ? path_ : path_ / name;
+  if (disk_) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
+      if (it->is_directory()) names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  for (const auto& [entry, bytes] : memory_.entries(dir))
+    if (memory_.kindAt(dir / entry) == FileKind::folder) names.push_back(entry);  // in name order already
+  return names;
 }
 
 std::map<std::string, std::string> TestFolder::snapshot() const {

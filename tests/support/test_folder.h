@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/files/files.h"
 #include "support/memory_file_system.h"
@@ -37,6 +38,9 @@ class TestFolder {
   // Every entry's name and contents ("<not a file>" for a folder): to show
   // that a run touched nothing.
   std::map<std::string, std::string> snapshot() const;
+  // The names of the folders inside the folder name (the folder itself
+  // when empty), sorted; none when it is not there.
+  std::vector<std::string> folders(const std::string& name = "") const;
 
  private:
   std::optional<TempFolder> disk_;

@@ -157,22 +157,18 @@ rows_above=$(term_history sh | awk '/^PROBE pid/ { start = NR } /^status=0$/ { p
 [ "$rows_above" = 25 ] || fail "the final screen does not end right above the prompt ($rows_above rows)"
 pass "final screen above the prompt"
 
-# On a terminal narrower than 80 columns the final screen's rows are cut to
-# what fits, each on its own line, not wrapped onto the next.
+# Ended at the request to enlarge a narrow terminal, the program leaves no
+# screen behind: the user never saw it there.
 term_start_shell narrow tmux-256color
 term_send narrow "$(printf '%q' "$probe"); echo status=\$?" Enter
 wait_card narrow
 narrow_pid=$(probe_pid narrow)
 term_resize narrow 60 25
-term_wait_for_screen narrow "Please enlarge the terminal to at least 80x25 (now 60x25)"
+term_wait_for_screen narrow "80x25 needed (now 60x25): please enlarge the terminal"
 kill -TERM "$narrow_pid"
 term_wait_for narrow "status=143"  # after the shell's "Terminated"
-fill_row="FILL 12 ijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh"
-rows_above=$(term_history narrow | awk -v fill="$fill_row" '
-  $0 == fill { start = NR - 11 } /^Terminated$/ { print NR - start; exit }')
-[ "$rows_above" = 25 ] || fail "the narrow final screen is not 25 rows of 60 columns above the prompt ($rows_above)"
-term_screen narrow | grep -qxF "${fill_row/12/23}" || fail "row 23 of the final screen is not cut to 60 columns"
-pass "final screen cut to a narrow terminal"
+term_history narrow | grep -qF "FILL" && fail "a screen the narrow terminal never showed was printed: $(term_history narrow)"
+pass "ended at the request to enlarge a narrow terminal, no screen is printed"
 
 # SIGTERM restores the terminal settings, keeps the screen, and ends the
 # program as SIGTERM ends it.
@@ -199,21 +195,21 @@ pass "SIGTERM restores the terminal"
 term_start small tmux-256color "$probe"
 wait_card small
 term_resize small 60 20
-term_wait_for_screen small "Please enlarge the terminal to at least 80x25 (now 60x20)"
+term_wait_for_screen small "80x25 needed (now 60x20): please enlarge the terminal"
 term_send small z
 term_resize small 79 25
-term_wait_for_screen small "Please enlarge the terminal to at least 80x25 (now 79x25)"
+term_wait_for_screen small "80x25 needed (now 79x25): please enlarge the terminal"
 term_resize small 80 25
 wait_card small
 term_wait_row small 4 "KEYS 0"
 press small Down 1 "0 80"
 term_resize small 70 30
-term_wait_for_screen small "Please enlarge the terminal to at least 80x25 (now 70x30)"
+term_wait_for_screen small "80x25 needed (now 70x30): please enlarge the terminal"
 term_resize small 100 30
 term_wait_row small 25 "$corner_row"
 term_wait_row small 4 "KEYS 1 LAST 0 80 ."
 term_wait_cursor small "$probe_cursor"
-term_screen small | grep -qF "Please enlarge" && fail "the request stays on a large terminal"
+term_screen small | grep -qF "please enlarge" && fail "the request stays on a large terminal"
 pass "small terminal: request, then the screen again"
 
 # pipe_output SESSION FILE: from now on, what the program sends to the

@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/program_lib.sh"
 km_setup "$@"
 
-# Slot 1's reports are far longer than the limit of one 512-byte block.
+# Slot 1's reports are far longer than the limit of one block (1024 bytes in
+# bash's ulimit).
 games=$(km_folder games)
 km_comment "$games" 1 "Full armies"
 km_game "$games" 1 100 100 100 100
@@ -30,13 +31,23 @@ term_history s | grep -qF "Error 61  at pgm-ctr: 24" || fail "no error-61 stop o
   fail "stderr is '$(cat "$errors")', expected one line naming the report file"
 pass "interactive: the error-61 stop, the file named on stderr, the terminal restored, status 1"
 
-rm -f "$games"/frc_v1.txt "$games"/ros_v1.txt
+# Old reports, longer than the limit, in their place: what the limit let be
+# written is all the file holds, the start of the report, none of the old.
+whole=$(km_folder whole)
+cp "$games/SAVE001.DAT" "$games/SAVE001.CMT" "$whole/"
+"$KM_PROGRAM" --dir "$whole" --report 1 > /dev/null || fail "the report without a limit"
+for name in frc_v1.txt ros_v1.txt; do head -c 20000 /dev/zero | tr '\0' o > "$games/$name"; done
 errors=$TERM_TEST_DIR/batch.stderr
 "${limited[@]}" --report 1 > /dev/null 2> "$errors" < /dev/null
 status=$?
 [ "$status" = 1 ] || fail "--report: status $status after the limit was reached, expected 1"
 [ "$(wc -l < "$errors")" = 1 ] && grep -qE "^kestrelmark: slot 1: $written$" "$errors" ||
   fail "--report: stderr is '$(cat "$errors")', expected one line naming slot 1 and its file"
-pass "--report: a line naming the slot and the file, status 1"
+for name in frc_v1.txt ros_v1.txt; do
+  size=$(wc -c < "$games/$name")
+  [ "$size" -le 1024 ] && cmp -s "$games/$name" <(head -c "$size" "$whole/$name") ||
+    fail "--report: $name holds $size bytes that are not the start of the report"
+done
+pass "--report: a line naming the slot and the file, status 1, each file the start of its report"
 
 echo "PASS: file-size limit"

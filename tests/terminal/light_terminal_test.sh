@@ -3,8 +3,9 @@
 # own colours are not the PC's: black on white, as xterm's, urxvt's and many
 # desktop terminals' defaults are. Every cell of it names both its colours,
 # light grey text and black background included, so that it shows as the
-# live screen did: after a quit key, after the break key and after quitting
-# at the request to enlarge the terminal, under 256 and 8 colours.
+# live screen did: after a quit key and after the break key, under 256 and
+# 8 colours; after quitting at the request to enlarge the terminal there is
+# no screen to show.
 #   light_terminal_test.sh PROGRAM TOOL_DIR   (TOOL_DIR holds make_fixture)
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -96,14 +97,14 @@ for termname in tmux-256color screen; do
   pass "$termname: after Ctrl+C every cell of the final screen names its colours"
 done
 
-# Quitting at the request to enlarge the terminal: the screen cut to the
-# terminal's 60 columns, in its colours all the same.
+# Quitting at the request to enlarge the terminal leaves no screen at all:
+# the terminal never showed it (the line saying so: list_screen_test.sh).
 s=enlarge
 km_start "$s" tmux-256color "$games"
 km_wait_list "$s"
 term_resize "$s" 60 20
-term_wait_for_screen "$s" "Please enlarge the terminal"
+term_wait_for_screen "$s" "please enlarge the terminal"
 term_send "$s" q
 [ "$(term_wait_dead "$s")" = 0 ] || fail "status after q at the request to enlarge is not 0"
-expect_explicit "$s" "after q at the request to enlarge" "$KM_HEADER_ROW"
-pass "after q at the request to enlarge, every cell of the final screen names its colours"
+term_history "$s" | grep -qF "First battle" && fail "after q at the request to enlarge, a screen never in view was printed"
+pass "after q at the request to enlarge, no screen is printed"

@@ -208,22 +208,31 @@ pass "ended in a folder without saved games, it says so after the final screen a
 km_start small tmux-256color "$games"
 km_wait_list small
 term_resize small 60 20
-term_wait_for_screen small "Please enlarge the terminal to at least 80x25 (now 60x20)"
+term_wait_for_screen small "80x25 needed (now 60x20): please enlarge the terminal"
 term_send small Down
 term_resize small 80 24
-term_wait_for_screen small "Please enlarge the terminal to at least 80x25 (now 80x24)"
+term_wait_for_screen small "80x25 needed (now 80x24): please enlarge the terminal"
+# Down to 20 columns the request fits, broken between words, the size
+# needed first.
+term_resize small 40 12
+term_wait_row small 1 "80x25 needed (now 40x12): please enlarge"
+term_wait_row small 2 "the terminal"
+term_resize small 20 6
+term_wait_row small 1 "80x25 needed (now"
+term_wait_row small 2 "20x6): please"
+term_wait_row small 3 "enlarge the terminal"
 term_resize small 80 25
 km_wait_list small
 expect_highlight small tmux-256color 2 1 "First battle"
 term_send small Down
 expect_highlight small tmux-256color 3 2 "Second"
-pass "a terminal that shrinks: the request, then the list again"
+pass "a terminal that shrinks: the request in the width there is, then the list again"
 
 # Started on a small terminal, it asks first and shows the list once it fits.
 term_start late tmux-256color sh -c 'read go && exec "$@"' sh "$KM_PROGRAM" --dir "$games"
 term_resize late 70 20
 term_send late go Enter
-term_wait_for_screen late "Please enlarge the terminal to at least 80x25 (now 70x20)"
+term_wait_for_screen late "80x25 needed (now 70x20): please enlarge the terminal"
 km_expect_running late
 term_resize late 100 30
 km_wait_list late
@@ -238,7 +247,9 @@ pass "started small: the request, then the list"
 paged=$(km_folder paged)
 km_comment "$paged" 1 "A page and more"
 km_game "$paged" 1 21 0 20 1
-leave_line="kestrelmark: ended at the request to enlarge the terminal to 80x25 (it was 60x20)"
+# (Broken to fit the 60 columns, as the program breaks it.)
+leave_lines="kestrelmark: ended at the request to enlarge the terminal to
+80x25 (it was 60x20)"
 for quit in Escape q Q; do
   sh=leave-$quit
   term_start_shell "$sh" tmux-256color
@@ -250,22 +261,23 @@ for quit in Escape q Q; do
     term_wait_for_screen "$sh" "$KM_PROMPT"
   fi
   term_resize "$sh" 60 20
-  term_wait_for_screen "$sh" "Please enlarge the terminal to at least 80x25 (now 60x20)"
+  term_wait_for_screen "$sh" "80x25 needed (now 60x20): please enlarge the terminal"
   if [ "$quit" = Escape ]; then
     term_send "$sh" x Down
     term_resize "$sh" 80 25
     km_wait_list "$sh"
     expect_highlight "$sh" tmux-256color 2 1 "A page and more"
     term_resize "$sh" 60 20
-    term_wait_for_screen "$sh" "Please enlarge the terminal to at least 80x25 (now 60x20)"
+    term_wait_for_screen "$sh" "80x25 needed (now 60x20): please enlarge the terminal"
   fi
   term_send "$sh" "$quit"
   status=$(km_shell_done "$sh" run)
   [ "$status" = 0 ] || fail "$quit at the request to enlarge: status $status, expected 0"
-  [ "$(term_tmux capture-pane -p -J -S - -t "$sh" | grep -cxF "$leave_line")" = 1 ] ||
-    fail "$quit at the request to enlarge: no line '$leave_line'"
+  # Below the command, only the lines saying why it ended: no screen.
+  after=$(term_tmux capture-pane -p -J -S - -t "$sh" | sed -n "/stty\.$sh\.run\.after\$/,/^run status=/p" | sed '1d; $d')
+  [ "$after" = "$leave_lines" ] || fail "$quit at the request to enlarge: after the command '$after', expected '$leave_lines'"
   term_tmux kill-session -t "$sh"
 done
-pass "Esc, q and Q at the request to enlarge end with status 0, the terminal restored; other keys wait"
+pass "Esc, q and Q at the request to enlarge end with status 0, then only a line that fits; other keys wait"
 
 echo "PASS: list screen"

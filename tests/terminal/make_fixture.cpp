@@ -23,15 +23,30 @@
 //   make_fixture hostile PATH [COMMENT_PATH]
 //       a full-size saved game of names that are markup (hostileNames),
 //       and a comment file whose title is markup too
+//   make_fixture battles JOURNAL SLOTS TURNS
+//       a journal (the folder JOURNAL, made) of SLOTS slots (1, 2, ...),
+//       each holding a battle of its own over TURNS snapshots, recorded
+//       turn by turn across the slots (every slot's turn 1, then turn 2):
+//       50 units and 50 leaders a side named after their battle
+//       ("B017 Unit 1-07"), experience and kills growing by the turn, and
+//       every other turn a leader fewer on side 1
+//   make_fixture battle-case JOURNAL CASE
+//       a journal of one of the cases of support/battle_cases.h
+//       ("reused-slot", ...), its snapshots an hour apart
 //
 // Entry k of side s is named "Unit s-kk" / "Leader s-kk" (kk with two
 // digits, "Unit 1-07"), so a test can tell every line apart.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <filesystem>
 #include <string>
 
+#include "runtime/text/clock_text.h"
+#include "support/battle_cases.h"
 #include "support/saved_game_writer.h"
 
 namespace {
@@ -79,6 +94,72 @@ bool count(const char* text, int& value) {
   return true;
 }
 
+// 1..999 as "001".."999".
+std::string threeDigits(int k) {
+  std::string digits = std::to_string(k);
+  return std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
+}
+
+// Battle b at turn t (both from 1), as battles writes it.
+std::string battleBytes(int battle, int turn) {
+  const std::string tag = "B" + threeDigits(battle) + " ";
+  SavedGameWriter writer;
+  for (int side = 1; side <= 2; ++side)
+    for (int k = 1; k <= 50; ++k) {
+      UnitEntry unit = unitEntry(side, k);
+      unit.name = tag + unit.name;
+      unit.experience = (unit.experience + turn) % 256;
+      writer.setUnit(side, k, unit);
+      if (side == 1 && k == 50 && turn % 2 == 0) continue;
+      LeaderEntry leader = leaderEntry(side, k);
+      leader.name = tag + ("Ldr" + leader.name.substr(6));
+      leader.kills = (leader.kills + turn) % 256;
+      writer.setLeader(side, k, leader);
+    }
+  return writer.bytes();
+}
+
+// One snapshot folder as the journal keeps it (without the hashes, as the
+// journal's oldest do). The title is plain ASCII.
+bool writeSnapshot(const std::filesystem::path& journal, km::WallClock::time_point at,
+                   const std::string& edition, int slot, const std::string& title, const std::string& bytes) {
+  const std::string stem = edition == "email" ? "EMAIL" + std::to_string(slot) : "SAVE" + threeDigits(slot);
+  std::filesystem::path folder = journal / (km::compactUtcText(at) + "_" + stem);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / (stem + ".DAT"), std::ios::binary) << bytes;
+  std::string iso = km::isoUtcText(at);
+  std::ofstream(folder / "snapshot.json")
+      << "{\"edition\":\"" << edition << "\",\"slot\":" << slot << ",\"title\":\"" << title
+      << "\",\"recorded\":\"" << iso << "\",\"modified\":\"" << iso << "\",\"bytes\":" << bytes.size()
+      << ",\"file\":\"" << stem << ".DAT\",\"comment_file\":null}\n";
+  if (std::filesystem::exists(folder / "snapshot.json")) return true;
+  std::fprintf(stderr, "make_fixture: cannot write %s\n", folder.string().c_str());
+  return false;
+}
+
+const auto journalStart = std::chrono::sys_days{std::chrono::year{2026} / 12 / 1};
+
+int writeBattles(const std::filesystem::path& journal, int slots, int turns) {
+  for (int turn = 1; turn <= turns; ++turn)
+    for (int slot = 1; slot <= slots; ++slot)
+      if (!writeSnapshot(journal, journalStart + std::chrono::hours(turn) + std::chrono::seconds(slot),
+                         "savefile", slot, "Battle " + std::to_string(slot), battleBytes(slot, turn)))
+        return 1;
+  return 0;
+}
+
+// A case of battle_cases.h, its snapshots an hour apart.
+int writeBattleCase(const std::filesystem::path& journal, const std::string& name) {
+  const km::test::BattleCase& battle = km::test::battleCase(name);
+  for (size_t s = 0; s < battle.snapshots.size(); ++s) {
+    const km::test::CaseSnapshot& snapshot = battle.snapshots[s];
+    if (!writeSnapshot(journal, journalStart + std::chrono::hours(s + 1), battle.edition, snapshot.slot,
+                       snapshot.title, snapshot.savedGame))
+      return 1;
+  }
+  return 0;
+}
+
 int usage() {
   std::fputs(
       "usage: make_fixture game PATH UNITS1 UNITS2 LEADERS1 LEADERS2   (counts 0..100)\n"
@@ -87,7 +168,9 @@ int usage() {
       "       make_fixture formulas PATH\n"
       "       make_fixture hostile PATH [COMMENT_PATH]\n"
       "       make_fixture markdown PATH GAIN [COMMENT_PATH]\n"
-      "       make_fixture names markdown\n",
+      "       make_fixture names markdown\n"
+      "       make_fixture battles JOURNAL SLOTS TURNS   (slots 1..200, turns 1..1000)\n"
+      "       make_fixture battle-case JOURNAL CASE\n",
       stderr);
   return 2;
 }
@@ -145,6 +228,12 @@ int main(int argc, char** argv) {
       km::test::markdownNames(gain).writeTo(argv[2]);
       return argc == 5 ? writeComment(argv[4], km::test::markdownTitle) : 0;
     }
+    if (what == "battles" && argc == 5) {
+      int slots = std::atoi(argv[3]), turns = std::atoi(argv[4]);
+      if (slots < 1 || slots > 200 || turns < 1 || turns > 1000) return usage();
+      return writeBattles(argv[2], slots, turns);
+    }
+    if (what == "battle-case" && argc == 4) return writeBattleCase(argv[2], argv[3]);
     if (what == "names" && argc == 3 && std::string(argv[2]) == "markdown") {
       for (const std::string& name : km::test::markdownNameList()) std::printf("%s\n", name.c_str());
       return 0;

@@ -155,10 +155,10 @@ TEST(DemoSaves, WritingAgainGivesTheSameFolder) {
     again.push_back(entry.path().filename().string());
   std::sort(again.begin(), again.end());
   EXPECT_EQ(again, snapshots);  // written anew, not added to
-  EXPECT_EQ(snapshots.size(), 8u);
+  EXPECT_EQ(snapshots.size(), 12u);
 }
 
-// The demo journal tells its two campaigns at once: the newest snapshot of
+// The demo journal tells its battles at once: the newest snapshot of
 // each slot is the save in the folder, so the journal is up to date with it.
 TEST(DemoSaves, TheJournalEndsWithTheFolder) {
   std::vector<demo::DemoSnapshot> journal = demo::demoJournal();
@@ -171,7 +171,7 @@ TEST(DemoSaves, TheJournalEndsWithTheFolder) {
     newest[journal[s].slot] = journal[s].savedGame;
     slots += std::to_string(journal[s].slot);
   }
-  EXPECT_EQ(slots, "34577777");
+  EXPECT_EQ(slots, "222234577777");
   auto files = demo::demoSaveFiles();
   for (const auto& [slot, bytes] : newest) {
     std::string name = "SAVE00" + std::to_string(slot) + ".DAT";

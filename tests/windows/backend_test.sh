@@ -107,7 +107,7 @@ pass "Ctrl+C is the break key"
 # the window is small from the start.)
 s=small
 win_start "$s" 70 20 "$probe"
-term_wait_row "$s" 1 "Please enlarge the console window to at least 80x25 (now 70x20)"
+term_wait_row "$s" 1 "80x25 needed (now 70x20): please enlarge the console window"
 term_send "$s" x
 term_send "$s" C-c
 status=$(term_wait_dead "$s")

@@ -51,6 +51,44 @@ status=$?
   fail "--verify of a changed saved game: status $status: $(cat "$base/out")"
 pass "--verify under Wine: a whole journal, and a byte changed named"
 
+# --verify of the same journals by both builds gives the same lines and
+# status: the one each build recorded, the demo's, and one damaged in every
+# way --verify tells (a byte changed, a file cut short or gone, a comment
+# changed, snapshot.json gone or cut short, no hashes kept, a temporary
+# folder left).
+hurt="$base/beschädigt"
+cp -r "$base/linux" "$hurt"
+snapshots=($(cd "$hurt" && ls -d 2*))
+[ "${#snapshots[@]}" -ge 7 ] || fail "the demo gave ${#snapshots[@]} snapshots, 7 needed"
+flip() {
+  python3 -c 'import sys
+with open(sys.argv[1], "r+b") as f:
+    f.seek(int(sys.argv[2])); b = f.read(1); f.seek(int(sys.argv[2])); f.write(bytes([b[0] ^ 0x20]))' "$@"
+}
+kept() { echo "$hurt/${snapshots[$1]}/${snapshots[$1]#*_}.$2"; }
+flip "$(kept 0 DAT)" 27000
+truncate -s -100 "$(kept 1 DAT)"
+rm "$(kept 2 DAT)"
+flip "$(kept 3 CMT)" 2
+rm "$hurt/${snapshots[4]}/snapshot.json"
+truncate -s 40 "$hurt/${snapshots[5]}/snapshot.json"
+sed -i 's/,"sha256":"[0-9a-f]*","comment_sha256":[^,}]*//' "$hurt/${snapshots[6]}/snapshot.json"
+mkdir "$hurt/.kestrelmark-123.tmp"
+"$WIN_LINUX_BUILD/tools/make_demo_saves" "$base/demo-again" > /dev/null || fail "cannot make the demo saves"
+for journal in "$base/Журнал" "$base/linux" "$base/demo-again/kestrelmark-journal" "$hurt"; do
+  wine "$WIN_PROGRAM" --verify --journal "$journal" > "$base/windows.out" 2> "$base/windows.err" < /dev/null
+  windows_status=$?
+  "$LINUX_PROGRAM" --verify --journal "$journal" > "$base/linux.out" 2> "$base/linux.err" < /dev/null
+  linux_status=$?
+  [ "$windows_status" = "$linux_status" ] && cmp -s "$base/windows.out" "$base/linux.out" &&
+    cmp -s "$base/windows.err" "$base/linux.err" ||
+    fail "--verify of $(basename "$journal"): Windows (status $windows_status) and Linux (status $linux_status) differ:
+$(diff "$base/windows.out" "$base/linux.out"; diff "$base/windows.err" "$base/linux.err")"
+done
+grep -c ': damaged: ' "$base/linux.out" | grep -qx 6 && grep -qF 'recorded before hashes were kept' "$base/linux.out" &&
+  grep -qF '1 temporary folder left' "$base/linux.out" || fail "the damaged journal: $(cat "$base/linux.out")"
+pass "--verify gives the same lines and status under Wine as on Linux, a journal damaged every way included"
+
 for check in crash interrupt; do
   mkdir "$base/$check"
   python3 "$here/../cli/journal_check.py" "$check" "wine:$WIN_PROGRAM" "$base/demo" "$base/$check" ||

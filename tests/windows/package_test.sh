@@ -60,13 +60,54 @@ for wanted in "console window" Ctrl+Break "closing the console window" 0xC000013
 done
 pass "README.txt and kestrelmark-manual.txt have CR LF lines; the manual is the manual page as text, in Windows words"
 
+# Both texts in Windows words only, within 80 columns; what a user types in
+# them works in cmd and PowerShell alike: a program of the current folder
+# as .\kestrelmark, the document by -o, never by > (PowerShell's > writes
+# other bytes) or a continuation line (^ in cmd, ` in PowerShell).
+quick=$(tr -d '\r' < "$readme")
+for text in README.txt kestrelmark-manual.txt; do
+  [ "$text" = README.txt ] && body=$quick || body=$(sed '1s/^\xef\xbb\xbf//' <<<"$plain")
+  wide=$(while IFS= read -r line; do [ ${#line} -le 80 ] || echo "${#line}: $line"; done <<<"$body")
+  [ -z "$wide" ] || fail "$text has lines wider than 80 columns: $wide"
+  for unix in "symbolic link" "dangling link" "link loop" "named pipe" FIFO unmounted locale look-alike /dev/; do
+    grep -qiF -- "$unix" <<<"$(tr -s ' \n' ' ' <<<"$body")" && fail "$text says '$unix'"
+  done
+  examples=$(sed -n '/^EXAMPLES$/,$p' <<<"$body")
+  [ "$text" = README.txt ] && examples=$body
+  examples=$(grep -E '^ +(\.\\)?kestrelmark(\.exe)? ' <<<"$examples")
+  [ -n "$examples" ] || fail "$text shows no command to type"
+  bad=$(grep -vE '^ +\.\\kestrelmark(\.exe)? ' <<<"$examples"; grep -E '[>|^`]' <<<"$examples")
+  [ -z "$bad" ] || fail "$text has commands that do not work in both cmd and PowerShell: $bad"
+done
+for wanted in "SNAPSHOT is" "7:3"; do
+  grep -qF -- "$wanted" <<<"$quick" || fail "README.txt does not say what SNAPSHOT is ('$wanted')"
+  grep -qF -- "$wanted" <<<"$(tr -s ' \n' ' ' <<<"$plain")" || fail "the manual does not say what SNAPSHOT is ('$wanted')"
+done
+statuses=$(sed -n '/^EXIT STATUS$/,/^MORE$/p' <<<"$quick")
+for command in --report --compare --record --watch --history --verify --restore --output; do
+  grep -qF -- "$command" <<<"$statuses" || fail "README.txt's exit statuses do not say those of $command"
+done
+format_entry=$(sed -n '/^ *--format F$/,/^ *--list Print/p' <<<"$plain" | tr -s ' \n' ' ')
+grep -qF -- "--compare: text, json, html or markdown" <<<"$format_entry" ||
+  fail "the manual's --format entry does not give --compare's formats: $format_entry"
+pass "README.txt and the manual: Windows words, 80 columns, commands for cmd and PowerShell, SNAPSHOT, every command's statuses"
+
 # The quick start: how to run it in the save folder, the demo folder, where
 # the reports go, the keys, every option --help names, the exit statuses.
 help=$(wine "$exe" --help)
+# Its examples of commands on the demo saves, typed into cmd in (a copy of)
+# the unpacked folder.
+examples=$TERM_TEST_DIR/examples
+cp -r "$unpacked/$name" "$examples"
+while read -r line; do
+  (cd "$examples" && wine cmd.exe /c "$line" > "$TERM_TEST_DIR/example.out" 2>&1 < /dev/null) ||
+    fail "README.txt's example '$line' fails in cmd: $(cat "$TERM_TEST_DIR/example.out")"
+done < <(sed -n '/^For example/,/^EXIT STATUS/p' <<<"$quick" | grep -E '^ +\.\\kestrelmark\.exe .*--dir demo-saves' | sed 's/^ *//')
+[ -s "$examples/battle.html" ] && [ -s "$examples/slot7.csv" ] && [ -s "$examples/campaign.json" ] ||
+  fail "README.txt's examples did not write battle.html, slot7.csv and campaign.json: $(ls "$examples")"
 [ "$(printf '%s\n' "$help" | tail -n 1)" = "More in the manual: kestrelmark-manual.txt, beside kestrelmark.exe" ] ||
   fail "--help on Windows ends with '$(printf '%s\n' "$help" | tail -n 1)'"
 printf '%s\n' "$help" | grep -q 'man kestrelmark' && fail "--help on Windows names man"
-quick=$(tr -d '\r' < "$readme")
 for wanted in double-click "--dir demo-saves" "demo-saves" "save folder" frc_v7.txt ros_v7.txt kestrelmark-manual.txt \
   "Down, Up" "PgDn, PgUp" Enter "H or F1" "Esc or Q" Ctrl+C \
   --dir --edition --report --format --list --output --help --version; do
@@ -86,8 +127,8 @@ pass "README.txt says how to run it, the demo folder, the report files, the keys
 # Nothing beside it: only DLLs every Windows has.
 if command -v x86_64-w64-mingw32-objdump >/dev/null; then
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-  [ "$dlls" = "kernel32.dll msvcrt.dll " ] || fail "kestrelmark.exe needs $dlls"
-  pass "kestrelmark.exe needs only kernel32.dll and msvcrt.dll"
+  [ "$dlls" = "bcrypt.dll kernel32.dll msvcrt.dll " ] || fail "kestrelmark.exe needs $dlls"
+  pass "kestrelmark.exe needs only bcrypt.dll, kernel32.dll and msvcrt.dll"
 fi
 
 [ "$(wine "$exe" --list --dir "$unpacked/$name/demo-saves")" = "$("$LINUX_PROGRAM" --list --dir "$WIN_LINUX_BUILD/demo-saves")" ] ||

@@ -226,14 +226,34 @@ leave_line="kestrelmark: ended at the request to enlarge the console window to 8
 for quit in Escape q Q; do
   s=leave-$quit
   win_start "$s" 70 20 "$WIN_PROGRAM" --dir "$windows_games"
-  term_wait_row "$s" 1 "Please enlarge the console window to at least 80x25 (now 70x20)"
+  term_wait_row "$s" 1 "80x25 needed (now 70x20): please enlarge the console window"
   term_send "$s" "$quit"
   status=$(term_wait_dead "$s")
   [ "$status" = 0 ] || fail "$quit at the request to enlarge: status $status, expected 0"
   term_history "$s" | tr -d '\n ' | grep -qF "$(printf '%s' "$leave_line" | tr -d ' ')" ||
     fail "$quit at the request to enlarge: no line '$leave_line'"
+  term_history "$s" | grep -qF "Kestrelmark v" && fail "$quit at the request to enlarge: a screen never in view was drawn"
 done
-pass "Esc, q and Q at the request to enlarge a small window end with status 0 and say so"
+pass "Esc, q and Q at the request to enlarge a small window end with status 0 and say so, no screen drawn"
+
+# In a window of 20 columns the request fits, broken between words, the
+# size needed first; quitting leaves only the line that says so, in lines
+# that fit.
+s=leave-narrow
+win_start "$s" 20 10 "$WIN_PROGRAM" --dir "$windows_games"
+term_wait_row "$s" 1 "80x25 needed (now"
+for line in "2 20x10): please" "3 enlarge the console" "4 window"; do
+  term_wait_row "$s" "${line%% *}" "${line#* }"
+done
+term_send "$s" Escape
+[ "$(term_wait_dead "$s")" = 0 ] || fail "Esc at the request in 20 columns: status $(cat "$TERM_TEST_DIR/status.$s")"
+said=$(term_history "$s" | sed '/^$/d; /^Pane is dead/d')
+[ "$said" = "kestrelmark: ended
+at the request to
+enlarge the console
+window to 80x25 (it
+was 20x10)" ] || fail "Esc at the request in 20 columns left: $said"
+pass "the request in a window of 20 columns fits, and quitting there leaves only the line saying so"
 
 # A saved game cut short: Enter stops with the error report, as on Linux.
 for side in linux windows; do

@@ -87,3 +87,40 @@ win_cells() {
 # attribute_at CELLS ROW COLUMN: the attribute byte (two hex digits) of the
 # cell at ROW, COLUMN (from 1) in win_cells output.
 attribute_at() { printf '%s\n' "$1" | sed -n "$2p" | cut -c$((2 * $3 - 1))-$((2 * $3)); }
+
+# win_unprivileged: sets WIN_AS_USER to the words that run a command (wine
+# and its program) as a user without root's powers, so that access rights
+# bite as they do for a Windows user: none when the tests run as an
+# ordinary user; as root, setpriv to nobody with a Wine prefix of nobody's
+# own (Wine takes only a prefix its user owns), made in the build tree at
+# its first use (about 5 s and 700 MB, as the build's own). Returns 1, with
+# a line saying why, where that cannot be done.
+win_unprivileged() {
+  WIN_AS_USER=()
+  [ "$(id -u)" = 0 ] || return 0
+  if ! command -v setpriv >/dev/null || ! setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    echo "skipped: root cannot run Wine as nobody here (setpriv), so access rights would not bite"
+    return 1
+  fi
+  local prefix=$WIN_BUILD/wine-prefix-nobody home=$WIN_BUILD/wine-home-nobody
+  mkdir -p "$prefix" "$home" && chown 65534:65534 "$prefix" "$home" || {
+    echo "skipped: cannot make nobody's Wine prefix in $WIN_BUILD"
+    return 1
+  }
+  WIN_AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups
+    env HOME="$home" WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
+  if [ ! -f "$prefix/system.reg" ] && ! "${WIN_AS_USER[@]}" wine cmd.exe /c exit >/dev/null 2>&1; then
+    echo "skipped: Wine cannot make a prefix for nobody in $prefix"
+    return 1
+  fi
+  # The test's folders must be open to nobody: the temporary folder is root's.
+  chmod 755 "$TERM_TEST_DIR"
+}
+
+# win_end_unprivileged: ends nobody's Wine server, which outlives the last
+# program by seconds.
+win_end_unprivileged() {
+  [ ${#WIN_AS_USER[@]} -gt 0 ] || return 0
+  "${WIN_AS_USER[@]}" wineserver -k 2>/dev/null
+  "${WIN_AS_USER[@]}" wineserver -w 2>/dev/null
+}

@@ -1,6 +1,7 @@
 // The comparison's JSON through nlohmann-json, keys in the order written.
 #include "outputs/compare/comparison_json.h"
 
+#include "outputs/compare/continuation.h"
 #include "outputs/entry_json.h"
 #include "runtime/screen/cp437.h"
 
@@ -47,13 +48,12 @@ void writeComparisonJson(std::ostream& out, const std::string& editionName, cons
                         .add("units", entriesJson(side.units))
                         .add("leaders", entriesJson(side.leaders))
                         .take());
-  Json document = JsonObject(4)
-                      .add("edition", editionName)
-                      .add("before", gameJson(before))
-                      .add("after", gameJson(after))
-                      .add("sides", std::move(sides))
-                      .take();
-  out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  JsonObject document(6);
+  document.add("edition", editionName).add("before", gameJson(before)).add("after", gameJson(after));
+  if (Continuation continuation = continuationOf(before.entries, after.entries); !continuation.continues())
+    document.add("continues", false).add("note", notContinuedWords(continuation));
+  document.add("sides", std::move(sides));
+  out << document.take().dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace km

@@ -4,6 +4,8 @@
 //  "leaders": [...]}, {"side": 2, ...}]}
 // where "before" and "after" of an entry are its record as the report's
 // JSON gives it, without the name, or null where the entry is new or gone.
+// Of two games that do not continue each other (continuation.h),
+// "continues": false and "note": the words that say so, before "sides".
 #pragma once
 
 #include <ostream>

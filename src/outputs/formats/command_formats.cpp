@@ -47,24 +47,24 @@ const CommandFormat rows[] = {
 
     {{Command::history, Format::text, document},
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
-       writeHistoryText(out, h.edition.editionLabel, h.slot, h.history, h.utf8);
+       writeHistoryText(out, h.edition.editionLabel, h.slot, h.battles, h.utf8);
      }}},
     {{Command::history, Format::json, document},
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
-       writeHistoryJson(out, h.edition, h.slot, h.history);
+       writeHistoryJson(out, h.edition, h.slot, h.battles);
      }}},
     {{Command::history, Format::csv, document},
      HistoryWriter{
-         [](std::ostream& out, const HistoryDocument& h) { writeHistoryCsv(out, h.slot, h.history); }}},
+         [](std::ostream& out, const HistoryDocument& h) { writeHistoryCsv(out, h.slot, h.battles); }}},
     {{Command::history, Format::html, document},
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
        HtmlPageWriter page(out, PageKind::history);
-       writeHistoryJson(page.data(), h.edition, h.slot, h.history);
+       writeHistoryJson(page.data(), h.edition, h.slot, h.battles);
        page.finish();
      }}},
     {{Command::history, Format::markdown, document},
      HistoryWriter{[](std::ostream& out, const HistoryDocument& h) {
-       writeHistoryMarkdown(out, h.edition.editionLabel, h.slot, h.history);
+       writeHistoryMarkdown(out, h.edition.editionLabel, h.slot, h.battles);
      }}},
 };
 

@@ -17,7 +17,7 @@
 #include "outputs/formats/format_choice.h"
 #include "outputs/formats/listing_writers.h"
 #include "outputs/formats/report_writers.h"
-#include "outputs/history/campaign_history.h"
+#include "outputs/history/history_battles.h"
 #include "savedgame/edition.h"
 
 namespace km {
@@ -33,7 +33,7 @@ struct ComparisonDocument {
 struct HistoryDocument {
   const Edition& edition;
   std::optional<int> slot;  // the one slot told, none when several are
-  const CampaignHistory& history;
+  HistoryBattles& battles;  // each built as it is written
   bool utf8;
 };
 

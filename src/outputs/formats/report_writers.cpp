@@ -8,6 +8,7 @@
 #include "outputs/pages/html_page.h"
 #include "outputs/report_files.h"
 #include "outputs/slot_files.h"
+#include "runtime/signals/temporary_paths.h"
 #include "savedgame/listed_entries.h"
 
 namespace km {
@@ -39,8 +40,12 @@ class TextReportWriter : public SlotReportWriter {
   explicit TextReportWriter(const ReportPlace& place) : place_(place) {}
   bool write(int slot, const std::string&, const SavedGame& game) override {
     const Edition& edition = place_.edition;
-    writeReportFiles(place_.files, game, place_.folder / forceReportName(edition, slot),
-                     place_.folder / rosterName(edition, slot));
+    {
+      // Ctrl+C or a kill meanwhile ends the run once both files are whole.
+      EndRequestsDeferred bothWhole;
+      writeReportFiles(place_.files, game, place_.folder / forceReportName(edition, slot),
+                       place_.folder / rosterName(edition, slot));
+    }
     sayGenerated(place_.out, forceReportName(edition, slot), rosterName(edition, slot));
     return !saidShort(place_, slot, game);
   }
@@ -74,8 +79,12 @@ class CsvReportWriter : public DataReportWriter {
  private:
   void take(const SlotData& data) override {
     const Edition& edition = place_.edition;
-    writeFilesWhole(place_.files, {{place_.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
-                                   {place_.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
+    {
+      // Both files put in place, or neither, whenever Ctrl+C or a kill comes.
+      EndRequestsDeferred bothOrNeither;
+      writeFilesWhole(place_.files, {{place_.folder / forceCsvName(edition, data.slot), unitsCsv(data)},
+                                     {place_.folder / rosterCsvName(edition, data.slot), leadersCsv(data)}});
+    }
     sayGenerated(place_.out, forceCsvName(edition, data.slot), rosterCsvName(edition, data.slot));
   }
 };

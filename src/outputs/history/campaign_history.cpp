@@ -2,6 +2,7 @@
 #include "outputs/history/campaign_history.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "outputs/compare/entry_matching.h"
@@ -11,24 +12,22 @@ namespace km {
 namespace {
 
 // The histories of one kind of entry (units or leaders) of one side: each
-// snapshot's list paired with the one before it by match.
+// snapshot's list paired with the one before it by match, unless the side's
+// force is new in it.
 template <typename Entry, typename Match>
-std::vector<EntryHistory> threadHistories(const std::vector<std::span<const Entry>>& lists, Match match) {
+std::vector<EntryHistory> threadHistories(const std::vector<std::span<const Entry>>& lists,
+                                          const std::vector<bool>& newForce, Match match) {
   std::vector<EntryHistory> histories;
-  const std::size_t count = lists.size();
   // The history each entry of the snapshot before belongs to.
   std::vector<std::size_t> previousOwners;
-  for (std::size_t s = 0; s < count; ++s) {
+  for (std::size_t s = 0; s < lists.size(); ++s) {
     std::vector<std::size_t> owners(lists[s].size());
     auto startHistory = [&](std::size_t place) {
-      EntryHistory history;
-      history.places.assign(count, std::nullopt);
-      history.places[s] = place;
       owners[place] = histories.size();
-      histories.push_back(std::move(history));
+      histories.push_back({s, {place}});
     };
-    if (s == 0) {
-      for (std::size_t place = 0; place < lists[0].size(); ++place) startHistory(place);
+    if (s == 0 || newForce[s]) {
+      for (std::size_t place = 0; place < lists[s].size(); ++place) startHistory(place);
     } else {
       // match gives the paired and gone entries first, then the new ones
       // by their index: new histories start in that order.
@@ -36,7 +35,7 @@ std::vector<EntryHistory> threadHistories(const std::vector<std::span<const Entr
         if (!pair.after) continue;  // gone: its history ends
         if (pair.before) {
           std::size_t owner = previousOwners[*pair.before];
-          histories[owner].places[s] = *pair.after;
+          histories[owner].places.push_back(*pair.after);
           owners[*pair.after] = owner;
         } else {
           startHistory(*pair.after);
@@ -50,24 +49,31 @@ std::vector<EntryHistory> threadHistories(const std::vector<std::span<const Entr
 
 }  // namespace
 
-std::size_t EntryHistory::first() const {
-  std::size_t s = 0;
-  while (s < places.size() && !places[s]) ++s;
-  return s;
-}
-
-std::size_t EntryHistory::last() const {
-  std::size_t s = places.size();
-  while (s > 0 && !places[s - 1]) --s;
-  return s - 1;
-}
-
 const ListedUnit& CampaignHistory::unit(int side, const EntryHistory& history, std::size_t s) const {
-  return snapshots[s].entries[side - 1].units[*history.places[s]];
+  return snapshots[s].entries[side - 1].units[history.placeIn(s)];
 }
 
 const ListedLeader& CampaignHistory::leader(int side, const EntryHistory& history, std::size_t s) const {
-  return snapshots[s].entries[side - 1].leaders[*history.places[s]];
+  return snapshots[s].entries[side - 1].leaders[history.placeIn(s)];
+}
+
+std::size_t CampaignHistory::forceStart(int side, std::size_t s) const {
+  const std::vector<std::size_t>& starts = sides[side - 1].forceStarts;
+  return *std::prev(std::upper_bound(starts.begin(), starts.end(), s));
+}
+
+std::size_t CampaignHistory::forceEnd(int side, std::size_t s) const {
+  const std::vector<std::size_t>& starts = sides[side - 1].forceStarts;
+  auto next = std::upper_bound(starts.begin(), starts.end(), s);
+  return next == starts.end() ? snapshots.size() - 1 : *next - 1;
+}
+
+bool CampaignHistory::gone(int side, const EntryHistory& history) const {
+  return history.last() < forceEnd(side, history.first());
+}
+
+bool CampaignHistory::joined(int side, const EntryHistory& history) const {
+  return history.first() > forceStart(side, history.first());
 }
 
 std::vector<int> CampaignHistory::slots() const {
@@ -84,12 +90,16 @@ CampaignHistory buildHistory(std::vector<HistorySnapshot> snapshots) {
   for (int side = 0; side < 2; ++side) {
     std::vector<std::span<const ListedUnit>> units;
     std::vector<std::span<const ListedLeader>> leaders;
-    for (const HistorySnapshot& snapshot : history.snapshots) {
+    std::vector<bool> newForce;
+    for (std::size_t s = 0; s < history.snapshots.size(); ++s) {
+      const HistorySnapshot& snapshot = history.snapshots[s];
       units.emplace_back(snapshot.entries[side].units);
       leaders.emplace_back(snapshot.entries[side].leaders);
+      newForce.push_back(s > 0 && snapshot.newForce[side]);
+      if (newForce.back()) history.sides[side].forceStarts.push_back(s);
     }
-    history.sides[side].units = threadHistories(units, matchUnits);
-    history.sides[side].leaders = threadHistories(leaders, matchLeaders);
+    history.sides[side].units = threadHistories(units, newForce, matchUnits);
+    history.sides[side].leaders = threadHistories(leaders, newForce, matchLeaders);
   }
   return history;
 }

@@ -40,48 +40,63 @@ std::string shownTitle(const std::string& title, int columns, bool utf8) {
   return shown;
 }
 
-// The snapshots a table has columns for: the most recent that fit.
+// The snapshots a table has columns for: the most recent of a force's that
+// fit, by their place in the battle.
 struct Window {
   size_t first;
   size_t count;
 };
 
-Window windowFor(size_t snapshots, int lead, int cell, int tail) {
+// The snapshots of one of a side's forces, and what its tables say of it.
+struct Force {
+  size_t first;
+  size_t last;
+};
+
+Window windowFor(const Force& force, int lead, int cell, int tail) {
   size_t fit = static_cast<size_t>((historyTextWidth - lead - tail) / cell);
-  size_t count = std::min(snapshots, fit);
-  return {snapshots - count, count};
+  size_t count = std::min(force.last - force.first + 1, fit);
+  return {force.last + 1 - count, count};
 }
 
 // "experience in snapshots 1 to 4", "... 5 to 13 (the last 9 of 13)".
-std::string windowWords(const Window& window, size_t snapshots) {
-  std::string words = window.count == 1 ? "snapshot " + std::to_string(window.first + 1)
-                                        : "snapshots " + std::to_string(window.first + 1) + " to " +
-                                              std::to_string(window.first + window.count);
+std::string windowWords(const CampaignHistory& history, const Window& window, const Force& force) {
+  auto number = [&](size_t s) { return std::to_string(history.snapshots[s].number); };
+  std::string words = window.count == 1 ? "snapshot " + number(window.first)
+                                        : "snapshots " + number(window.first) + " to " +
+                                              number(window.first + window.count - 1);
+  size_t snapshots = force.last - force.first + 1;
   if (window.count < snapshots)
     words += " (the last " + std::to_string(window.count) + " of " + std::to_string(snapshots) + ")";
   return words;
 }
 
-std::string cellHeadings(const Window& window, int cell) {
+std::string cellHeadings(const CampaignHistory& history, const Window& window, int cell) {
   std::string line;
   for (size_t s = window.first; s < window.first + window.count; ++s)
-    line += rightAligned(std::to_string(s + 1), cell);
+    line += rightAligned(std::to_string(history.snapshots[s].number), cell);
   return line;
 }
 
-void writeUnits(std::ostream& out, const CampaignHistory& history, int side, bool utf8) {
-  const size_t snapshots = history.snapshots.size();
-  const int cell = std::max(unitCell, static_cast<int>(std::to_string(snapshots).size()) + 1);
-  Window window = windowFor(snapshots, unitLead, cell, unitTail);
-  out << "Side " << side << " units: experience in " << windowWords(window, snapshots) << "\n";
+bool startsIn(const EntryHistory& entry, const Force& force) {
+  return entry.first() >= force.first && entry.first() <= force.last;
+}
+
+void writeUnits(std::ostream& out, const CampaignHistory& history, int side, const Force& force, bool utf8) {
+  const int cell =
+      std::max(unitCell, static_cast<int>(std::to_string(history.snapshots.back().number).size()) + 1);
+  Window window = windowFor(force, unitLead, cell, unitTail);
+  out << "Side " << side << " units: experience in " << windowWords(history, window, force) << "\n";
   const std::vector<EntryHistory>& units = history.sides[side - 1].units;
-  if (units.empty()) {
+  if (std::none_of(units.begin(), units.end(), [&](const EntryHistory& e) { return startsIn(e, force); })) {
     out << "  (none)\n";
     return;
   }
   out << "  " << cp437TextShownPadded("Unit", nameColumns, false) << " "
-      << cp437TextShownPadded("Id", idColumns, false) << cellHeadings(window, cell) << "  Change  End\n";
+      << cp437TextShownPadded("Id", idColumns, false) << cellHeadings(history, window, cell)
+      << "  Change  End\n";
   for (const EntryHistory& entry : units) {
+    if (!startsIn(entry, force)) continue;
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& last = history.unit(side, entry, entry.last());
     std::string id = unitIdBytes(last.fields);
@@ -89,31 +104,33 @@ void writeUnits(std::ostream& out, const CampaignHistory& history, int side, boo
                        cp437TextShownPadded(id, idColumns, utf8);
     for (size_t s = window.first; s < window.first + window.count; ++s)
       line += rightAligned(
-          entry.places[s] ? std::to_string(history.unit(side, entry, s).fields.experience) : ".", cell);
+          entry.isIn(s) ? std::to_string(history.unit(side, entry, s).fields.experience) : ".", cell);
     line += rightAligned(signedNumber(last.fields.experience - first.fields.experience), 8);
     line += "  " + statusText(last.fields.status);
-    if (entry.last() + 1 < snapshots) line += " gone";
+    if (history.gone(side, entry)) line += " gone";
     out << line << "\n";
   }
 }
 
-void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, bool utf8) {
-  const size_t snapshots = history.snapshots.size();
-  Window window = windowFor(snapshots, leaderLead, leaderCell, leaderTail);
-  out << "Side " << side << " leaders: rank and kills in " << windowWords(window, snapshots) << "\n";
+void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, const Force& force,
+                  bool utf8) {
+  Window window = windowFor(force, leaderLead, leaderCell, leaderTail);
+  out << "Side " << side << " leaders: rank and kills in " << windowWords(history, window, force) << "\n";
   const std::vector<EntryHistory>& leaders = history.sides[side - 1].leaders;
-  if (leaders.empty()) {
+  if (std::none_of(leaders.begin(), leaders.end(),
+                   [&](const EntryHistory& e) { return startsIn(e, force); })) {
     out << "  (none)\n";
     return;
   }
-  out << "  " << cp437TextShownPadded("Leader", nameColumns, false) << " " << cellHeadings(window, leaderCell)
-      << "  Change\n";
+  out << "  " << cp437TextShownPadded("Leader", nameColumns, false) << " "
+      << cellHeadings(history, window, leaderCell) << "  Change\n";
   for (const EntryHistory& entry : leaders) {
+    if (!startsIn(entry, force)) continue;
     const ListedLeader& first = history.leader(side, entry, entry.first());
     const ListedLeader& last = history.leader(side, entry, entry.last());
     std::string line = "  " + cp437TextShownPadded(first.name, nameColumns, utf8) + " ";
     for (size_t s = window.first; s < window.first + window.count; ++s) {
-      if (!entry.places[s]) {
+      if (!entry.isIn(s)) {
         line += rightAligned(".", leaderCell);
         continue;
       }
@@ -121,8 +138,32 @@ void writeLeaders(std::ostream& out, const CampaignHistory& history, int side, b
       line += " " + rankText(f.rank) + rightAligned(std::to_string(f.kills), 4);
     }
     line += rightAligned(signedNumber(last.fields.kills - first.fields.kills), 8);
-    if (entry.last() + 1 < snapshots) line += "  gone";
+    if (history.gone(side, entry)) line += "  gone";
     out << line << "\n";
+  }
+}
+
+// A battle's snapshots, then each side's tables, a pair for each force.
+void writeBattle(std::ostream& out, std::optional<int> oneSlot, const CampaignHistory& history, bool utf8) {
+  for (const HistorySnapshot& snapshot : history.snapshots) {
+    std::string line = rightAligned(std::to_string(snapshot.number), 4) + "  ";
+    if (!oneSlot) line += "slot " + rightAligned(std::to_string(snapshot.slot), 3) + "  ";
+    line += snapshot.recorded + "  ";
+    out << line << shownTitle(snapshot.title, historyTextWidth - static_cast<int>(line.size()), utf8) << "\n";
+  }
+  for (int side = 1; side <= 2; ++side) {
+    const std::vector<size_t>& starts = history.sides[side - 1].forceStarts;
+    for (size_t f = 0; f < starts.size(); ++f) {
+      Force force{starts[f], history.forceEnd(side, starts[f])};
+      out << "\n";
+      if (starts.size() > 1) {
+        out << "Side " << side << ": force " << f + 1 << " of " << starts.size();
+        if (f > 0) out << ", new in snapshot " << history.snapshots[force.first].number;
+        out << "\n";
+      }
+      writeUnits(out, history, side, force, utf8);
+      writeLeaders(out, history, side, force, utf8);
+    }
   }
 }
 
@@ -142,26 +183,45 @@ std::string slotsWords(std::vector<int> slots) {
   return words;
 }
 
-void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
-                      const CampaignHistory& history, bool utf8) {
-  const size_t snapshots = history.snapshots.size();
+std::string snapshotsWords(const CampaignHistory& history) {
+  const std::vector<HistorySnapshot>& snapshots = history.snapshots;
+  const std::string first = std::to_string(snapshots.front().number);
+  const std::string last = std::to_string(snapshots.back().number);
+  if (snapshots.size() == 1) return "snapshot " + first;
+  if (snapshots.back().number - snapshots.front().number + 1 == snapshots.size())
+    return "snapshots " + first + " to " + last;
+  return std::to_string(snapshots.size()) + " snapshots from " + first + " to " + last;
+}
+
+std::string battleWords(size_t b, size_t count, const CampaignHistory& history) {
   const std::vector<int> slots = history.slots();
+  return "Battle " + std::to_string(b + 1) + " of " + std::to_string(count) + ": " +
+         (slots.size() == 1 ? "slot " : "slots ") + slotsWords(slots) + ", " + snapshotsWords(history);
+}
+
+void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,
+                      HistoryBattles& battles, bool utf8) {
+  const size_t snapshots = battles.snapshotCount();
+  const std::vector<int> slots = battles.slots();
   std::string subject = oneSlot             ? "slot " + std::to_string(*oneSlot)
                         : slots.size() == 1 ? "slot " + slotsWords(slots)
                                             : "slots " + slotsWords(slots);
+  const size_t count = battles.battleCount();
   out << "Campaign history of " << subject << " (" << editionLabel << "), " << snapshots
-      << (snapshots == 1 ? " snapshot" : " snapshots") << "\n";
-  for (size_t s = 0; s < snapshots; ++s) {
-    const HistorySnapshot& snapshot = history.snapshots[s];
-    std::string line = rightAligned(std::to_string(s + 1), 4) + "  ";
-    if (!oneSlot) line += "slot " + rightAligned(std::to_string(snapshot.slot), 3) + "  ";
-    line += snapshot.recorded + "  ";
-    out << line << shownTitle(snapshot.title, historyTextWidth - static_cast<int>(line.size()), utf8) << "\n";
-  }
-  for (int side = 1; side <= 2; ++side) {
-    out << "\n";
-    writeUnits(out, history, side, utf8);
-    writeLeaders(out, history, side, utf8);
+      << (snapshots == 1 ? " snapshot" : " snapshots");
+  if (count > 1) out << ", " << count << " battles";
+  out << "\n";
+  for (size_t b = 0; b < count; ++b) {
+    CampaignHistory history = battles.battle(b);
+    if (history.snapshots.empty()) continue;
+    if (count > 1) {
+      std::string line = "\n" + battleWords(b, count, history);
+      const std::string& title = history.snapshots.front().title;
+      if (!title.empty()) line += ": ";
+      // The width less the line break the line starts with.
+      out << line << shownTitle(title, historyTextWidth + 1 - static_cast<int>(line.size()), utf8) << "\n";
+    }
+    writeBattle(out, oneSlot, history, utf8);
   }
 }
 

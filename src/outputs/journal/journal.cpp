@@ -2,11 +2,9 @@
 #include "outputs/journal/journal.h"
 
 #include <algorithm>
-#include <random>
 
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
-#include "runtime/files/files.h"
 #include "runtime/text/sha256.h"
 
 namespace km {
@@ -26,30 +24,29 @@ constexpr long long maxFactsBytes = 64 << 10;
 constexpr int maxNumberInSecond = 10000;
 
 // ".kestrelmark-<random>.tmp": never a snapshot's name, and no other run's.
-std::string temporaryName() {
-  std::random_device random;
-  return ".kestrelmark-" + std::to_string(random()) + std::to_string(random()) + ".tmp";
+std::string temporaryName(FileSystem& disk) {
+  return ".kestrelmark-" + std::to_string(disk.randomNumber()) + ".tmp";
 }
 
 // A kept file read back; one that is gone, or is no regular file (a folder,
 // a named pipe put there by hand), is an error saying which.
-std::string readKept(DurableFiles& disk, const fs::path& path) {
+std::string readKept(FileSystem& disk, const fs::path& path) {
   WholeFile file = disk.readWhole(path);
   if (file.exists) return std::move(file.bytes);
   std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
-  std::vector<SpecialFile> specials = disk.specialFiles(path.parent_path());
+  std::vector<FolderEntry> specials = disk.specialFiles(path.parent_path());
   auto special = std::find_if(specials.begin(), specials.end(),
-                              [&](const SpecialFile& s) { return s.name == utf8OfPath(path.filename()); });
+                              [&](const FolderEntry& s) { return s.name == utf8OfPath(path.filename()); });
   if (special != specials.end())
     raiseError(errPathAccess, atOpenSavedGame,
-               named + " is " + specialFileWords(special->kind) + " in the journal, not a file");
+               named + " is " + fileKindWords(special->kind) + " in the journal, not a file");
   raiseError(errFileNotFound, atOpenSavedGame, named + ": missing from the journal");
 }
 
 // Removes the temporary folder of a snapshot that did not reach its place.
 class TemporaryFolder {
  public:
-  TemporaryFolder(DurableFiles& disk, fs::path path) : disk_(disk), path_(std::move(path)) {}
+  TemporaryFolder(FileSystem& disk, fs::path path) : disk_(disk), path_(std::move(path)) {}
   ~TemporaryFolder() {
     if (!placed_) disk_.removeOwnFolder(path_);
   }
@@ -59,7 +56,7 @@ class TemporaryFolder {
   void placed() { placed_ = true; }
 
  private:
-  DurableFiles& disk_;
+  FileSystem& disk_;
   fs::path path_;
   bool placed_ = false;
 };
@@ -71,8 +68,7 @@ bool tellsWhatIsThere(const RuntimeError& error) {
          error.code == errPermissionDenied;
 }
 
-bool nameKeptFiles(DurableFiles& disk, const fs::path& folder, const SnapshotName& name,
-                   SnapshotFacts& facts) {
+bool nameKeptFiles(FileSystem& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
   const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
   if (!facts.file.empty() && !commentUnnamed) return true;
   FolderIndex files(disk.fileNames(folder));
@@ -233,8 +229,11 @@ std::unique_ptr<FileLock> Journal::lock() {
 }
 
 std::unique_ptr<FileLock> Journal::lockIfThere() {
-  std::error_code error;
-  if (!fs::is_directory(folder_, error)) return nullptr;
+  try {
+    if (disk_.stat(folder_).kind != FileKind::folder) return nullptr;
+  } catch (const RuntimeError&) {
+    return nullptr;  // not looked at: taken for not there, as the lock will be once it is made
+  }
   return disk_.lockFile(folder_ / lockFileName);
 }
 
@@ -245,7 +244,7 @@ void Journal::makeJournalFolder() {
 
 void Journal::checkWritable() {
   makeJournalFolder();
-  fs::path temporaryPath = folder_ / temporaryName();
+  fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
     raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
   disk_.removeOwnFolder(temporaryPath);
@@ -257,7 +256,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   if (snapshot.comment && snapshot.facts.commentFile)
     snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   makeJournalFolder();
-  fs::path temporaryPath = folder_ / temporaryName();
+  fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
     raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
   TemporaryFolder temporary(disk_, temporaryPath);
@@ -272,7 +271,7 @@ std::string Journal::add(NewSnapshot snapshot) {
     name.recorded = snapshot.after->recorded;
     name.number = snapshot.after->number + 1;
   }
-  while (!disk_.renameFolderNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
+  while (!disk_.renameNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
       raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
   }

@@ -28,7 +28,7 @@
 #include "outputs/journal/snapshot_name.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/clock_text.h"
-#include "runtime/files/durable_files.h"
+#include "runtime/files/files.h"
 
 namespace km {
 
@@ -69,12 +69,12 @@ bool tellsWhatIsThere(const RuntimeError& error);
 // them out (as another program may write it): the folder's <stem>.DAT and
 // <stem>.CMT, in any letter case. False when no saved game is named or
 // there. A folder that cannot be listed is a RuntimeError.
-bool nameKeptFiles(DurableFiles& disk, const std::filesystem::path& folder, const SnapshotName& name,
+bool nameKeptFiles(FileSystem& disk, const std::filesystem::path& folder, const SnapshotName& name,
                    SnapshotFacts& facts);
 
 class Journal {
  public:
-  Journal(DurableFiles& disk, std::filesystem::path folder, JournalNotes notes = {})
+  Journal(FileSystem& disk, std::filesystem::path folder, JournalNotes notes = {})
       : disk_(disk), folder_(std::move(folder)), notes_(std::move(notes)) {}
 
   const std::filesystem::path& folder() const { return folder_; }
@@ -168,7 +168,7 @@ class Journal {
   void passOver(const SnapshotName& name, const std::string& why) const;
   void makeJournalFolder();
 
-  DurableFiles& disk_;
+  FileSystem& disk_;
   std::filesystem::path folder_;
   JournalNotes notes_;
   mutable std::optional<Listing> listing_;  // the cache of listing(), which changes no snapshot

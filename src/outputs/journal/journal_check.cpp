@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What is wrong with one kept file; nothing when it is as kept.
-std::optional<std::string> problemOf(DurableFiles& disk, const fs::path& folder, const std::string& name,
+std::optional<std::string> problemOf(FileSystem& disk, const fs::path& folder, const std::string& name,
                                      std::optional<long long> bytes,
                                      const std::optional<std::string>& sha256) {
   WholeFile file;
@@ -38,7 +38,7 @@ std::optional<std::string> problemOf(DurableFiles& disk, const fs::path& folder,
 
 }  // namespace
 
-JournalCheck checkJournal(DurableFiles& disk, const fs::path& journal) {
+JournalCheck checkJournal(FileSystem& disk, const fs::path& journal) {
   JournalCheck check;
   std::vector<std::string> names = disk.subfolders(journal);
   std::sort(names.begin(), names.end());

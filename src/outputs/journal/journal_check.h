@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/files/durable_files.h"
+#include "runtime/files/file_system.h"
 
 namespace km {
 
@@ -26,6 +26,6 @@ struct JournalCheck {
 // Every folder of the journal named as a snapshot is checked; temporary
 // folders are only named, and anything else is passed over. A journal that
 // cannot be listed is a RuntimeError.
-JournalCheck checkJournal(DurableFiles& disk, const std::filesystem::path& journal);
+JournalCheck checkJournal(FileSystem& disk, const std::filesystem::path& journal);
 
 }  // namespace km

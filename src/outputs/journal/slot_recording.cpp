@@ -29,7 +29,7 @@ SlotOutcome failed(std::string problem) {
 
 }  // namespace
 
-RecordingPass::RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition,
+RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edition edition,
                              Journal& journal)
     : disk_(disk),
       folder_(std::move(folder)),
@@ -85,10 +85,10 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
   auto notListed = [&](const std::string& expected, const char* notWhat) {
     if (!specials_) specials_ = disk_.specialFiles(folder_);
     SlotOutcome outcome;
-    if (const SpecialFile* special = findSpecialFile(*specials_, expected)) {
+    if (const FolderEntry* special = findEntry(*specials_, expected)) {
       outcome.kind = SlotOutcome::Kind::notAFile;
       outcome.problem = "slot " + std::to_string(slot) + ": " + special->name + " is " +
-                        specialFileWords(special->kind) + ", not " + notWhat;
+                        fileKindWords(special->kind) + ", not " + notWhat;
     }
     return outcome;
   };

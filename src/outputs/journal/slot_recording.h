@@ -1,8 +1,7 @@
 // The journal's rule for a slot of the save folder: its saved game and
 // comment file read whole, checked, compared byte for byte with the slot's
 // newest snapshot and kept as a new snapshot when they differ. The save
-// folder is read through the journal's own durable services, never
-// written.
+// folder is only read, never written.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "outputs/journal/journal.h"
-#include "runtime/files/durable_files.h"
 #include "runtime/files/files.h"
 #include "runtime/text/clock_text.h"
 #include "savedgame/edition.h"
@@ -40,7 +38,7 @@ class RecordingPass {
  public:
   // The folder of saved games of edition, listed through disk; a folder
   // that cannot be listed is a RuntimeError.
-  RecordingPass(DurableFiles& disk, std::filesystem::path folder, Edition edition, Journal& journal);
+  RecordingPass(FileSystem& disk, std::filesystem::path folder, Edition edition, Journal& journal);
   ~RecordingPass();
   RecordingPass(const RecordingPass&) = delete;
   RecordingPass& operator=(const RecordingPass&) = delete;
@@ -62,7 +60,7 @@ class RecordingPass {
   // later than now.
   void noteClock(WallClock::time_point now);
 
-  DurableFiles& disk_;
+  FileSystem& disk_;
   std::filesystem::path folder_;
   Edition edition_;
   Journal& journal_;
@@ -70,7 +68,7 @@ class RecordingPass {
   std::unique_ptr<FileLock> lock_;
   bool locked_ = false;  // the lock is held, or was tried and cannot be had
   bool clockNoted_ = false;
-  std::optional<std::vector<SpecialFile>> specials_;  // listed when first needed
+  std::optional<std::vector<FolderEntry>> specials_;  // listed when first needed
 };
 
 }  // namespace km

@@ -187,13 +187,17 @@ const KM = (() => {
   // Returns the table, refilter(text), which applies the filter and returns
   // the count of rows shown, and resort(), which sorts again as sorted.
   function sortableTable({ caption, columns, rows, name, visible, footer, rowClass, className }) {
+    // A heading's text stands beside its sort button as well, shown only
+    // on paper: a browser repeats a long table's heading row on each
+    // printed page but leaves a button in it empty.
     const headings = columns.map((column) => {
       const mark = el("span", { className: "mark" }, "");
       mark.setAttribute("aria-hidden", "true");
       const label = el("span", { className: "label" }, column.label);
       const button = el("button", { type: "button" }, label, mark);
-      const th = el("th", { scope: "col", className: "sortable" + (column.numeric ? " number" : "") }, button);
-      return { th, button, mark, label };
+      const printed = el("span", { className: "printed-label" }, column.label);
+      const th = el("th", { scope: "col", className: "sortable" + (column.numeric ? " number" : "") }, button, printed);
+      return { th, button, mark, label, printed };
     });
     const tbody = el("tbody");
     // Rows made directly (a page may hold 80,000 of them): a cell's text set
@@ -227,7 +231,14 @@ const KM = (() => {
     function sort() {
       const column = columns[sortedBy];
       const value = column.value || column.cell;
-      entries.sort((a, b) => direction * compareValues(value(a.row), value(b.row)) || a.order - b.order);
+      // A missing value (an entry one game lacks) after every other, either way.
+      const missing = (v) => v === null || v === undefined;
+      entries.sort((a, b) => {
+        const va = value(a.row);
+        const vb = value(b.row);
+        const compared = missing(va) || missing(vb) ? compareValues(va, vb) : direction * compareValues(va, vb);
+        return compared || a.order - b.order;
+      });
       tbody.append(...entries.map((entry) => entry.tr));
       headings.forEach((heading, i) => {
         heading.th.setAttribute("aria-sort", i === sortedBy ? (direction > 0 ? "ascending" : "descending") : "none");
@@ -267,7 +278,7 @@ const KM = (() => {
     return {
       element: scrollBox(table), table, refilter,
       resort: () => { if (sortedBy >= 0) sort(); },
-      relabel: (index, label) => { headings[index].label.textContent = label; },
+      relabel: (index, label) => { headings[index].label.textContent = label; headings[index].printed.textContent = label; },
     };
   }
 

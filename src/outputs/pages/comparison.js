@@ -11,9 +11,11 @@
   let byChange = false;
 
   // An entry's change; a unit knocked out or abandoned here is a loss, not
-  // merely changed.
+  // merely changed. One gone that the earlier game already lists as lost
+  // was lost in an earlier battle: gone, not a loss of this one.
   const lossOf = (e) => (e.after && KM.lossOf(e.after) && (!e.before || e.before.status !== e.after.status)
     ? KM.lossOf(e.after) : null);
+  const lostBefore = (e) => (e.change === "gone" && KM.lossOf(e.before)) || null;
   const changeOf = (e) => (lossOf(e) ? (lossOf(e) === "knocked out" ? "knocked-out" : "abandoned") : e.change);
   const marks = { gone: "\u2212 gone", "knocked-out": "\u00d7 knocked out", abandoned: "\u00d7 abandoned",
     new: "+ new", changed: "\u0394 changed", unchanged: "= same" };
@@ -46,11 +48,13 @@
       const order = KM.codedOrder(records(kind), field);
       return { ...column, value: (e) => order(latest(e)) };
     }
-    if (quantity) return { ...column, quantity: true, value: (e) => (byChange ? changeIn(e, field.key) : latest(e)[field.key]) };
+    // By the value after: a gone entry has none, and comes after the present ones.
+    if (quantity) return { ...column, quantity: true, value: (e) => (byChange ? changeIn(e, field.key) : e.after ? e.after[field.key] : null) };
     return { ...column, value: (e) => latest(e)[field.key] };
   }
   const leading = [
-    { label: "Change", className: "change", key: true, cell: (e) => marks[changeOf(e)], value: (e) => changeOrder[changeOf(e)] },
+    { label: "Change", className: "change", key: true, value: (e) => changeOrder[changeOf(e)],
+      cell: (e) => marks[changeOf(e)] + (lostBefore(e) ? " (" + lostBefore(e) + " before)" : "") },
     { label: "Name", className: "name", key: true, cell: (e) => e.name },
   ];
   const columnsOf = (kind) => leading.concat(KM.fieldsOf(kind, records(kind))
@@ -79,10 +83,14 @@
     return KM.scrollBox(el("table", { className: "summary" },
       el("caption", {}, "Summary"),
       el("thead", {}, el("tr", {}, ["", "Units", "Leaders"].map((h) => el("th", { scope: "col" }, h)))),
-      el("tbody", {}, rows.map(([title, cell, className]) => el("tr", { className: className || "" },
-        el("th", { scope: "row" }, title),
-        el("td", { className: "number" }, cell(side.units, true)),
-        el("td", { className: "number" }, cell(side.leaders, false)))))));
+      el("tbody", {}, rows.map(([title, cell, className]) => {
+        const values = [cell(side.units, true), cell(side.leaders, false)];
+        // A loss is in alarm colours only where there is one.
+        const lost = (v) => className === "loss" && v !== "0" && v !== "\u2014";
+        return el("tr", { className: className === "gained" ? "gained" : "" },
+          el("th", { scope: "row", className: values.some(lost) ? "lost" : "" }, title),
+          values.map((v) => el("td", { className: "number" + (lost(v) ? " lost" : "") }, v)));
+      }))));
   }
 
   function entryTable(caption, columns, list) {
@@ -92,7 +100,7 @@
       rows: list,
       name: (e) => e.name,
       visible: (e) => showUnchanged || e.change !== "unchanged",
-      rowClass: (e) => "change-" + changeOf(e) + (lossOf(e) || e.change === "gone" ? " loss" : ""),
+      rowClass: (e) => "change-" + changeOf(e) + (lossOf(e) || (e.change === "gone" && !lostBefore(e)) ? " loss" : ""),
       className: "entries cards",
     });
     return table;
@@ -150,7 +158,8 @@
   const main = document.getElementById("page");
   main.before(KM.pageHead("Comparison of two saved games",
     "Comparison: " + short(comparison.before) + " and " + short(comparison.after),
-    describe("Before", comparison.before), describe("After", comparison.after), KM.editionName(comparison.edition)));
+    describe("Before", comparison.before), describe("After", comparison.after), KM.editionName(comparison.edition),
+    ...(comparison.note ? ["Note: " + comparison.note + "."] : [])));
   const controls = el("div", { className: "controls" },
     KM.filterBox((text) => { filterText = text; refilter(); }),
     KM.toggle("show-unchanged", "Show unchanged entries", showUnchanged, (checked) => {

@@ -1,6 +1,7 @@
 // The page's shell: head, policy, style, the data elements and the script.
 #include "outputs/pages/html_page.h"
 
+#include <new>
 #include <vector>
 
 #include "outputs/entry_json.h"
@@ -131,7 +132,12 @@ class HtmlPageWriter::EscapingBuffer : public std::streambuf {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
   }
   // Passes on everything, a cut character too (the document is complete).
-  bool finish() { return pass(true); }
+  // Memory that ran out while the data was escaped (the data stream kept
+  // only that it failed) is thrown again here.
+  bool finish() {
+    if (outOfMemory_) throw std::bad_alloc();
+    return pass(true);
+  }
 
  protected:
   int_type overflow(int_type c) override {
@@ -148,7 +154,13 @@ class HtmlPageWriter::EscapingBuffer : public std::streambuf {
   bool pass(bool final) {
     std::string_view held(pbase(), static_cast<size_t>(pptr() - pbase()));
     escaped_.clear();
-    size_t taken = escapeOnto(held, escaped_, final);
+    size_t taken = 0;
+    try {
+      taken = escapeOnto(held, escaped_, final);
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+      return false;
+    }
     bool written = target_.sputn(escaped_.data(), static_cast<std::streamsize>(escaped_.size())) ==
                    static_cast<std::streamsize>(escaped_.size());
     // The cut character's first bytes, kept at the start for what follows.
@@ -162,6 +174,7 @@ class HtmlPageWriter::EscapingBuffer : public std::streambuf {
   std::streambuf& target_;
   std::vector<char> buffer_;
   std::string escaped_;
+  bool outOfMemory_ = false;
 };
 
 HtmlPageWriter::HtmlPageWriter(std::ostream& out, PageKind kind) : out_(out), kind_(kind) {

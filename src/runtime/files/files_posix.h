@@ -1,7 +1,7 @@
-// The file services on POSIX systems.
+// The file system on POSIX systems.
 #pragma once
 
-#include "runtime/files/files.h"
+#include "runtime/files/file_system.h"
 
 namespace km {
 
@@ -10,16 +10,25 @@ int errorCodeFor(int osError);
 
 class PosixFileSystem : public FileSystem {
  public:
-  FolderIndex indexFolder(const std::filesystem::path& dir) override;
-  std::error_code listingError(const std::filesystem::path& dir) override;
-  std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) override;
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
-  std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
-  std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override;
+  std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
+  std::error_code listingError(const std::filesystem::path& dir) override;
+  FileInfo stat(const std::filesystem::path& path) override;
+  std::unique_ptr<OutputFile> openFile(const std::filesystem::path& path, OutputMode mode,
+                                       bool* created = nullptr) override;
+  std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
   void checkReplaceable(const std::filesystem::path& path) override;
   OutputPlace outputPlace(const std::filesystem::path& path) override;
-  std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
+  bool createFolder(const std::filesystem::path& dir) override;
+  bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void flushFolder(const std::filesystem::path& dir) override;
   bool deleteFile(const std::filesystem::path& path) override;
+  bool deleteFolder(const std::filesystem::path& dir) override;
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override;
+  long long nowNs() override;
+  std::uint64_t randomNumber() override;
 };
 
 }  // namespace km

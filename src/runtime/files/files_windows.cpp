@@ -1,17 +1,24 @@
-// File services on Windows. Files are opened with full sharing, so a saved
-// game the game itself holds open can still be read, and report files can
-// be read while they are written.
+// The file system's calls on Windows. Files are opened with full sharing,
+// so a saved game the game itself holds open can still be read, and report
+// files can be read while they are written. The stamps come from the
+// file's attributes, FlushFileBuffers flushes a file, a rename is written
+// through (MOVEFILE_WRITE_THROUGH), and LockFileEx takes the lock. A
+// folder's own entries cannot be flushed on Windows; NTFS keeps its folders
+// in its journal, and the rename is written through.
 #include "runtime/files/files_windows.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <utility>
 
+#include "runtime/errors/runtime_error.h"
+#include "runtime/files/files.h"
 #include "runtime/files/handle_windows.h"
 #include "runtime/files/long_path_windows.h"
 #include "runtime/files/path_text.h"
-#include "runtime/errors/runtime_error.h"
 #include "runtime/text/utf8_text.h"
 #include "runtime/text/utf8_windows.h"
 
@@ -21,16 +28,46 @@ namespace {
 
 constexpr DWORD errorDiskQuotaExceeded = 1295;  // not named by every SDK
 
+// 100-nanosecond ticks from 1601-01-01, where FILETIME counts from, to 1970-01-01.
+constexpr long long ticksTo1970 = 116444736000000000LL;
+
+long long nanosecondsOf(const FILETIME& time) {
+  long long ticks = (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return (ticks - ticksTo1970) * 100;
+}
+
 bool isFolder(const std::filesystem::path& path) {
   DWORD attributes = GetFileAttributesW(apiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool isRegular(const WIN32_FIND_DATAW& entry) {
-  return (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+bool isNothingThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+FileKind kindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::folder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::device;
+  return FileKind::regular;
 }
 
-// A created file, each line handed to the system in one write call.
+enum class Found { file, none, other };
+
+// The stamp of the file at path; none when there is nothing there, other
+// when it is a folder or a device.
+Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data)) {
+    DWORD error = GetLastError();
+    if (isNothingThere(error)) return Found::none;
+    raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
+  }
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Found::other;
+  stamp.size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.modifiedNs = nanosecondsOf(data.ftLastWriteTime);
+  return Found::file;
+}
+
+// A file open for writing, each write handed to the system in one call
+// where it takes it all.
 class WinOutputFile : public OutputFile {
  public:
   WinOutputFile(HANDLE handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
@@ -53,6 +90,16 @@ class WinOutputFile : public OutputFile {
       raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path_);
   }
 
+  void flush() override {
+    if (!FlushFileBuffers(handle_.get()))
+      raiseWindowsError(GetLastError(), atWriteFile, "cannot flush to the disk", path_);
+  }
+
+  void close() override {
+    if (handle_.valid() && !handle_.close())
+      raiseWindowsError(GetLastError(), atWriteFile, "cannot close", path_);
+  }
+
  private:
   Handle handle_;
   std::filesystem::path path_;
@@ -73,6 +120,10 @@ class WinConsoleOutputFile : public OutputFile {
     if (!writeText(text)) raiseWindowsError(GetLastError(), atWriteFile, "cannot write", path_);
   }
   void empty() override {}
+  void flush() override {}
+  void close() override {
+    if (handle_.valid()) handle_.close();
+  }
 
  private:
   bool writeText(const std::string& text) {
@@ -87,6 +138,15 @@ class WinConsoleOutputFile : public OutputFile {
   Handle handle_;
   std::filesystem::path path_;
   std::string pending_;
+};
+
+// A lock taken with LockFileEx, let go when its handle is closed.
+class WinFileLock : public FileLock {
+ public:
+  explicit WinFileLock(HANDLE handle) : handle_(handle) {}
+
+ private:
+  Handle handle_;
 };
 
 }  // namespace
@@ -144,47 +204,13 @@ int errorCodeFor(std::uint32_t windowsError) {
   }
 }
 
-FolderIndex WinFileSystem::indexFolder(const std::filesystem::path& dir) {
-  WIN32_FIND_DATAW entry;
-  HANDLE listing = FindFirstFileExW(apiPath(dir / L"*").c_str(), FindExInfoBasic, &entry,
-                                    FindExSearchNameMatch, nullptr, 0);
-  if (listing == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return FolderIndex(std::vector<std::string>{});
-    return FolderIndex::unlisted();
-  }
-  std::vector<std::string> names;
-  do {
-    if (isRegular(entry)) names.push_back(utf8OfWide(entry.cFileName));
-  } while (FindNextFileW(listing, &entry));
-  FindClose(listing);
-  return FolderIndex(names);
-}
-
-std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& dir,
-                                                   const std::string& name) {
-  // Names on Windows are matched without regard to case already; the lookup
-  // gives the name as stored. Wildcards would match other names.
-  if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
-  WIN32_FIND_DATAW entry;
-  HANDLE found = FindFirstFileExW(apiPath(dir / pathFromUtf8(name)).c_str(), FindExInfoBasic, &entry,
-                                  FindExSearchNameMatch, nullptr, 0);
-  if (found == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    return name;  // the folder cannot be searched: the caller's open tells
-  }
-  FindClose(found);
-  if (!isRegular(entry)) return std::nullopt;
-  return utf8OfWide(entry.cFileName);
-}
-
 FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long long count, int counter) {
   FileStart file;
   Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return file;
+    if (isNothingThere(error)) return file;
     // A folder named like a slot file cannot be opened as a file: it is none.
     if (error == ERROR_ACCESS_DENIED && isFolder(path)) return file;
     raiseWindowsError(error, counter, "cannot open", path);
@@ -211,19 +237,134 @@ FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long l
   return file;
 }
 
-std::unique_ptr<OutputFile> WinFileSystem::createFile(const std::filesystem::path& path) {
-  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
-  return std::make_unique<WinOutputFile>(handle, path);
+WholeFile WinFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes) {
+  WholeFile file;
+  if (stampOf(path, file.before) != Found::file) return file;
+  if (file.before.size > maxBytes) return tooLargeToRead(std::move(file));
+  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) {
+    DWORD error = GetLastError();
+    if (isNothingThere(error)) return file;
+    raiseWindowsError(error, atOpenSavedGame, "cannot open", path);
+  }
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
+  std::size_t done = 0;
+  file.bytes.resize(static_cast<std::size_t>(file.before.size) + 1);
+  for (;;) {
+    if (done == file.bytes.size()) file.bytes.resize(done * 2);
+    DWORD got = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(file.bytes.size() - done, 1 << 30));
+    if (!ReadFile(handle.get(), file.bytes.data() + done, chunk, &got, nullptr))
+      raiseWindowsError(GetLastError(), atOpenSavedGame, "cannot read", path);
+    if (got == 0) break;
+    done += got;
+    if (done > static_cast<std::size_t>(maxBytes)) return tooLargeToRead(std::move(file));
+  }
+  file.bytes.resize(done);
+  file.exists = true;
+  if (stampOf(path, file.after) != Found::file) file.after = FileStamp{-1, -1};
+  return file;
 }
 
-std::unique_ptr<OutputFile> WinFileSystem::openForReplacing(const std::filesystem::path& path,
-                                                            bool& created) {
-  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_ALWAYS,
+// Listed with FindFirstFileExW, which takes long paths (the C runtime's
+// listing under std::filesystem does not).
+std::optional<std::vector<FolderEntry>> WinFileSystem::list(const std::filesystem::path& dir) {
+  std::vector<WIN32_FIND_DATAW> found;
+  if (!listFolderEntries(dir, found)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    raiseError(errorCodeFor(error), atOpenSavedGame,
+               utf8OfPath(dir) + ": cannot list: " + windowsErrorWords(error));
+  }
+  std::vector<FolderEntry> entries;
+  entries.reserve(found.size());
+  for (const WIN32_FIND_DATAW& entry : found) {
+    FileKind kind = FileKind::regular;
+    switch (entryKind(dir, entry)) {
+      case EntryKind::regular:
+        break;
+      case EntryKind::folder:
+        kind = FileKind::folder;
+        break;
+      case EntryKind::device:
+        kind = FileKind::device;
+        break;
+      case EntryKind::danglingLink:
+        kind = FileKind::danglingLink;
+        break;
+    }
+    entries.push_back(
+        {utf8OfWide(entry.cFileName), kind, (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+  }
+  return entries;
+}
+
+std::error_code WinFileSystem::listingError(const std::filesystem::path& dir) {
+  std::vector<WIN32_FIND_DATAW> entries;
+  if (listFolderEntries(dir, entries)) return {};
+  return listingErrorCode(GetLastError());
+}
+
+// A link (reparse point) is opened to tell what it leads to.
+FileInfo WinFileSystem::stat(const std::filesystem::path& path) {
+  FileInfo info;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data)) {
+    DWORD error = GetLastError();
+    if (isNothingThere(error) || error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY) return info;
+    raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
+  }
+  DWORD attributes = data.dwFileAttributes;
+  FILETIME written = data.ftLastWriteTime;
+  long long size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    info.link = true;
+    Handle target(CreateFileW(apiPath(path).c_str(), 0, fullSharing, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION led{};
+    if (!target.valid() || !GetFileInformationByHandle(target.get(), &led)) {
+      info.kind = FileKind::danglingLink;
+      return info;
+    }
+    attributes = led.dwFileAttributes;
+    written = led.ftLastWriteTime;
+    size = (static_cast<long long>(led.nFileSizeHigh) << 32) | led.nFileSizeLow;
+  }
+  info.kind = kindOf(attributes);
+  info.stamp = {size, nanosecondsOf(written)};
+  return info;
+}
+
+std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& dir,
+                                                   const std::string& name) {
+  // Names on Windows are matched without regard to case already; the lookup
+  // gives the name as stored. Wildcards would match other names.
+  if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
+  WIN32_FIND_DATAW entry;
+  HANDLE found = FindFirstFileExW(apiPath(dir / pathFromUtf8(name)).c_str(), FindExInfoBasic, &entry,
+                                  FindExSearchNameMatch, nullptr, 0);
+  if (found == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (isNothingThere(error)) return std::nullopt;
+    return name;  // the folder cannot be searched: the caller's open tells
+  }
+  FindClose(found);
+  if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return std::nullopt;
+  return utf8OfWide(entry.cFileName);
+}
+
+std::unique_ptr<OutputFile> WinFileSystem::openFile(const std::filesystem::path& path, OutputMode mode,
+                                                    bool* created) {
+  // A file written for the journal is shared for reading only while it is written.
+  const DWORD sharing = mode == OutputMode::createNew ? FILE_SHARE_READ : fullSharing;
+  const DWORD disposition = mode == OutputMode::replace ? CREATE_ALWAYS
+                            : mode == OutputMode::keep  ? OPEN_ALWAYS
+                                                        : CREATE_NEW;
+  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, sharing, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raiseWindowsError(GetLastError(), atCreateFile, "cannot create", path);
-  created = GetLastError() != ERROR_ALREADY_EXISTS;
+  if (created) *created = mode == OutputMode::createNew || GetLastError() != ERROR_ALREADY_EXISTS;
   return std::make_unique<WinOutputFile>(handle, path);
 }
 
@@ -243,7 +384,7 @@ void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
 // device names in every folder and with any extension, so a name alone
 // does not tell. Opening an existing file for writing changes nothing.
 OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
-  if (isFolder(path)) raiseNotWritable(path, specialFileWords(SpecialFile::Kind::folder));
+  if (isFolder(path)) raiseNotWritable(path, fileKindWords(FileKind::folder));
   Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.valid() && GetFileType(handle.get()) != FILE_TYPE_DISK) return {OutputPlace::Kind::stream, path};
@@ -263,47 +404,65 @@ std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::pat
   return std::make_unique<WinOutputFile>(handle, path);
 }
 
+bool WinFileSystem::createFolder(const std::filesystem::path& dir) {
+  if (CreateDirectoryW(apiPath(dir).c_str(), nullptr)) return true;
+  DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) return false;
+  raiseWindowsError(error, atCreateFile, "cannot create the folder", dir);
+}
+
+bool WinFileSystem::renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  raiseWindowsError(error, atWriteFile, "cannot put in place", to);
+}
+
+void WinFileSystem::renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return;
+  raiseWindowsError(GetLastError(), atWriteFile, "cannot put in place", to);
+}
+
+void WinFileSystem::flushFolder(const std::filesystem::path&) {}
+
 bool WinFileSystem::deleteFile(const std::filesystem::path& path) {
   return DeleteFileW(apiPath(path).c_str()) != 0;
 }
 
-std::error_code WinFileSystem::listingError(const std::filesystem::path& dir) {
-  std::vector<WIN32_FIND_DATAW> entries;
-  if (listFolderEntries(dir, entries)) return {};
-  return listingErrorCode(GetLastError());
+bool WinFileSystem::deleteFolder(const std::filesystem::path& dir) {
+  return RemoveDirectoryW(apiPath(dir).c_str()) != 0;
 }
 
-std::vector<SpecialFile> WinFileSystem::specialFiles(const std::filesystem::path& dir) {
-  std::vector<WIN32_FIND_DATAW> entries;
-  std::vector<SpecialFile> specials;
-  if (!listFolderEntries(dir, entries)) return specials;
-  for (const WIN32_FIND_DATAW& entry : entries) {
-    SpecialFile::Kind kind;
-    switch (entryKind(dir, entry)) {
-      case EntryKind::regular:
-        continue;
-      case EntryKind::folder:
-        kind = SpecialFile::Kind::folder;
-        break;
-      case EntryKind::device:
-        kind = SpecialFile::Kind::device;
-        break;
-      case EntryKind::danglingLink:
-        kind = SpecialFile::Kind::danglingLink;
-        break;
-    }
-    specials.push_back({utf8OfWide(entry.cFileName), kind});
+std::unique_ptr<FileLock> WinFileSystem::lockFile(const std::filesystem::path& path) {
+  HANDLE handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, fullSharing, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)
+      raiseWindowsError(error, atCreateFile, "cannot open the lock", path);
+    // A lock needs no write right.
+    handle = CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
   }
-  return specials;
+  auto lock = std::make_unique<WinFileLock>(handle);
+  OVERLAPPED whole{};
+  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+    raiseWindowsError(GetLastError(), atCreateFile, "cannot lock", path);
+  return lock;
 }
 
-void WinFileSystem::removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) {
-  std::vector<WIN32_FIND_DATAW> entries;
-  listFolderEntries(dir, entries);
-  for (const WIN32_FIND_DATAW& entry : entries)
-    if (isTemporaryFileName(utf8OfWide(entry.cFileName)) && entryKind(dir, entry) == EntryKind::regular &&
-        writtenLongerAgo(entry, age))
-      deleteFile(dir / entry.cFileName);
+long long WinFileSystem::nowNs() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return nanosecondsOf(now);
+}
+
+std::uint64_t WinFileSystem::randomNumber() {
+  std::random_device random;
+  return (static_cast<std::uint64_t>(random()) << 32) ^ random();
 }
 
 std::unique_ptr<FileSystem> makeNativeFileSystem() { return std::make_unique<WinFileSystem>(); }

@@ -1,9 +1,9 @@
-// The file services on Windows.
+// The file system on Windows.
 #pragma once
 
 #include <cstdint>
 
-#include "runtime/files/files.h"
+#include "runtime/files/file_system.h"
 
 namespace km {
 
@@ -12,20 +12,26 @@ int errorCodeFor(std::uint32_t windowsError);
 
 class WinFileSystem : public FileSystem {
  public:
-  FolderIndex indexFolder(const std::filesystem::path& dir) override;
-  std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) override;
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
-  std::unique_ptr<OutputFile> createFile(const std::filesystem::path& path) override;
-  std::unique_ptr<OutputFile> openForReplacing(const std::filesystem::path& path, bool& created) override;
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override;
+  std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
+  std::error_code listingError(const std::filesystem::path& dir) override;
+  FileInfo stat(const std::filesystem::path& path) override;
+  std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) override;
+  std::unique_ptr<OutputFile> openFile(const std::filesystem::path& path, OutputMode mode,
+                                       bool* created = nullptr) override;
+  std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
   void checkReplaceable(const std::filesystem::path& path) override;
   OutputPlace outputPlace(const std::filesystem::path& path) override;
-  std::unique_ptr<OutputFile> openStream(const std::filesystem::path& path) override;
+  bool createFolder(const std::filesystem::path& dir) override;
+  bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void flushFolder(const std::filesystem::path& dir) override;
   bool deleteFile(const std::filesystem::path& path) override;
-  // Listed with FindFirstFileExW, which takes long paths (the C runtime's
-  // listing under std::filesystem does not).
-  std::error_code listingError(const std::filesystem::path& dir) override;
-  std::vector<SpecialFile> specialFiles(const std::filesystem::path& dir) override;
-  void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age) override;
+  bool deleteFolder(const std::filesystem::path& dir) override;
+  std::unique_ptr<FileLock> lockFile(const std::filesystem::path& path) override;
+  long long nowNs() override;
+  std::uint64_t randomNumber() override;
 };
 
 }  // namespace km

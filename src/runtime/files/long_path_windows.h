@@ -11,8 +11,8 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -20,17 +20,26 @@
 
 namespace km {
 
+// path made whole as the system reads it (GetFullPathNameW); nothing when
+// it cannot be.
+inline std::optional<std::wstring> fullPath(const std::wstring& given) {
+  DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  return full;
+}
+
 // path as the Windows API takes it whatever its length.
 inline std::wstring apiPath(const std::filesystem::path& path) {
   const std::wstring& given = path.native();
   constexpr std::size_t longFrom = MAX_PATH - 12;  // room for an 8.3 name, as CreateDirectoryW asks
   if (given.size() < longFrom || given.starts_with(L"\\\\?\\")) return given;
-  DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return given;
-  std::wstring full(size, L'\0');
-  DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return given;
-  full.resize(length);
+  std::optional<std::wstring> whole = fullPath(given);
+  if (!whole) return given;
+  const std::wstring& full = *whole;
   if (full.starts_with(L"\\\\?\\")) return full;
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
@@ -65,16 +74,6 @@ inline EntryKind entryKind(const std::filesystem::path& dir, const WIN32_FIND_DA
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::device;
   return EntryKind::regular;
-}
-
-// Whether the entry was last written more than age ago.
-inline bool writtenLongerAgo(const WIN32_FIND_DATAW& entry, std::chrono::seconds age) {
-  FILETIME now;
-  GetSystemTimeAsFileTime(&now);
-  auto ticks = [](const FILETIME& time) {
-    return (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  };
-  return ticks(now) - ticks(entry.ftLastWriteTime) > age.count() * 10000000LL;  // 100 ns ticks
 }
 
 // A failed listing's error as the portable code the callers compare with

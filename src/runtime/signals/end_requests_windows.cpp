@@ -15,12 +15,6 @@ namespace {
 // The console ends the process as soon as the handler of a close returns;
 // Windows allows about 5 s before it ends it anyway.
 constexpr DWORD closeGraceMs = 10000;
-// What a console process ended by a control event ends with.
-constexpr UINT controlEventExitStatus = 0xC000013A;
-// What pending() gives for Ctrl+C and Ctrl+Break when they end the program:
-// they have no event number of their own; reraiseSignal ends the process
-// alike for any number.
-constexpr int breakRequest = 1;
 
 // The only state the handler can reach.
 std::atomic<bool> breakRequested{false};
@@ -94,9 +88,9 @@ std::unique_ptr<EndRequests> holdEndRequests() {
   return std::make_unique<WinEndRequests>(WinEndRequests::BreakKey::endsProgram);
 }
 
-void reraiseSignal(int) {
+void reraiseSignal(int request) {
   std::fflush(nullptr);
-  ExitProcess(controlEventExitStatus);
+  ExitProcess(request == WinEndRequests::breakRequest ? breakKeyExitStatus : closedConsoleExitStatus);
 }
 
 }  // namespace km

@@ -12,8 +12,19 @@
 
 namespace km {
 
+// What the program ends with after the break key (Ctrl+C, Ctrl+Break), as
+// on POSIX systems, where a shell shows 128 + SIGINT: a script sees the
+// same status on both.
+inline constexpr unsigned breakKeyExitStatus = 130;
+// What a console program ends with when its console closes, Windows logs
+// off or shuts down: the status Windows itself gives it.
+inline constexpr unsigned closedConsoleExitStatus = 0xC000013A;
+
 class WinEndRequests : public EndRequests {
  public:
+  // What pending() gives for Ctrl+C and Ctrl+Break, which have no event
+  // number of their own that is not 0.
+  static constexpr int breakRequest = 1;
   enum class BreakKey { isKey, endsProgram };
   // Installs the handler and creates the wake-up event.
   explicit WinEndRequests(BreakKey breakKey = BreakKey::isKey);
@@ -29,7 +40,8 @@ class WinEndRequests : public EndRequests {
   // 6 shutdown) that came and was not yet taken, or 0.
   int take();
   // isKey: like take() but leaves the record in place. endsProgram: the end
-  // request or break that came first, for good.
+  // request or break that came first, for good (breakRequest for a break),
+  // for reraiseSignal.
   int pending() override;
   // Stops recording and puts the earlier handling back now (idempotent).
   void release();

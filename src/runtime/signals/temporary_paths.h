@@ -42,11 +42,30 @@ class TemporaryPath {
 
 // From here on an end request (SIGINT, SIGTERM, SIGHUP, SIGQUIT; on Windows
 // Ctrl+C, Ctrl+Break, a closed console, log-off, shut-down) removes the
-// registered paths and then ends the process as it would have ended
-// without this: with the signal, or the console's exit status. For the
-// batch commands, which have no screen to restore. A signal ignored when it
-// is called (nohup, a background job) stays ignored.
+// registered paths and then ends the process: with the signal, or on
+// Windows with 130 for the break key (as SIGINT gives in a POSIX shell) and
+// the system's own status for a closed console. For the batch commands,
+// which have no screen to restore. A signal ignored when it is called
+// (nohup, a background job) stays ignored.
 void removeTemporaryPathsOnEndRequests();
+
+// Defers the end requests for its lifetime (POSIX: blocks the end signals;
+// Windows: keeps the end handler waiting), so that what is done meanwhile is
+// done whole or not begun: the register and the path it names change
+// together, and a batch command writes a slot's two report files both. An
+// end request that came meanwhile ends the process once the outermost one
+// goes. Nothing inside may wait on anything outside the program (a pipe's
+// reader, say): the end request would wait as long.
+class EndRequestsDeferred {
+ public:
+  EndRequestsDeferred();
+  ~EndRequestsDeferred();
+  EndRequestsDeferred(const EndRequestsDeferred&) = delete;
+  EndRequestsDeferred& operator=(const EndRequestsDeferred&) = delete;
+
+ private:
+  unsigned long long saved_[16];  // the platform's saved state (a signal mask)
+};
 
 // Removes every registered path now (async-signal-safe on POSIX), for an
 // end handler of another kind to call before it ends the process.

@@ -202,10 +202,12 @@ void CursesTerminal::drawRun(int row, int from, int to) {
 
 void CursesTerminal::showEnlargeRequest() {
   werase(stdscr);
-  std::string request = enlargeRequest(COLS, LINES, "terminal");
-  int width = COLS > 0 ? COLS : 1;
-  mvwaddnstr(stdscr, 0, 0, request.c_str(), width);
-  wmove(stdscr, 0, std::min<int>(static_cast<int>(request.size()), width - 1));
+  // (term.h makes "lines" and "columns" macros.)
+  std::vector<std::string> request = enlargeRequestLines(COLS, LINES, "terminal");
+  int shown = std::clamp(static_cast<int>(request.size()), 1, std::max(LINES, 1));
+  int width = std::max(COLS, 1);
+  for (int row = 0; row < shown; ++row) mvwaddnstr(stdscr, row, 0, request[row].c_str(), width);
+  wmove(stdscr, shown - 1, std::min<int>(static_cast<int>(request[shown - 1].size()), width - 1));
   wrefresh(stdscr);
 }
 
@@ -350,8 +352,9 @@ void CursesTerminal::finish(const Screen& finalScreen) {
   if (finished_) return;
   finished_ = true;
   endCurses();
-  std::string dump = dumpScreen(finalScreen, depth_, utf8_, terminalColumns());
-  writeWhole(dump);
+  // At the request to enlarge the terminal the screen was never in view:
+  // only the line that says why the program ended follows.
+  if (!tooSmall_) writeWhole(dumpScreen(finalScreen, depth_, utf8_, terminalColumns()));
   signals_.release();
   if (int sig = signals_.pending()) reraiseSignal(sig);
 }

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "runtime/screen/screen.h"
 #include "runtime/terminal/terminal.h"
 
 namespace km {
 
-// display: what the screen is shown in ("terminal", "console window").
-inline std::string enlargeRequest(int columns, int rows, const std::string& display) {
-  return "Please enlarge the " + display + " to at least " + std::to_string(screenColumns) + "x" +
-         std::to_string(screenRows) + " (now " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
-}
+// The request as lines of at most columns characters, broken between words
+// (a word longer than a line is cut), the size needed first, so that even
+// the first line alone says it: "80x25 needed (now 40x20): please enlarge
+// the terminal". display: what the screen is shown in ("terminal",
+// "console window").
+std::vector<std::string> enlargeRequestLines(int columns, int rows, const std::string& display);
 
 // Esc or Q (in either case) at the request ends the program as quitting
 // does: a user who cannot make the terminal larger still gets out. Every
@@ -22,11 +23,9 @@ inline bool leavesEnlargeRequest(const InputEvent& event) {
   return !event.isBreak && (event.key == "\x1b" || event.key == "q" || event.key == "Q");
 }
 
-// The line on stderr after such an end.
-inline std::string enlargeRequestEnd(int columns, int rows, const std::string& display) {
-  return "ended at the request to enlarge the " + display + " to " + std::to_string(screenColumns) + "x" +
-         std::to_string(screenRows) + " (it was " + std::to_string(columns) + "x" + std::to_string(rows) +
-         ")";
-}
+// What stderr says after such an end, following "kestrelmark: ", broken
+// into lines that fit columns with that name before the first: the last
+// thing in view, where nothing of the screen was.
+std::string enlargeRequestEnd(int columns, int rows, const std::string& display);
 
 }  // namespace km

@@ -52,6 +52,9 @@ class WinConsoleTerminal : public InteractiveTerminal {
   void readEvents(std::vector<InputEvent>& typed);
   bool followWindowSize();
   void showEnlargeRequest();
+  // The window as finish leaves it: the final screen, or no request.
+  void leaveFinalScreen(const Screen& finalScreen);
+  void leaveEnlargeRequest();
   void clearWindow();
   void draw(bool everything);
   void writeRun(const Screen& screen, int row, int from, int to);

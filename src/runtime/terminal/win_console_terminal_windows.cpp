@@ -164,14 +164,20 @@ void WinConsoleTerminal::placeCursor() {
 
 void WinConsoleTerminal::showEnlargeRequest() {
   clearWindow();
-  std::string request = enlargeRequest(windowColumns_, windowRows_, "console window");
-  int shown = std::min(static_cast<int>(request.size()), std::max(windowColumns_, 1));
-  std::wstring text(request.begin(), request.begin() + shown);
-  DWORD written = 0;
-  COORD start{static_cast<SHORT>(originColumn_), static_cast<SHORT>(originRow_)};
-  WriteConsoleOutputCharacterW(saved_->output, text.data(), static_cast<DWORD>(text.size()), start, &written);
-  COORD cursor{static_cast<SHORT>(originColumn_ + std::min(shown, windowColumns_ - 1)),
-               static_cast<SHORT>(originRow_)};
+  std::vector<std::string> lines = enlargeRequestLines(windowColumns_, windowRows_, "console window");
+  int shown = std::clamp(static_cast<int>(lines.size()), 1, std::max(windowRows_, 1));
+  int width = std::max(windowColumns_, 1);
+  for (int row = 0; row < shown; ++row) {
+    const std::string& line = lines[static_cast<size_t>(row)];  // ASCII
+    std::wstring text(line.begin(), line.begin() + std::min(static_cast<int>(line.size()), width));
+    DWORD written = 0;
+    COORD start{static_cast<SHORT>(originColumn_), static_cast<SHORT>(originRow_ + row)};
+    WriteConsoleOutputCharacterW(saved_->output, text.data(), static_cast<DWORD>(text.size()), start,
+                                 &written);
+  }
+  int lastLength = static_cast<int>(lines[static_cast<size_t>(shown - 1)].size());
+  COORD cursor{static_cast<SHORT>(originColumn_ + std::min(lastLength, width - 1)),
+               static_cast<SHORT>(originRow_ + shown - 1)};
   SetConsoleCursorPosition(saved_->output, cursor);
 }
 
@@ -269,6 +275,16 @@ void WinConsoleTerminal::endOnClose() {
 void WinConsoleTerminal::finish(const Screen& finalScreen) {
   if (finished_) return;
   finished_ = true;
+  if (tooSmall_)
+    leaveEnlargeRequest();
+  else
+    leaveFinalScreen(finalScreen);
+  putBack(*saved_);
+  signals_.release();
+  if (int event = signals_.pending()) reraiseSignal(event);
+}
+
+void WinConsoleTerminal::leaveFinalScreen(const Screen& finalScreen) {
   wanted_ = finalScreen;
   draw(true);
   // The prompt goes on the row below the screen, scrolling when it is the
@@ -280,9 +296,15 @@ void WinConsoleTerminal::finish(const Screen& finalScreen) {
     DWORD written = 0;
     WriteConsoleW(saved_->output, L"\n", 1, &written, nullptr);
   }
-  putBack(*saved_);
-  signals_.release();
-  if (int event = signals_.pending()) reraiseSignal(event);
+}
+
+// At the request to enlarge the window the screen was never in view: the
+// request goes, and what follows (the line saying why the program ended)
+// starts at the window's top.
+void WinConsoleTerminal::leaveEnlargeRequest() {
+  clearWindow();
+  SetConsoleCursorPosition(saved_->output,
+                           COORD{static_cast<SHORT>(originColumn_), static_cast<SHORT>(originRow_)});
 }
 
 void restoreTerminalIfActive() noexcept {

@@ -1,16 +1,24 @@
-// SHA-256 (FIPS 180-4) of a byte string, as 64 lower-case hex digits: the
-// journal's proof that a kept file is still the file that was kept.
+// SHA-256 of a byte string: the journal's proof that a kept file is still
+// the file that was kept.
 //
-// Our own small implementation, the same on every build: Debian's only
-// hash library for mingw-w64 comes as DLLs to ship beside the program, and
-// the files hashed here are a few hundred KiB at most.
+// The digest comes from the platform's own well-kept implementation, which
+// uses the processor's SHA instructions where it has them: OpenSSL's
+// libcrypto on POSIX systems (sha256_posix.cpp), the system's CNG
+// (bcrypt.dll) on Windows (sha256_windows.cpp), so nothing is shipped beside
+// the program there.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace km {
 
+using Sha256Digest = std::array<unsigned char, 32>;
+
+Sha256Digest sha256Digest(std::string_view bytes);
+
+// The digest as 64 lower-case hex digits, as snapshot.json keeps it.
 std::string sha256Hex(std::string_view bytes);
 
 }  // namespace km

@@ -1,30 +1,38 @@
 // The campaign history of the four battles (support/campaign_battles.h),
-// for the tests of the history and its writers.
+// or of any saved games, for the tests of the history and its writers.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "outputs/history/campaign_history.h"
+#include "outputs/history/history_battles.h"
 #include "savedgame/listed_entries.h"
 #include "savedgame/side_layout.h"
 #include "support/campaign_battles.h"
 
 namespace km::test {
 
-// The battles as snapshots of slot 7, or each of the slot slots[b].
-inline CampaignHistory historyOf(const std::vector<std::string>& battles,
-                                 const std::vector<int>& slots = {}) {
-  std::vector<HistorySnapshot> snapshots;
-  for (size_t b = 0; b < battles.size(); ++b) {
-    FileStart start{true, static_cast<long long>(battles[b].size()), battles[b]};
+inline ListedEntries entriesOf(const std::string& bytes) {
+  FileStart start{true, static_cast<long long>(bytes.size()), bytes};
+  return readListedEntries(SavedGame{"SAVE007.DAT", ByteFile(start)});
+}
+
+// The saved games as snapshots of slot 7, or each of the slot slots[b],
+// a day apart, titled "Battle 1", ... or titles[b], split into battles as
+// a history is.
+inline HistoryBattles historyOf(const std::vector<std::string>& games, const std::vector<int>& slots = {},
+                                const std::vector<std::string>& titles = {}) {
+  std::vector<SnapshotToTell> snapshots;
+  for (size_t b = 0; b < games.size(); ++b) {
     int slot = slots.empty() ? 7 : slots[b];
-    std::string name = "2026122" + std::to_string(b) + "T100000Z_SAVE00" + std::to_string(slot);
-    snapshots.push_back({name, slot, "2026-12-2" + std::to_string(b) + "T10:00:00Z",
-                         "Battle " + std::to_string(b + 1),
-                         readListedEntries(SavedGame{"SAVE007.DAT", ByteFile(start)})});
+    std::string day = std::to_string(20 + b);
+    std::string stem = std::to_string(slot);
+    stem = "SAVE" + std::string(3 - stem.size(), '0') + stem;
+    snapshots.push_back({"202612" + day + "T100000Z_" + stem, slot, "2026-12-" + day + "T10:00:00Z",
+                         titles.empty() ? "Battle " + std::to_string(b + 1) : titles[b]});
   }
-  return buildHistory(std::move(snapshots));
+  return HistoryBattles(std::move(snapshots),
+                        [games](size_t s) { return std::optional(entriesOf(games[s])); });
 }
 
 }  // namespace km::test

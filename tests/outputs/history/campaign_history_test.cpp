@@ -17,13 +17,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string historyJson(std::optional<int> oneSlot, const CampaignHistory& history) {
+std::string historyJson(std::optional<int> oneSlot, HistoryBattles history) {
   std::ostringstream out;
   writeHistoryJson(out, savedGameEdition(), oneSlot, history);
   return out.str();
 }
 
-std::string historyCsv(std::optional<int> oneSlot, const CampaignHistory& history) {
+std::string historyCsv(std::optional<int> oneSlot, HistoryBattles history) {
   std::ostringstream out;
   writeHistoryCsv(out, oneSlot, history);
   return out.str();
@@ -103,8 +103,7 @@ TEST(CampaignHistory, JsonThreadsEachEntryThroughTheBattles) {
 // slots as within one; each snapshot says its slot in every format.
 TEST(CampaignHistory, SeveralSlotsAreOneCampaign) {
   const std::vector<int> slots = {3, 4, 4, 5};
-  CampaignHistory history = historyOf(campaignBattles(), slots);
-  std::string document = historyJson(std::nullopt, history);
+  std::string document = historyJson(std::nullopt, historyOf(campaignBattles(), slots));
   Json json = Json::parse(document);
   Json oneSlot = Json::parse(historyJson(7, historyOf(campaignBattles())));
   EXPECT_EQ(json["sides"], oneSlot["sides"]);
@@ -116,7 +115,7 @@ TEST(CampaignHistory, SeveralSlotsAreOneCampaign) {
           R"({"snapshot":"20261221T100000Z_SAVE004","slot":4,"recorded":"2026-12-21T10:00:00Z","title":"Battle 2"})"),
       std::string::npos);
 
-  std::string csv = historyCsv(std::nullopt, history);
+  std::string csv = historyCsv(std::nullopt, historyOf(campaignBattles(), slots));
   EXPECT_EQ(
       csv.substr(0, csv.find("\r\n")),
       "snapshot,slot,recorded,side,kind,history,name,index,id,experience,morale,damage,status,status_text,"
@@ -125,6 +124,7 @@ TEST(CampaignHistory, SeveralSlotsAreOneCampaign) {
             std::string::npos);
 
   std::ostringstream text;
+  HistoryBattles history = historyOf(campaignBattles(), slots);
   writeHistoryText(text, "Savefile", std::nullopt, history, true);
   EXPECT_EQ(text.str().substr(0, text.str().find("\n\n")),
             "Campaign history of slots 3-5 (Savefile), 4 snapshots\n"
@@ -133,7 +133,8 @@ TEST(CampaignHistory, SeveralSlotsAreOneCampaign) {
             "   3  slot   4  2026-12-22T10:00:00Z  Battle 3\n"
             "   4  slot   5  2026-12-23T10:00:00Z  Battle 4");
   std::ostringstream single;
-  writeHistoryText(single, "Savefile", 7, historyOf(campaignBattles()), true);
+  HistoryBattles oneSlotHistory = historyOf(campaignBattles());
+  writeHistoryText(single, "Savefile", 7, oneSlotHistory, true);
   EXPECT_EQ(text.str().substr(text.str().find("\n\n")), single.str().substr(single.str().find("\n\n")));
   EXPECT_EQ(slotsWords({9, 1, 4, 2, 3, 200}), "1-4, 9, 200");
 }

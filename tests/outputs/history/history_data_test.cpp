@@ -33,7 +33,8 @@ std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
 
 TEST(HistoryCsv, ARowPerEntryPerSnapshotInOrder) {
   std::ostringstream out;
-  writeHistoryCsv(out, 7, historyOf(campaignBattles()));
+  HistoryBattles campaign = historyOf(campaignBattles());
+  writeHistoryCsv(out, 7, campaign);
   std::string csv = out.str();
   EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);  // CR LF
   std::vector<std::vector<std::string>> rows = csvRows(csv);

@@ -22,7 +22,8 @@ size_t columnsOf(const std::string& line) {
 
 TEST(HistoryText, EachHistoryWithinEightyColumns) {
   std::ostringstream text;
-  writeHistoryText(text, "Savefile", 7, historyOf(campaignBattles()), true);
+  HistoryBattles campaign = historyOf(campaignBattles());
+  writeHistoryText(text, "Savefile", 7, campaign, true);
   const std::string lines[] = {
       "Campaign history of slot 7 (Savefile), 4 snapshots",
       "   3  2026-12-22T10:00:00Z  Battle 3",
@@ -47,7 +48,8 @@ TEST(HistoryText, EachHistoryWithinEightyColumns) {
   for (int round = 0; round < 3; ++round)
     for (const std::string& battle : campaignBattles()) battles.push_back(battle);
   std::ostringstream many;
-  writeHistoryText(many, "Savefile", 7, historyOf(battles), false);
+  HistoryBattles twelve = historyOf(battles);
+  writeHistoryText(many, "Savefile", 7, twelve, false);
   EXPECT_NE(many.str().find("Side 1 units: experience in snapshots 4 to 12 (the last 9 of 12)\n"),
             std::string::npos);
   EXPECT_NE(many.str().find("Side 1 leaders: rank and kills in snapshots 7 to 12 (the last 6 of 12)\n"),
@@ -57,7 +59,8 @@ TEST(HistoryText, EachHistoryWithinEightyColumns) {
   for (int round = 0; round < 251; ++round)
     for (const std::string& battle : campaignBattles()) thousand.push_back(battle);
   std::ostringstream thousands;
-  writeHistoryText(thousands, "Savefile", 7, historyOf(thousand), false);
+  HistoryBattles overThousand = historyOf(thousand);
+  writeHistoryText(thousands, "Savefile", 7, overThousand, false);
   EXPECT_NE(thousands.str().find("  Unit            Id    998  999 1000 1001 1002 1003 1004  Change  End\n"),
             std::string::npos)
       << thousands.str();

@@ -1,15 +1,14 @@
 // The journal checked whole: each kind of damage named, old snapshots
 // without hashes still whole, temporary folders named and not damage, and
-// nothing changed.
+// nothing changed. On the in-memory disk.
 #include "outputs/journal/journal_check.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "outputs/journal/journal.h"
-#include "support/temp_folder.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
@@ -30,55 +29,65 @@ std::string addSnapshot(Journal& journal, int second) {
   return journal.add(std::move(snapshot));
 }
 
-void flipFirstByte(const fs::path& path) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  char byte = 0;
-  file.get(byte);
-  file.seekp(0);
-  file.put(static_cast<char>(byte ^ 0x01));
-}
+// Damage done to one file of a snapshot's folder, as a disk or a person may do it.
+struct Damage {
+  TestFolder& folder;
+  std::string snapshot;
+  std::string path(const std::string& file) const { return snapshot + "/" + file; }
+  void flipFirstByte(const std::string& file) const {
+    std::string bytes = folder.read(path(file));
+    bytes[0] = static_cast<char>(bytes[0] ^ 0x01);
+    folder.write(path(file), bytes);
+  }
+  void cut(const std::string& file, size_t size) const {
+    folder.write(path(file), folder.read(path(file)).substr(0, size));
+  }
+  void remove(const std::string& file) const { folder.remove(path(file)); }
+  void rename(const std::string& from, const std::string& to) const {
+    std::string bytes = folder.read(path(from));
+    folder.remove(path(from));
+    folder.write(path(to), bytes);
+  }
+  std::string facts() const { return folder.read(path("snapshot.json")); }
+  void setFacts(const std::string& text) const { folder.write(path("snapshot.json"), text); }
+};
 
 TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path());
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path());
   struct Case {
     const char* damage;
-    void (*apply)(const fs::path& snapshot);
+    void (*apply)(const Damage& snapshot);
     const char* problem;  // empty: still whole
   } cases[] = {
-      {"none", [](const fs::path&) {}, ""},
-      {"a byte flipped", [](const fs::path& s) { flipFirstByte(s / "SAVE007.DAT"); },
+      {"none", [](const Damage&) {}, ""},
+      {"a byte flipped", [](const Damage& s) { s.flipFirstByte("SAVE007.DAT"); },
        "SAVE007.DAT is not the file that was kept (its SHA-256 differs)"},
-      {"the saved game cut short", [](const fs::path& s) { fs::resize_file(s / "SAVE007.DAT", 4); },
+      {"the saved game cut short", [](const Damage& s) { s.cut("SAVE007.DAT", 4); },
        "SAVE007.DAT holds 4 bytes, 9 were kept"},
-      {"the comment cut short", [](const fs::path& s) { fs::resize_file(s / "SAVE007.CMT", 3); },
+      {"the comment cut short", [](const Damage& s) { s.cut("SAVE007.CMT", 3); },
        "SAVE007.CMT is not the file that was kept (its SHA-256 differs)"},
-      {"the comment deleted", [](const fs::path& s) { fs::remove(s / "SAVE007.CMT"); },
-       "SAVE007.CMT is missing"},
-      {"the saved game deleted", [](const fs::path& s) { fs::remove(s / "SAVE007.DAT"); },
-       "SAVE007.DAT is missing"},
-      {"snapshot.json deleted", [](const fs::path& s) { fs::remove(s / "snapshot.json"); },
+      {"the comment deleted", [](const Damage& s) { s.remove("SAVE007.CMT"); }, "SAVE007.CMT is missing"},
+      {"the saved game deleted", [](const Damage& s) { s.remove("SAVE007.DAT"); }, "SAVE007.DAT is missing"},
+      {"snapshot.json deleted", [](const Damage& s) { s.remove("snapshot.json"); },
        "snapshot.json is missing"},
-      {"snapshot.json cut short", [](const fs::path& s) { fs::resize_file(s / "snapshot.json", 30); },
+      {"snapshot.json cut short", [](const Damage& s) { s.cut("snapshot.json", 30); },
        "snapshot.json is not a snapshot's (cut short or changed)"},
       {"the files' names left out, as another program may",
-       [](const fs::path& s) {
-         std::ifstream in(s / "snapshot.json");
-         std::string text(std::istreambuf_iterator<char>(in), {});
+       [](const Damage& s) {
+         std::string text = s.facts();
          for (const std::string key : {"\"file\":\"SAVE007.DAT\",", "\"comment_file\":\"SAVE007.CMT\","})
            text.erase(text.find(key), key.size());
-         std::ofstream(s / "snapshot.json", std::ios::trunc) << text;
-         fs::rename(s / "SAVE007.DAT", s / "save007.dat");
+         s.setFacts(text);
+         s.rename("SAVE007.DAT", "save007.dat");
        },
        ""},
       {"a hash changed",
-       [](const fs::path& s) {
-         std::ifstream in(s / "snapshot.json");
-         std::string text(std::istreambuf_iterator<char>(in), {});
+       [](const Damage& s) {
+         std::string text = s.facts();
          char& digit = text[text.find("\"sha256\":\"") + 10];
          digit = digit == '0' ? '1' : '0';
-         std::ofstream(s / "snapshot.json", std::ios::trunc) << text;
+         s.setFacts(text);
        },
        "SAVE007.DAT is not the file that was kept (its SHA-256 differs)"},
   };
@@ -86,15 +95,15 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
   std::vector<std::pair<std::string, std::string>> expected;  // folder: problem
   for (const Case& c : cases) {
     std::string name = addSnapshot(journal, second++);
-    c.apply(folder.path() / name);
+    c.apply(Damage{folder, name});
     if (*c.problem) expected.emplace_back(name, c.problem);
   }
   // Not snapshots: a run's temporary folder, a folder of another name.
-  fs::create_directories(folder.path() / ".kestrelmark-42.tmp");
-  fs::create_directories(folder.path() / "notes");
+  folder.makeFolder(".kestrelmark-42.tmp");
+  folder.makeFolder("notes");
   const std::map<std::string, std::string> before = folder.snapshot();
 
-  JournalCheck check = checkJournal(*disk, folder.path());
+  JournalCheck check = checkJournal(folder.files(), folder.path());
   EXPECT_EQ(check.whole, 2);  // the first, and the one without the files' names
   EXPECT_EQ(check.wholeWithoutHashes, 0);
   ASSERT_EQ(check.damaged.size(), expected.size());
@@ -107,21 +116,20 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
 }
 
 TEST(JournalCheck, SnapshotsWithoutHashesCheckedBySize) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path());
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path());
   for (int second : {0, 1}) {
-    std::string name = addSnapshot(journal, second);
+    Damage snapshot{folder, addSnapshot(journal, second)};
     // As recorded before the hashes were kept.
-    SnapshotFacts facts = *parseSnapshotJson(folder.read(name + "/snapshot.json"));
+    SnapshotFacts facts = *parseSnapshotJson(snapshot.facts());
     facts.sha256.reset();
     facts.commentSha256.reset();
     std::string text = snapshotJson(facts);
     ASSERT_EQ(text.find("sha256"), std::string::npos);
-    std::ofstream(folder.path() / name / "snapshot.json", std::ios::trunc) << text;
-    if (second == 1) flipFirstByte(folder.path() / name / "SAVE007.DAT");  // not seen without a hash
+    snapshot.setFacts(text);
+    if (second == 1) snapshot.flipFirstByte("SAVE007.DAT");  // not seen without a hash
   }
-  JournalCheck check = checkJournal(*disk, folder.path());
+  JournalCheck check = checkJournal(folder.files(), folder.path());
   EXPECT_EQ(check.whole, 2);
   EXPECT_EQ(check.wholeWithoutHashes, 2);
   EXPECT_TRUE(check.damaged.empty());

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(JournalOnDisk, OnlyItsOwnTemporaryFoldersLeftLongAgoAreRemoved) {
   TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+  std::unique_ptr<FileSystem> disk = makeNativeFileSystem();
   Journal journal(*disk, folder.path());
   const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(11);
   auto makeFolder = [&](const std::string& name, bool old) {

@@ -1,16 +1,19 @@
-// The journal on disk: snapshot names, snapshot.json, snapshots put in place
-// whole and numbered within a second, and readers that take nothing else.
+// The journal: snapshot names, snapshot.json, snapshots put in place whole
+// (after a failure, and after a power cut at any step) and numbered within
+// a second, and readers that take nothing else. On the in-memory disk, and
+// where the native disk must answer alike, on both.
 #include "outputs/journal/journal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <random>
 
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/sha256.h"
-#include "support/temp_folder.h"
+#include "support/memory_file_system.h"
+#include "support/test_folder.h"
 
 namespace km::test {
 namespace {
@@ -102,73 +105,6 @@ TEST(SnapshotJson, RefusesWhatIsNoSnapshotOrLeadsOutOfItsFolder) {
     EXPECT_FALSE(parseSnapshotJson(with("2026-12-25T10:31:07Z", recorded))) << recorded;
 }
 
-// The native services with one chosen step made to fail, as a full disk or
-// a failing disk would: a write or a folder's flush by its number among
-// them, or the rename.
-class FailingDisk : public DurableFiles {
- public:
-  enum class Step { write, flushFolder, rename };
-  FailingDisk(Step step, int number) : native_(makeNativeDurableFiles()), step_(step), number_(number) {}
-  WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
-  void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    failAt(Step::write, writes_);
-    native_->writeFlushed(path, bytes);
-  }
-  void flushFolder(const fs::path& dir) override {
-    failAt(Step::flushFolder, folderFlushes_);
-    native_->flushFolder(dir);
-  }
-  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
-    failAt(Step::rename, renames_);
-    return native_->renameFolderNoReplace(from, to);
-  }
-
- private:
-  void failAt(Step step, int& count) {
-    if (step == step_ && ++count == number_) raiseError(errDiskFull, atWriteFile, "disk full");
-  }
-  std::unique_ptr<DurableFiles> native_;
-  Step step_;
-  int number_;
-  int writes_ = 0, folderFlushes_ = 0, renames_ = 0;
-};
-
-// The native services, each call told in a log as the journal made it:
-// "write T/SAVE007.DAT", "flush T", "rename T to 20261225T103107Z_SAVE007",
-// "flush journal", with T for the temporary folder.
-class LoggingDisk : public DurableFiles {
- public:
-  explicit LoggingDisk(fs::path journal) : native_(makeNativeDurableFiles()), journal_(std::move(journal)) {}
-  std::vector<std::string> log;
-
-  WholeFile readWhole(const fs::path& path) override { return native_->readWhole(path); }
-  void writeFlushed(const fs::path& path, const std::string& bytes) override {
-    native_->writeFlushed(path, bytes);
-    log.push_back("write " + shown(path));
-  }
-  void flushFolder(const fs::path& dir) override {
-    native_->flushFolder(dir);
-    log.push_back("flush " + shown(dir));
-  }
-  bool renameFolderNoReplace(const fs::path& from, const fs::path& to) override {
-    bool done = native_->renameFolderNoReplace(from, to);
-    log.push_back((done ? "rename " : "refused rename ") + shown(from) + " to " + shown(to));
-    return done;
-  }
-
- private:
-  std::string shown(const fs::path& path) const {
-    if (path == journal_) return "journal";
-    if (path.parent_path() == journal_)
-      return Journal::isTemporaryName(path.filename().string()) ? "T" : path.filename().string();
-    if (path.parent_path().parent_path() == journal_)
-      return shown(path.parent_path()) + "/" + path.filename().string();
-    return path.string();
-  }
-  std::unique_ptr<DurableFiles> native_;
-  fs::path journal_;
-};
-
 NewSnapshot snapshotAt(WallClock::time_point when, const std::string& game) {
   NewSnapshot snapshot;
   snapshot.recorded = when;
@@ -181,15 +117,21 @@ NewSnapshot snapshotAt(WallClock::time_point when, const std::string& game) {
 
 const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Operation = MemoryFileSystem::Operation;
 
-TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path() / "journal");
+// The cases that must read alike from the native disk and the in-memory one.
+struct JournalOn : ::testing::TestWithParam<TestFolder::Storage> {
+  TestFolder folder{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(, JournalOn,
+                         ::testing::Values(TestFolder::Storage::disk, TestFolder::Storage::memory),
+                         [](const auto& info) {
+                           return info.param == TestFolder::Storage::disk ? "Disk" : "Memory";
+                         });
+
+TEST_P(JournalOn, SnapshotsOfOneSecondNumberedAndListedInOrder) {
+  Journal journal(folder.files(), folder.path() / "journal");
   EXPECT_TRUE(journal.snapshotsOf("savefile", 7, "SAVE007").empty());  // not there yet
   std::string binary("\0\1\2\r\n\x1a\xff", 7);
   EXPECT_EQ(journal.add(snapshotAt(christmas, "first" + binary)), "20261225T103107Z_SAVE007");
@@ -213,21 +155,19 @@ TEST(JournalOnDisk, SnapshotsOfOneSecondNumberedAndListedInOrder) {
   EXPECT_EQ(journal.savedGameBytesOf(entries[4]), "after");
   EXPECT_EQ(entries[4].facts.recorded, "2026-12-25T09:31:07Z");  // the clock's time, as it was
   // Byte for byte, under the save folder's names.
-  EXPECT_EQ(fileText(folder.path() / "journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
+  EXPECT_EQ(folder.read("journal/20261225T103107Z_SAVE007/SAVE007.DAT"), "first" + binary);
   EXPECT_TRUE(journal.snapshotsOf("savefile", 8, "SAVE008").empty());
   EXPECT_TRUE(journal.snapshotsOf("scenario", 7, "SAVE007").empty());
 }
 
-TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
-  TempFolder folder;
-  std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
-  Journal journal(*disk, folder.path());
+TEST_P(JournalOn, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
+  Journal journal(folder.files(), folder.path());
   journal.add(snapshotAt(christmas, "kept"));
-  const std::string facts = fileText(folder.path() / "20261225T103107Z_SAVE007/snapshot.json");
+  const std::string facts = folder.read("20261225T103107Z_SAVE007/snapshot.json");
   auto makeFolder = [&](const std::string& name, const std::string* json) {
-    fs::create_directories(folder.path() / name);
-    std::ofstream(folder.path() / name / "SAVE007.DAT") << "stray";
-    if (json) std::ofstream(folder.path() / name / "snapshot.json") << *json;
+    folder.makeFolder(name);
+    folder.write(name + "/SAVE007.DAT", "stray");
+    if (json) folder.write(name + "/snapshot.json", *json);
   };
   const std::string broken = facts.substr(0, 20);
   makeFolder(".kestrelmark-42.tmp", &facts);        // left by a killed run
@@ -240,54 +180,144 @@ TEST(JournalOnDisk, ReadersTakeOnlyWholeSnapshotsOfThePattern) {
   EXPECT_EQ(journal.savedGameBytesOf(entries[0]), "kept");
 }
 
-TEST(JournalOnDisk, AFailedSnapshotLeavesNoTrace) {
-  // Each write of the snapshot in turn (saved game, comment, snapshot.json),
-  // the flush of its folder and the rename fail; the journal folder is made
-  // and flushed first, so a second snapshot meets the same faults.
-  using Step = FailingDisk::Step;
-  const std::pair<Step, int> faults[] = {
-      {Step::write, 1}, {Step::write, 2}, {Step::write, 3}, {Step::flushFolder, 1}, {Step::rename, 1}};
-  for (auto [step, number] : faults) {
-    TempFolder folder;
-    FailingDisk disk(step, number);
-    Journal journal(disk, folder.path() / "journal");
-    std::unique_ptr<DurableFiles> native = makeNativeDurableFiles();
-    Journal(*native, journal.folder()).add(snapshotAt(christmas, "earlier"));
-    EXPECT_THROW(journal.add(snapshotAt(christmas, "game")), RuntimeError) << number;
-    std::vector<std::string> left = disk.subfolders(journal.folder());
-    EXPECT_EQ(left, std::vector<std::string>{"20261225T103107Z_SAVE007"}) << static_cast<int>(step) << number;
+TEST(Journal, AFailedSnapshotLeavesNoTrace) {
+  // Each step of the snapshot in turn fails, as a full or failing disk
+  // makes it fail: the temporary folder made, each file (saved game,
+  // comment, snapshot.json) created, written or flushed, the temporary
+  // folder flushed, the rename. A second snapshot meets the same faults.
+  using Rule = MemoryFileSystem::FaultRule;
+  const Rule faults[] = {
+      {Operation::makeFolder, "", Fault::accessDenied},
+      {Operation::create, "SAVE007.CMT", Fault::tooManyFiles},
+      {Operation::write, "", Fault::noSpace, 0},
+      {Operation::write, "", Fault::noSpace, 1},
+      {Operation::write, "", Fault::quotaExceeded, 2},
+      {Operation::flush, "snapshot.json", Fault::io},
+      {Operation::close, "SAVE007.DAT", Fault::noSpace},
+      {Operation::flushFolder, "", Fault::io},
+      {Operation::rename, "", Fault::readOnly},
+  };
+  for (const Rule& fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault.operation));
+    SCOPED_TRACE(fault.skip);
+    TestFolder folder;
+    Journal journal(folder.files(), folder.path() / "journal");
+    journal.add(snapshotAt(christmas, "earlier"));
+    folder.memory().inject(fault);
+    EXPECT_THROW(journal.add(snapshotAt(christmas, "game")), RuntimeError);
+    EXPECT_EQ(folder.folders("journal"), std::vector<std::string>{"20261225T103107Z_SAVE007"});
     // The next try writes the snapshot anew.
     EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
     EXPECT_EQ(journal.savedGameBytesOf(journal.snapshotsOf("savefile", 7, "SAVE007").back()), "game");
   }
 }
 
-TEST(JournalOnDisk, EachFileFlushedThenItsFolderThenRenamedThenTheJournalFlushed) {
-  TempFolder folder;
+// The calls that change the disk, as "operation path" with T for the
+// temporary folder.
+std::vector<std::string> changesOf(const MemoryFileSystem& disk, const fs::path& journal) {
+  const std::string root = journal.generic_string();
+  std::vector<std::string> log;
+  for (const MemoryFileSystem::Access& access : disk.accesses()) {
+    const char* what = nullptr;
+    switch (access.operation) {
+      case Operation::makeFolder:
+        what = "make";
+        break;
+      case Operation::create:
+        what = "create";
+        break;
+      case Operation::flush:
+        what = "flush";
+        break;
+      case Operation::flushFolder:
+        what = "flush folder";
+        break;
+      case Operation::rename:
+        what = "rename to";
+        break;
+      default:
+        continue;
+    }
+    std::string path =
+        access.path.starts_with(root + "/") ? access.path.substr(root.size() + 1) : access.path;
+    if (path == root) path = "journal";
+    if (path.starts_with(".kestrelmark-")) path = "T" + path.substr(path.find(".tmp") + 4);
+    log.push_back(std::string(what) + " " + path);
+  }
+  return log;
+}
+
+TEST(Journal, EachFileFlushedThenItsFolderThenRenamedThenTheJournalFlushed) {
+  TestFolder folder;
   const fs::path journalFolder = folder.path() / "journal";
-  fs::create_directories(journalFolder / "20261225T103107Z_SAVE007");  // taken: the next number is tried
-  LoggingDisk disk(journalFolder);
-  Journal journal(disk, journalFolder);
+  folder.makeFolder("journal/20261225T103107Z_SAVE007");  // taken: the next number is tried
+  Journal journal(folder.files(), journalFolder);
   EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
   const std::vector<std::string> expected = {
-      "write T/SAVE007.DAT",
-      "write T/SAVE007.CMT",
-      "write T/snapshot.json",
-      "flush T",
-      "refused rename T to 20261225T103107Z_SAVE007",
-      "rename T to 20261225T103107Z_SAVE007-2",
-      "flush journal",
+      "make T",
+      "create T/SAVE007.DAT",
+      "flush T/SAVE007.DAT",
+      "create T/SAVE007.CMT",
+      "flush T/SAVE007.CMT",
+      "create T/snapshot.json",
+      "flush T/snapshot.json",
+      "flush folder T",
+      "rename to 20261225T103107Z_SAVE007",  // refused: it is there
+      "rename to 20261225T103107Z_SAVE007-2",
+      "flush folder journal",
   };
-  EXPECT_EQ(disk.log, expected);
+  EXPECT_EQ(changesOf(folder.memory(), journalFolder), expected);
   // snapshot.json holds the hashes of the bytes kept.
   JournalEntry entry = journal.snapshotsOf("savefile", 7, "SAVE007").back();
   EXPECT_EQ(entry.facts.sha256, sha256Hex("game"));
   EXPECT_EQ(entry.facts.commentSha256, sha256Hex(std::string("Winter line\0", 12)));
 }
 
+// A power cut at each call of a snapshot being added, and once it is
+// added, with the disk coming back each way a crash may leave it: the
+// journal then holds the snapshot whole or not at all, never a part of one
+// nor a temporary folder a reader takes, and once add has returned the
+// snapshot is there.
+TEST(Journal, AfterAPowerCutASnapshotIsThereWholeOrNotAtAll) {
+  const std::string game(9000, 'g');
+  for (long cut = 0;; ++cut) {
+    bool finished = false;
+    for (std::uint64_t seed = 0; seed < 6; ++seed) {
+      SCOPED_TRACE("power cut after " + std::to_string(cut) + " calls, seed " + std::to_string(seed));
+      TestFolder folder;
+      MemoryFileSystem& disk = folder.memory();
+      Journal(disk, folder.path() / "journal").add(snapshotAt(christmas, "earlier"));
+      disk.cutPowerAfter(cut);
+      bool added = false;
+      try {
+        Journal(disk, folder.path() / "journal").add(snapshotAt(christmas + std::chrono::seconds(1), game));
+        added = true;
+        disk.cutPower();
+      } catch (const PowerCut&) {
+      }
+      std::mt19937_64 random(seed);
+      disk.restart(random);
+      Journal after(disk, folder.path() / "journal");
+      std::vector<JournalEntry> entries = after.snapshotsOf("savefile", 7, "SAVE007");
+      ASSERT_GE(entries.size(), 1u);
+      ASSERT_LE(entries.size(), 2u);
+      EXPECT_EQ(after.savedGameBytesOf(entries[0]), "earlier");
+      if (added) {
+        ASSERT_EQ(entries.size(), 2u) << "a snapshot added is kept";
+      }
+      if (entries.size() == 2) {
+        EXPECT_EQ(after.savedGameBytesOf(entries[1]), game);
+        EXPECT_EQ(after.commentOf(entries[1]), std::string("Winter line\0", 12));
+      }
+      finished = added;
+    }
+    if (finished) break;
+  }
+}
+
 // Another program's snapshot.json without "file" and "comment_file": the
 // files the folder's name tells, in any letter case.
-TEST(JournalOnDisk, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
+TEST(Journal, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
   struct Case {
     const char* what;
     std::vector<std::string> files;   // in the folder besides snapshot.json
@@ -307,17 +337,16 @@ TEST(JournalOnDisk, SnapshotsWithoutTheFilesNamesReadByTheFoldersName) {
       {"no keys, no saved game", {"SAVE007.CMT"}, "", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    std::unique_ptr<DurableFiles> disk = makeNativeDurableFiles();
+    TestFolder folder;
     std::vector<std::string> notes;
-    Journal journal(*disk, folder.path(), [&](const std::string& words) { notes.push_back(words); });
-    const fs::path snapshot = folder.path() / "20261225T103107Z_SAVE007";
-    fs::create_directories(snapshot);
-    for (const std::string& name : c.files) std::ofstream(snapshot / name) << "bytes of " << name;
-    std::ofstream(snapshot / "snapshot.json")
-        << "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Ortona\",\"recorded\":\"2026-12-25T10:31:07Z\","
-           "\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301"
-        << c.keys << "}";
+    Journal journal(folder.files(), folder.path(), [&](const std::string& words) { notes.push_back(words); });
+    const std::string snapshot = "20261225T103107Z_SAVE007/";
+    for (const std::string& name : c.files) folder.write(snapshot + name, "bytes of " + name);
+    folder.write(
+        snapshot + "snapshot.json",
+        "{\"edition\":\"savefile\",\"slot\":7,\"title\":\"Ortona\",\"recorded\":\"2026-12-25T10:31:07Z\","
+        "\"modified\":\"2026-12-25T10:30:58Z\",\"bytes\":27301" +
+            c.keys + "}");
     std::vector<JournalEntry> entries = journal.snapshotsOf("savefile", 7, "SAVE007");
     if (!c.file) {
       EXPECT_TRUE(entries.empty()) << c.what;

@@ -135,6 +135,8 @@ struct RecordedWrites : OutputFile {
     writes->push_back(bytes);
   }
   void empty() override {}
+  void flush() override {}
+  void close() override {}
 };
 
 // Lines wait and go in few large writes: a report file's in one, a long one
@@ -283,6 +285,57 @@ TEST_P(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
     EXPECT_EQ(index.find(c.asked), c.found) << c.asked;
     EXPECT_EQ(files.findFile(folder.path(), c.asked), c.found) << c.asked;
   }
+}
+
+TEST_P(Files, AListingNamesEachEntryAndWhatItIsInOneGo) {
+  folder.write("SAVE001.DAT", "game");
+  folder.write("notes.txt", "");
+  folder.makeFolder("kestrelmark-journal");
+  std::optional<std::vector<FolderEntry>> entries = files.list(folder.path());
+  ASSERT_TRUE(entries);
+  std::map<std::string, FileKind> kinds;
+  for (const FolderEntry& entry : *entries) {
+    kinds[entry.name] = entry.kind;
+    EXPECT_FALSE(entry.link) << entry.name;
+  }
+  EXPECT_EQ(kinds, (std::map<std::string, FileKind>{{"SAVE001.DAT", FileKind::regular},
+                                                    {"kestrelmark-journal", FileKind::folder},
+                                                    {"notes.txt", FileKind::regular}}));
+  EXPECT_EQ(files.subfolders(folder.path()), std::vector<std::string>{"kestrelmark-journal"});
+  EXPECT_EQ(files.list(folder.path() / "none"), std::nullopt);  // no folder: no entries, no error
+  EXPECT_TRUE(files.subfolders(folder.path() / "none").empty());
+  EXPECT_EQ(files.stat(folder.path() / "SAVE001.DAT").kind, FileKind::regular);
+  EXPECT_EQ(files.stat(folder.path() / "SAVE001.DAT").stamp.size, 4);
+  EXPECT_EQ(files.stat(folder.path() / "kestrelmark-journal").kind, FileKind::folder);
+  EXPECT_EQ(files.stat(folder.path() / "none").kind, FileKind::missing);
+  EXPECT_EQ(files.stat(folder.path() / "SAVE001.DAT" / "below").kind, FileKind::missing);
+}
+
+// What the journal is made of: folders made only where their parent is,
+// files and folders given names no other has.
+TEST_P(Files, NewNamesNeverTakeAnothersPlace) {
+  EXPECT_TRUE(files.makeFolder(folder.path() / "journal"));
+  EXPECT_FALSE(files.makeFolder(folder.path() / "journal"));
+  try {
+    files.makeFolder(folder.path() / "none" / "journal");
+    FAIL() << "made a folder's parent";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, errPathNotFound);
+    EXPECT_EQ(std::string(error.what()), utf8OfPath(folder.path() / "none") + ": no such folder");
+  }
+  files.writeFlushed(folder.path() / "journal" / "a", "first");
+  EXPECT_THROW(files.writeFlushed(folder.path() / "journal" / "a", "second"), RuntimeError);
+  EXPECT_EQ(folder.read("journal/a"), "first");
+  files.writeFlushed(folder.path() / "journal" / "b", "other");
+  EXPECT_FALSE(files.renameNoReplace(folder.path() / "journal" / "b", folder.path() / "journal" / "a"));
+  EXPECT_TRUE(files.renameNoReplace(folder.path() / "journal", folder.path() / "kept"));
+  EXPECT_EQ(folder.read("kept/a"), "first");
+  EXPECT_EQ(folder.read("kept/b"), "other");
+  files.renameReplacing(folder.path() / "kept" / "b", folder.path() / "kept" / "a");
+  EXPECT_EQ(folder.read("kept/a"), "other");
+  files.flushFolder(folder.path() / "kept");
+  files.removeOwnFolder(folder.path() / "kept");
+  EXPECT_TRUE(folder.snapshot().empty());
 }
 
 TEST(FolderIndex, UnlistedFolderAnswersEveryNameAsItself) {

@@ -3,6 +3,7 @@
 // devices named like files, folders with non-ASCII names, and the Windows
 // error codes as the system's error numbers.
 #include "runtime/files/files_windows.h"
+#include "runtime/files/files.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
