@@ -218,7 +218,12 @@ grep -q '^Setting up ' "$work/quick.err" "$work/quick.out" && fail "./test.sh --
 
 # Chromium's sandbox wants a user namespace, which a chroot does not give.
 step "the page tests in Chromium, as $user"
-browser_packages=(chromium-headless-shell python3-websocket)
+# What the list says the pages' tests need.
+browser_packages=()
+packages_read all
+for i in "${!PACKAGE_NAMES[@]}"; do
+  [[ ${PACKAGE_WHATS[i]} != *"the pages' tests"* ]] || browser_packages+=("${PACKAGE_NAMES[i]}")
+done
 chroot "$root" env -i PATH=/usr/bin:/bin:/usr/sbin:/sbin DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "${browser_packages[@]}" </dev/null >"$work/browser-install.log" 2>&1 ||
   { fail "installing ${browser_packages[*]}"; tail -n 20 "$work/browser-install.log"; }
