@@ -12,6 +12,7 @@ Needs Python's websocket module (Debian: python3-websocket).
 import ctypes
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -120,7 +121,9 @@ class Browser:
             lines = [line.strip() for line in open(self.log, errors="replace").read().splitlines() if line.strip()]
         except OSError:
             return "nothing"
-        return " / ".join(lines[-3:]) if lines else "nothing"
+        # Chromium's lines start with "[pid/time:ERROR:file.cc(123)] ".
+        lines = [re.sub(r"^\[[^\]]*\] ", "", line) for line in lines[-3:]]
+        return " / ".join(lines) if lines else "nothing"
 
     def _connect(self):
         port_file = os.path.join(self.profile, "DevToolsActivePort")

@@ -108,6 +108,13 @@ fi
 mkdir -p "$root"
 tar -xf "$image" -C "$root" || { fail "unpacking $image"; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# An installed Debian gets its updates too (bookworm-updates, -security):
+# the system takes this machine's own sources where it has them, so that it
+# installs what this machine has, not what Debian 12 first shipped.
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  rm -f "$root/etc/apt/sources.list"
+  cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/"
+fi
 mount -t proc proc "$root/proc" &&
   mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev" &&
   mount -t sysfs sysfs "$root/sys" || { fail "mounting /proc, /dev and /sys in the system"; exit 1; }
