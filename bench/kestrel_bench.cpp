@@ -10,7 +10,7 @@
 #include "runtime/console/console.h"
 #include "runtime/files/files_posix.h"
 #include "support/scripted_terminal.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/program.h"

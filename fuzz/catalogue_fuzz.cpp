@@ -14,7 +14,7 @@
 #include "runtime/console/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "finding.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/command_loop.h"
 #include "shell/list_screen.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 #include "runtime/screen/cp437.h"
 #include "savedgame/edition.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "outputs/formats/command_formats.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
 #include "shell/batch_catalogue.h"

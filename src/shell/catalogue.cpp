@@ -2,7 +2,7 @@
 // and the one rule by which a slot is marked empty.
 #include "shell/catalogue.h"
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/files/files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/values.h"

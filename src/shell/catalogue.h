@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/files/files.h"
 #include "savedgame/edition.h"
 #include "savedgame/side_layout.h"

@@ -11,7 +11,7 @@
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
 #include "runtime/errors/runtime_error.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/batch_catalogue.h"
 #include "shell/slot_numbers.h"
@@ -86,7 +86,7 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
     SavedGame game{utf8OfPath(path.filename()), ByteFile(std::move(start))};
     return readGame(game, {std::nullopt, argument, std::nullopt, {}}, which, which, err);
   } catch (const RuntimeError& error) {
-    err << prefix << which << ": " << detailAfter(utf8OfPath(path.filename()), error.what()) << "\n";
+    err << prefix << which << ": " << error.wordsAfter(path) << "\n";
     return std::nullopt;
   }
 }

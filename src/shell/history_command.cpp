@@ -8,8 +8,9 @@
 #include "outputs/formats/command_formats.h"
 #include "outputs/history/history_battles.h"
 #include "outputs/history/history_text.h"
-#include "outputs/journal/journal.h"
-#include "outputs/slot_files.h"
+#include "journal/journal.h"
+#include "journal/snapshot_entries.h"
+#include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
@@ -22,15 +23,6 @@ constexpr const char* prefix = "kestrelmark: ";
 
 }  // namespace
 
-ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry) {
-  std::string bytes = journal.savedGameBytesOf(entry);
-  FileStart start;
-  start.exists = true;
-  start.length = static_cast<long long>(bytes.size());
-  start.bytes = std::move(bytes);
-  return readListedEntries(SavedGame{entry.facts.file, ByteFile(std::move(start))});
-}
-
 int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
   const std::vector<int> slots = namedSlots(options);
   // A history of one slot names it once; one of several, in each snapshot.
@@ -39,16 +31,13 @@ int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostrea
                   [&](const std::string& words) { err << prefix << shownText(words) << "\n"; });
   const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   std::map<int, std::string> stemOfSlot;
-  for (int slot : slots) {
-    std::string savedName = savedGameFileName(options.edition, slot);
-    stemOfSlot[slot] = savedName.substr(0, savedName.size() - 4);
-  }
+  for (int slot : slots) stemOfSlot[slot] = slotFileStem(options.edition, slot);
   int status = 0;
   std::vector<JournalEntry> entries;
   try {
     entries = journal.snapshotsOf(options.edition.optionName, stemOfSlot);
   } catch (const RuntimeError& error) {
-    err << prefix << shownJournal << ": " << detailAfter(utf8OfPath(journal.folder()), error.what()) << "\n";
+    err << prefix << shownJournal << ": " << error.wordsAfter(journal.folder()) << "\n";
     return 1;
   }
   std::vector<SnapshotToTell> snapshots;
@@ -58,7 +47,7 @@ int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostrea
   // Read once to split the battles, and again as each is told.
   HistoryBattles battles(std::move(snapshots), [&](size_t s) -> std::optional<ListedEntries> {
     try {
-      return historyEntriesOf(journal, entries[s]);
+      return snapshotEntries(journal, entries[s]);
     } catch (const RuntimeError& error) {
       err << prefix << "snapshot " << shownText(entries[s].name.folderName())
           << " left out of the history: " << error.what() << "\n";

@@ -4,8 +4,7 @@
 
 #include <ostream>
 
-#include "outputs/journal/journal.h"
-#include "savedgame/listed_entries.h"
+#include "runtime/files/file_system.h"
 #include "shell/options.h"
 
 namespace km {
@@ -19,11 +18,5 @@ namespace km {
 // slot has no snapshot (nothing on out, a line on err naming the journal) or
 // the journal cannot be read.
 int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err);
-
-// A snapshot's entries as the history tells them, read from the saved game
-// it keeps: a RuntimeError when that saved game would stop the report (cut
-// short) or cannot be read. The history leaves such a snapshot out, and its
-// numbering of the snapshots (1, 2, ...) passes over it.
-ListedEntries historyEntriesOf(const Journal& journal, const JournalEntry& entry);
 
 }  // namespace km

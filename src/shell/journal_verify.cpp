@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "outputs/journal/journal_check.h"
+#include "journal/journal_check.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"

@@ -1,7 +1,7 @@
 // The list screen: header, twenty slot rows a page, the cursor row, the key bar.
 #pragma once
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/console/console.h"
 #include "shell/catalogue.h"
 #include "shell/navigation.h"

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string_view>
 
-#include "outputs/journal/snapshot_name.h"
+#include "journal/snapshot_name.h"
 #include "runtime/files/path_argument.h"
 #include "runtime/text/shown_text.h"
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 #include "shell/slot_numbers.h"
 
 namespace km {

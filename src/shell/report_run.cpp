@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "outputs/report_files.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/files/files.h"
 #include "savedgame/entry_walk.h"
 #include "shell/catalogue.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/console/fatal_error.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"

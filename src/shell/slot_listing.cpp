@@ -2,7 +2,7 @@
 #include "shell/slot_listing.h"
 
 #include "outputs/formats/command_formats.h"
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/batch_catalogue.h"
 #include "shell/special_slot_files.h"
 

@@ -1,5 +1,5 @@
 // The catalogue of slots, built in folders in memory.
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "shell/catalogue.h"
 #include "shell/program.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 #include "support/campaign_battles.h"
 #include "support/test_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "support/report_bench.h"
 #include "shell/report_run.h"
 #include "runtime/terminal/keys.h"

@@ -58,6 +58,32 @@ FaultFacts factsOf(Fault fault) {
   return {errSystem, "Unknown error", std::errc::io_error};
 }
 
+// The errors the twin gives of itself, as POSIX gives them: the program's
+// error number (as errorCodeFor maps them) and the system's words.
+struct PosixFacts {
+  int code;
+  const char* words;
+};
+
+PosixFacts posixFactsOf(std::errc error) {
+  switch (error) {
+    case std::errc::no_such_file_or_directory:
+      return {errFileNotFound, "No such file or directory"};
+    case std::errc::is_a_directory:
+      return {errPathAccess, "Is a directory"};
+    case std::errc::permission_denied:
+      return {errPathAccess, "Permission denied"};
+    case std::errc::file_exists:
+      return {errSystem, "File exists"};
+    case std::errc::no_such_device_or_address:
+      return {errDiskNotReady, "No such device or address"};
+    case std::errc::not_a_directory:
+      return {errPathNotFound, "Not a directory"};
+    default:
+      return {errSystem, "Unknown error"};
+  }
+}
+
 std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
 constexpr size_t blockSize = 4096;
@@ -304,12 +330,13 @@ std::optional<Fault> MemoryFileSystem::takeFault(Operation operation, const std:
 
 void MemoryFileSystem::raise(Fault fault, int counter, const fs::path& path, const std::string& what) {
   FaultFacts facts = factsOf(fault);
-  raiseOs(facts.code, facts.words, counter, path, what);
+  raiseError(facts.code, counter,
+             FileFailure{path, what, facts.words, std::make_error_code(facts.condition)});
 }
 
-void MemoryFileSystem::raiseOs(int code, const char* words, int counter, const fs::path& path,
-                               const std::string& what) {
-  raiseError(code, counter, nameOf(path) + ": " + what + ": " + words);
+void MemoryFileSystem::raiseOs(std::errc error, int counter, const fs::path& path, const std::string& what) {
+  PosixFacts facts = posixFactsOf(error);
+  raiseError(facts.code, counter, FileFailure{path, what, facts.words, std::make_error_code(error)});
 }
 
 // ---- The test's helpers.
@@ -492,12 +519,15 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::list(const fs::path& d
   if (!begin(Operation::list, dir)) return std::nullopt;
   if (std::optional<Fault> fault = takeFault(Operation::list, nameOf(dir))) {
     FaultFacts facts = factsOf(*fault);
-    raiseError(facts.code, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + facts.words);
+    raiseError(facts.code, atOpenSavedGame,
+               FileFailure{dir, "cannot list", facts.words, std::make_error_code(facts.condition), true});
   }
   const Node* folder = nodeAt(dir);
   if (!folder) return std::nullopt;
   if (folder->kind != FileKind::folder)
-    raiseError(errPathNotFound, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: Not a directory");
+    raiseError(errPathNotFound, atOpenSavedGame,
+               FileFailure{dir, "cannot list", "Not a directory",
+                           std::make_error_code(std::errc::not_a_directory), true});
   std::vector<FolderEntry> found;
   for (const auto& [name, id] : folder->entries) {
     FileKind kind = nodes_.at(id).kind;
@@ -535,14 +565,13 @@ std::unique_ptr<OutputFile> MemoryFileSystem::openFile(const fs::path& path, Out
   if (std::optional<Fault> fault = takeFault(Operation::create, nameOf(path)))
     raise(*fault, atCreateFile, path, "cannot create");
   Place place = placeOf(path);
-  if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, path, "cannot create");
+  if (!place.folder) raiseOs(std::errc::no_such_file_or_directory, atCreateFile, path, "cannot create");
   if (place.node) {
     if (place.node->kind == FileKind::folder)
-      raiseOs(errPathAccess, "Is a directory", atCreateFile, path, "cannot create");
+      raiseOs(std::errc::is_a_directory, atCreateFile, path, "cannot create");
     if (place.node->kind != FileKind::regular)
-      raiseOs(errPathAccess, "Permission denied", atCreateFile, path, "cannot create");
-    if (mode == OutputMode::createNew) raiseOs(errSystem, "File exists", atCreateFile, path, "cannot create");
+      raiseOs(std::errc::permission_denied, atCreateFile, path, "cannot create");
+    if (mode == OutputMode::createNew) raiseOs(std::errc::file_exists, atCreateFile, path, "cannot create");
     if (created) *created = false;
     if (mode == OutputMode::replace) emptyFile(place.nodeId);
     return std::make_unique<MemoryOutputFile>(*this, place.nodeId, path);
@@ -556,7 +585,7 @@ std::unique_ptr<OutputFile> MemoryFileSystem::openFile(const fs::path& path, Out
 
 std::unique_ptr<OutputFile> MemoryFileSystem::openStream(const fs::path& path) {
   if (begin(Operation::create, path))
-    raiseOs(errFileNotFound, "No such device or address", atCreateFile, path, "cannot open");
+    raiseOs(std::errc::no_such_device_or_address, atCreateFile, path, "cannot open");
   return std::make_unique<MemoryOutputFile>(*this, 0, path);
 }
 
@@ -567,10 +596,9 @@ void MemoryFileSystem::checkReplaceable(const fs::path& path) {
   if (std::optional<Fault> fault = takeFault(Operation::create, nameOf(path)))
     raise(*fault, atCreateFile, path, "cannot create");
   Place place = placeOf(path);
-  if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, path, "cannot create");
+  if (!place.folder) raiseOs(std::errc::no_such_file_or_directory, atCreateFile, path, "cannot create");
   if (place.node && place.node->kind == FileKind::folder)
-    raiseOs(errPathAccess, "Is a directory", atCreateFile, path, "cannot create");
+    raiseOs(std::errc::is_a_directory, atCreateFile, path, "cannot create");
 }
 
 // No links and no devices here: a folder is the one place that cannot
@@ -588,7 +616,7 @@ bool MemoryFileSystem::createFolder(const fs::path& dir) {
   Place place = placeOf(dir);
   if (place.node) return false;
   if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, dir, "cannot create the folder");
+    raiseOs(std::errc::no_such_file_or_directory, atCreateFile, dir, "cannot create the folder");
   change({{place.folderId, place.name, newNode(FileKind::folder)}});
   return true;
 }
@@ -600,7 +628,7 @@ bool MemoryFileSystem::renameNoReplace(const fs::path& from, const fs::path& to)
   Place source = placeOf(from);
   Place target = placeOf(to);
   if (!source.node || !target.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atWriteFile, to, "cannot put in place");
+    raiseOs(std::errc::no_such_file_or_directory, atWriteFile, to, "cannot put in place");
   if (target.node) return false;
   change({{source.folderId, source.name, std::nullopt}, {target.folderId, target.name, source.nodeId}});
   if (durability_ == Durability::windows) writeThrough();
@@ -614,9 +642,9 @@ void MemoryFileSystem::renameReplacing(const fs::path& from, const fs::path& to)
   Place source = placeOf(from);
   Place target = placeOf(to);
   if (!source.node || !target.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atWriteFile, to, "cannot put in place");
+    raiseOs(std::errc::no_such_file_or_directory, atWriteFile, to, "cannot put in place");
   if (target.node && target.node->kind == FileKind::folder)
-    raiseOs(errPathAccess, "Is a directory", atWriteFile, to, "cannot put in place");
+    raiseOs(std::errc::is_a_directory, atWriteFile, to, "cannot put in place");
   if (source.nodeId == target.nodeId) return;
   change({{source.folderId, source.name, std::nullopt}, {target.folderId, target.name, source.nodeId}});
   if (durability_ == Durability::windows) writeThrough();
@@ -628,7 +656,7 @@ void MemoryFileSystem::flushFolder(const fs::path& dir) {
     raise(*fault, atWriteFile, dir, "cannot flush the folder to the disk");
   Place place = placeOf(dir);
   if (!place.node || place.node->kind != FileKind::folder)
-    raiseOs(errFileNotFound, "No such file or directory", atWriteFile, dir, "cannot open the folder");
+    raiseOs(std::errc::no_such_file_or_directory, atWriteFile, dir, "cannot open the folder");
   if (durability_ == Durability::windows) return;  // a folder cannot be flushed there
   for (Change& names : pending_)
     std::erase_if(names, [&](const NameChange& name) {
@@ -664,7 +692,7 @@ std::unique_ptr<FileLock> MemoryFileSystem::lockFile(const fs::path& path) {
     raise(*fault, atCreateFile, path, "cannot open the lock");
   Place place = placeOf(path);
   if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, path, "cannot open the lock");
+    raiseOs(std::errc::no_such_file_or_directory, atCreateFile, path, "cannot open the lock");
   if (!place.node) {
     NodeId made = newNode(FileKind::regular);
     change({{place.folderId, place.name, made}});

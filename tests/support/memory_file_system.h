@@ -276,7 +276,7 @@ class MemoryFileSystem : public FileSystem {
   std::optional<Fault> takeFault(Operation operation, const std::string& name);
   [[noreturn]] void raise(Fault fault, int counter, const std::filesystem::path& path,
                           const std::string& what);
-  [[noreturn]] void raiseOs(int code, const char* words, int counter, const std::filesystem::path& path,
+  [[noreturn]] void raiseOs(std::errc error, int counter, const std::filesystem::path& path,
                             const std::string& what);
 
   NodeId newNode(FileKind kind);

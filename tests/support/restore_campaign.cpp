@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "outputs/formats/command_formats.h"
-#include "outputs/journal/journal.h"
-#include "outputs/journal/slot_recording.h"
+#include "journal/journal.h"
+#include "journal/slot_recording.h"
 #include "shell/options.h"
 #include "shell/restore_command.h"
 #include "support/campaign_battles.h"

@@ -7,8 +7,8 @@
 #include "outputs/data_formats.h"
 #include "outputs/pages/html_page.h"
 #include "outputs/report_files.h"
-#include "outputs/slot_files.h"
 #include "runtime/signals/temporary_paths.h"
+#include "savedgame/slot_files.h"
 #include "savedgame/listed_entries.h"
 
 namespace km {

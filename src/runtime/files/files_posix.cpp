@@ -28,8 +28,9 @@ namespace {
 
 [[noreturn]] void raiseOsError(int osError, int counter, const std::string& what,
                                const std::filesystem::path& path) {
-  raiseError(errorCodeFor(osError), counter,
-             path.filename().string() + ": " + what + ": " + std::strerror(osError));
+  raiseError(
+      errorCodeFor(osError), counter,
+      FileFailure{path, what, std::strerror(osError), std::error_code(osError, std::generic_category())});
 }
 
 FileStamp stampOf(const struct stat& info) {
@@ -292,7 +293,8 @@ std::optional<std::vector<FolderEntry>> PosixFileSystem::list(const std::filesys
   DIR* listing = ::opendir(dir.c_str());
   auto failed = [&](int error) {
     raiseError(errorCodeFor(error), atOpenSavedGame,
-               utf8OfPath(dir) + ": cannot list: " + std::strerror(error));
+               FileFailure{dir, "cannot list", std::strerror(error),
+                           std::error_code(error, std::generic_category()), true});
   };
   if (!listing) {
     if (errno == ENOENT) return std::nullopt;

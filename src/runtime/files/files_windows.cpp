@@ -152,9 +152,10 @@ class WinFileLock : public FileLock {
 }  // namespace
 
 [[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
-                                    const std::filesystem::path& path) {
+                                    const std::filesystem::path& path, bool wholePath) {
   raiseError(errorCodeFor(error), counter,
-             utf8OfPath(path.filename()) + ": " + what + ": " + windowsErrorWords(error));
+             FileFailure{path, what, windowsErrorWords(error),
+                         std::error_code(static_cast<int>(error), std::system_category()), wholePath});
 }
 
 int errorCodeFor(std::uint32_t windowsError) {
@@ -274,8 +275,7 @@ std::optional<std::vector<FolderEntry>> WinFileSystem::list(const std::filesyste
   if (!listFolderEntries(dir, found)) {
     DWORD error = GetLastError();
     if (error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    raiseError(errorCodeFor(error), atOpenSavedGame,
-               utf8OfPath(dir) + ": cannot list: " + windowsErrorWords(error));
+    raiseWindowsError(error, atOpenSavedGame, "cannot list", dir, true);
   }
   std::vector<FolderEntry> entries;
   entries.reserve(found.size());

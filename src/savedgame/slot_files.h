@@ -1,7 +1,8 @@
 // The names of a slot's files, formed here and nowhere else: the saved game
 // and comment file the game writes (SAVE007.DAT, SAVE007.CMT; EMAIL2.DAT in
-// the e-mail edition) and the report files written beside them (frc_v7.txt
-// and ros_v7.txt, or .csv for the data files).
+// the e-mail edition), the stem they share (SAVE007, which also names the
+// slot's snapshots in the journal) and the report files written beside them
+// (frc_v7.txt and ros_v7.txt, or .csv for the data files).
 #pragma once
 
 #include <string>
@@ -16,8 +17,19 @@ inline constexpr const char* commentFileEnding = ".CMT";
 // "7", "42", "200": the slot number's digits.
 std::string slotDigits(int slot);
 
+// "SAVE007", "EMAIL2": the edition's prefix and the slot number, padded
+// with zeros to three digits except in the e-mail edition.
+std::string slotFileStem(const Edition& edition, int slot);
+
 std::string savedGameFileName(const Edition& edition, int slot);
 std::string commentFileName(const Edition& edition, int slot);
+
+// The saved game and comment file of a stem ("SAVE007.DAT", "SAVE007.CMT"),
+// and the stem of a slot file's name as found in a folder, in its letter
+// case ("save007" for save007.dat).
+std::string savedGameFileNameOf(const std::string& stem);
+std::string commentFileNameOf(const std::string& stem);
+std::string slotFileStemOf(const std::string& fileName);
 
 // A comment file's first record, which holds the slot's title: 200 bytes.
 inline constexpr int commentRecordLength = 200;

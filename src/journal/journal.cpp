@@ -1,11 +1,12 @@
 // The journal's snapshots listed, read and added.
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 
 #include <algorithm>
 
 #include "runtime/files/path_text.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/sha256.h"
+#include "savedgame/slot_files.h"
 
 namespace km {
 
@@ -72,9 +73,9 @@ bool nameKeptFiles(FileSystem& disk, const fs::path& folder, const SnapshotName&
   const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
   if (!facts.file.empty() && !commentUnnamed) return true;
   FolderIndex files(disk.fileNames(folder));
-  if (commentUnnamed) facts.commentFile = files.find(name.stem + ".CMT");
+  if (commentUnnamed) facts.commentFile = files.find(commentFileNameOf(name.stem));
   if (facts.file.empty()) {
-    std::optional<std::string> found = files.find(name.stem + ".DAT");
+    std::optional<std::string> found = files.find(savedGameFileNameOf(name.stem));
     if (!found) return false;
     facts.file = *found;
   }
@@ -138,7 +139,8 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
   }
   try {
     if (!nameKeptFiles(disk_, folder, name, *parsed)) {
-      passOver(name, std::string(factsName) + " names no saved game, and there is no " + name.stem + ".DAT");
+      passOver(name, std::string(factsName) + " names no saved game, and there is no " +
+                         savedGameFileNameOf(name.stem));
       return std::nullopt;
     }
   } catch (const RuntimeError& error) {
@@ -246,7 +248,7 @@ void Journal::checkWritable() {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
   disk_.removeOwnFolder(temporaryPath);
 }
 
@@ -258,7 +260,7 @@ std::string Journal::add(NewSnapshot snapshot) {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
   TemporaryFolder temporary(disk_, temporaryPath);
   disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
@@ -273,7 +275,8 @@ std::string Journal::add(NewSnapshot snapshot) {
   }
   while (!disk_.renameNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
+      raiseError(errPathAccess, atWriteFile,
+                 FileFailure{folder_ / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
   }
   temporary.placed();
   disk_.flushFolder(folder_);

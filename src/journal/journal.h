@@ -24,8 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "outputs/journal/snapshot_facts.h"
-#include "outputs/journal/snapshot_name.h"
+#include "journal/snapshot_facts.h"
+#include "journal/snapshot_name.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/clock_text.h"
 #include "runtime/files/files.h"

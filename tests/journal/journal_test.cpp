@@ -2,7 +2,7 @@
 // (after a failure, and after a power cut at any step) and numbered within
 // a second, and readers that take nothing else. On the in-memory disk, and
 // where the native disk must answer alike, on both.
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 
 #include <gtest/gtest.h>
 

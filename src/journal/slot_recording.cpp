@@ -1,9 +1,9 @@
 // A slot of the save folder recorded into the journal when its bytes are new.
-#include "outputs/journal/slot_recording.h"
+#include "journal/slot_recording.h"
 
 #include <optional>
 
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/screen/cp437.h"
@@ -110,14 +110,13 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return failed(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +
                   std::to_string(savedGameBytesNeeded) + "); not recorded");
 
-  const std::string stem = pathFromUtf8(saved->name).stem().string();
+  const std::string stem = slotFileStemOf(saved->name);
   auto keptAlready = [&] {
     return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
   };
   auto cannotRecord = [&](const RuntimeError& error) {
-    std::string journal = utf8OfPath(journal_.folder());
-    return failed(saved->name + ": cannot record it in " + shownText(journal) + ": " +
-                  detailAfter(journal, error.what()));
+    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
+                  error.wordsAfter(journal_.folder()));
   };
   try {
     noteClock(now);
@@ -132,8 +131,11 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     try {
       lock_ = journal_.lock();
     } catch (const RuntimeError& error) {
-      raiseError(error.code, error.counter,
-                 shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what());
+      SlotOutcome outcome;
+      outcome.kind = SlotOutcome::Kind::noJournal;
+      outcome.problem =
+          shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what();
+      return outcome;
     }
     locked_ = lockedNow = true;
     journal_.listAgain();

@@ -1,13 +1,13 @@
 // The journal checked whole: each kind of damage named, old snapshots
 // without hashes still whole, temporary folders named and not damage, and
 // nothing changed. On the in-memory disk.
-#include "outputs/journal/journal_check.h"
+#include "journal/journal_check.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 #include "support/test_folder.h"
 
 namespace km::test {

@@ -1,5 +1,5 @@
 // snapshot.json written and read with nlohmann-json.
-#include "outputs/journal/snapshot_facts.h"
+#include "journal/snapshot_facts.h"
 
 #include <nlohmann/json.hpp>
 

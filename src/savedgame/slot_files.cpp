@@ -1,5 +1,5 @@
 // Slot file names, and the title a comment file gives its slot.
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 
 #include <algorithm>
 #include <string_view>
@@ -8,13 +8,7 @@ namespace km {
 
 namespace {
 
-// "SAVE007", "EMAIL2": the edition's prefix and the slot number, padded
-// with zeros to three digits except in the e-mail edition.
-std::string slotFileStem(const Edition& edition, int slot) {
-  std::string stem = edition.filePrefix;
-  if (!isEmailEdition(edition)) stem.append(slot < 10 ? 2 : slot < 100 ? 1 : 0, '0');
-  return stem + slotDigits(slot);
-}
+constexpr const char* savedGameFileEnding = ".DAT";
 
 // "v7": the edition's report letter and the slot's digits.
 std::string reportStem(const Edition& edition, int slot) { return edition.reportLetter + slotDigits(slot); }
@@ -23,12 +17,27 @@ std::string reportStem(const Edition& edition, int slot) { return edition.report
 
 std::string slotDigits(int slot) { return std::to_string(slot); }
 
+std::string slotFileStem(const Edition& edition, int slot) {
+  std::string stem = edition.filePrefix;
+  if (!isEmailEdition(edition)) stem.append(slot < 10 ? 2 : slot < 100 ? 1 : 0, '0');
+  return stem + slotDigits(slot);
+}
+
 std::string savedGameFileName(const Edition& edition, int slot) {
-  return slotFileStem(edition, slot) + ".DAT";
+  return savedGameFileNameOf(slotFileStem(edition, slot));
 }
 
 std::string commentFileName(const Edition& edition, int slot) {
-  return slotFileStem(edition, slot) + commentFileEnding;
+  return commentFileNameOf(slotFileStem(edition, slot));
+}
+
+std::string savedGameFileNameOf(const std::string& stem) { return stem + savedGameFileEnding; }
+
+std::string commentFileNameOf(const std::string& stem) { return stem + commentFileEnding; }
+
+std::string slotFileStemOf(const std::string& fileName) {
+  size_t dot = fileName.rfind('.');
+  return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
 std::string slotTitleFrom(const std::string& record, int width) {

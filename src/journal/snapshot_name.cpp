@@ -1,5 +1,5 @@
 // Snapshot folder names made and read back.
-#include "outputs/journal/snapshot_name.h"
+#include "journal/snapshot_name.h"
 
 #include <charconv>
 #include <tuple>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "outputs/journal/journal.h"
+#include "journal/journal.h"
 #include "support/temp_folder.h"
 
 namespace km::test {

@@ -1,5 +1,5 @@
 // The names of a slot's files.
-#include "outputs/slot_files.h"
+#include "savedgame/slot_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Each snapshot's files against its snapshot.json.
-#include "outputs/journal/journal_check.h"
+#include "journal/journal_check.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "outputs/journal/journal.h"
-#include "outputs/journal/snapshot_facts.h"
-#include "outputs/journal/snapshot_name.h"
+#include "journal/journal.h"
+#include "journal/snapshot_facts.h"
+#include "journal/snapshot_name.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/sha256.h"
