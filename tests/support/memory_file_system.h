@@ -84,6 +84,11 @@ enum class Fault {
   sharingViolation,  // Windows: another program holds the file open without sharing it (70)
   lockViolation,     // Windows: another program has locked a part of the file (70)
   dataError,         // Windows: "Data error (cyclic redundancy check)" (72)
+  // What the twin answers of itself, as POSIX does, and a test may aim too:
+  isADirectory,   // EISDIR: "Is a directory" (75)
+  notADirectory,  // ENOTDIR: "Not a directory" (76)
+  exists,         // EEXIST: "File exists" (51)
+  noDevice,       // ENXIO: "No such device or address" (71)
 };
 
 // Thrown by the call a power cut stops. No RuntimeError: nothing in the
@@ -277,10 +282,10 @@ class MemoryFileSystem : public FileSystem {
   // The fault a call of operation on name is to fail with, if any; the
   // unrecorded checks take create faults too.
   std::optional<Fault> takeFault(Operation operation, const std::string& name);
+  // The run-time error of fault, as the real system raises it for path.
   [[noreturn]] void raise(Fault fault, int counter, const std::filesystem::path& path,
-                          const std::string& what);
-  [[noreturn]] void raiseOs(std::errc error, int counter, const std::filesystem::path& path,
-                            const std::string& what);
+                          const std::string& what, bool wholePath = false);
+  [[noreturn]] void raiseListing(Fault fault, const std::filesystem::path& dir);
 
   NodeId newNode(FileKind kind);
   // Sets names in folders, as one change not yet durable (the helpers'
