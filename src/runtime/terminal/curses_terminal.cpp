@@ -180,20 +180,29 @@ void CursesTerminal::present(const Screen& screen) {
 }
 
 void CursesTerminal::draw() {
-  forEachChangedRun(wanted_, shown_, !drawn_, [&](int row, int from, int to) { drawRun(row, from, to); });
+  forEachChangedRun(wanted_, shown_, false, [&](int row, int from, int to) { drawRun(row, from, to); });
   shown_ = wanted_;
-  drawn_ = true;
   wmove(stdscr, wanted_.cursorRow, wanted_.cursorColumn);
   wrefresh(stdscr);
 }
 
 void CursesTerminal::drawRun(int row, int from, int to) {
   cchar_t cells[screenColumns];
+  // Cells side by side mostly share one attribute: its look is worked out
+  // where the attribute changes.
+  int lookedUp = -1;
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
   for (int column = from; column < to; ++column) {
     const Cell& cell = wanted_.at(row, column);
-    CellLook look = cellLookOf(cell.attribute, depth_);
+    if (cell.attribute != lookedUp) {
+      CellLook look = cellLookOf(cell.attribute, depth_);
+      attributes = cursesAttributes(look);
+      pair = pairFor(look);
+      lookedUp = cell.attribute;
+    }
     wchar_t text[2] = {glyphs_[cell.character], L'\0'};
-    setcchar(&cells[column - from], text, cursesAttributes(look), pairFor(look), nullptr);
+    setcchar(&cells[column - from], text, attributes, pair, nullptr);
   }
   // Neither moves the cursor nor wraps, so the bottom-right cell is drawn
   // like any other.
@@ -215,13 +224,13 @@ void CursesTerminal::followResize() {
   // curses has already taken the new size. Whatever the terminal kept of the
   // old picture is repainted from scratch.
   tooSmall_ = LINES < screenRows || COLS < screenColumns;
-  drawn_ = false;
   clearok(curscr, TRUE);
   if (tooSmall_) {
     showEnlargeRequest();
     return;
   }
   werase(stdscr);
+  shown_ = Screen{};
   if (haveModel_)
     draw();
   else

@@ -73,9 +73,11 @@ class CursesTerminal : public InteractiveTerminal {
   std::array<wchar_t, 256> glyphs_{};
 
   Screen wanted_;  // the model last handed to present
-  Screen shown_;   // what the curses window holds, when drawn_
+  // What the curses window holds: blank cells (a space, light grey on
+  // black) when it is new or erased, which is how a Screen starts, so only
+  // the cells that differ from blank are ever drawn into it.
+  Screen shown_;
   bool haveModel_ = false;
-  bool drawn_ = false;
   bool tooSmall_ = false;
 
   std::vector<InputEvent> pending_;  // read while waiting, not yet collected
