@@ -28,6 +28,8 @@ class CursesTerminal : public InteractiveTerminal {
   // is unset, unknown to terminfo or names a terminal that cannot address
   // the cursor.
   // One at a time: the signal record and the curses state are per process.
+  // The locale is to be set from the environment first (main does): curses
+  // draws glyphs beyond ASCII, and tells UTF-8, only in it.
   CursesTerminal();
   // Restores the terminal if finish() was not called (an exception).
   ~CursesTerminal() override;
