@@ -123,7 +123,7 @@ CursesTerminal::CursesTerminal() {
   // curses has changed the terminal's modes but not yet written to it, and
   // ending or deleting its screen would send what it has queued: the modes
   // are put back and the screen is left as it is, the program about to end.
-  if (cursor_address == nullptr) {
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {  // absent, cancelled
     if (haveModes) tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
     curses_ = nullptr;
     throw UnusableTerminal(
