@@ -10,7 +10,7 @@
 #include "journal/journal.h"
 #include "journal/slot_recording.h"
 #include "journal/slot_restore.h"
-#include "journal/snapshot_entries.h"
+#include "journal/snapshot_reference.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/text/shown_text.h"
@@ -29,33 +29,11 @@ struct Refusal {
   std::string line;
 };
 
-// The snapshot options name, of options.edition.
-JournalEntry chosenSnapshot(const Journal& journal, const Options& options, const std::string& shownJournal) {
-  if (options.restoredSlot == 0) {
-    const std::string shownName = shownText(options.restored);
-    std::optional<JournalEntry> entry = journal.snapshotNamed(options.restored);
-    if (!entry) {
-      if (journal.hasFolder(options.restored))
-        throw Refusal{shownName + " in the journal " + shownJournal +
-                      " is not a snapshot (it holds no readable " + snapshotFactsName + ")"};
-      throw Refusal{"the journal " + shownJournal + " holds no snapshot " + shownName};
-    }
-    if (entry->facts.edition != options.edition.optionName)
-      throw Refusal{"snapshot " + shownName + " is of the " + shownText(entry->facts.edition) +
-                    " edition, not " + options.edition.optionName + " (--edition " +
-                    shownText(entry->facts.edition) + " restores it)"};
-    return std::move(*entry);
-  }
-  // SLOT:N, numbered as --history SLOT numbers the snapshots it tells.
-  const int slot = options.restoredSlot;
-  int number = 0;
-  if (std::optional<JournalEntry> entry =
-          numberedSnapshot(journal, options.edition, slot, options.restoredNumber, number))
-    return std::move(*entry);
-  throw Refusal{"the journal " + shownJournal + " holds " + std::to_string(number) +
-                (number == 1 ? " snapshot" : " snapshots") + " of slot " + std::to_string(slot) + " (" +
-                options.edition.optionName + "), so no " + shownText(options.restored) + " (--history " +
-                std::to_string(slot) + " numbers them)"};
+// The snapshot options name, of options.edition (snapshot_reference.h).
+JournalEntry chosenSnapshot(const Journal& journal, const Options& options) {
+  ResolvedSnapshot resolved = resolveSnapshot(journal, options.edition, options.restored);
+  if (!resolved.entry) throw Refusal{resolved.problem};
+  return std::move(*resolved.entry);
 }
 
 // The snapshot's files, as it kept them: its sizes and hashes checked.
@@ -72,9 +50,8 @@ KeptFiles keptFilesOf(const Journal& journal, const JournalEntry& entry) {
 int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
                std::ostream& err) {
   Journal journal(files, journalFolder(options));
-  const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
   try {
-    const JournalEntry entry = chosenSnapshot(journal, options, shownJournal);
+    const JournalEntry entry = chosenSnapshot(journal, options);
     const std::string snapshotName = entry.name.folderName();
     KeptFiles kept = keptFilesOf(journal, entry);
     const int target = options.restoreTo.value_or(entry.facts.slot);

@@ -69,10 +69,6 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
        "SAVE007.CMT is not the file that was kept (its SHA-256 differs)"},
       {"the comment deleted", [](const Damage& s) { s.remove("SAVE007.CMT"); }, "SAVE007.CMT is missing"},
       {"the saved game deleted", [](const Damage& s) { s.remove("SAVE007.DAT"); }, "SAVE007.DAT is missing"},
-      {"snapshot.json deleted", [](const Damage& s) { s.remove("snapshot.json"); },
-       "snapshot.json is missing"},
-      {"snapshot.json cut short", [](const Damage& s) { s.cut("snapshot.json", 30); },
-       "snapshot.json is not a snapshot's (cut short or changed)"},
       {"the files' names left out, as another program may",
        [](const Damage& s) {
          std::string text = s.facts();

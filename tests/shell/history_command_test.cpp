@@ -66,7 +66,7 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
   HistoryRun run = history(folder, {7}, Options::Format::json);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "kestrelmark: snapshot 20261226T163107Z_SAVE007 left out of the history: "
+            "kestrelmark: snapshot 4 (20261226T163107Z_SAVE007) left out of the history: "
             "SAVE007.DAT: the field at offset 26901 lies beyond the end of the 20000-byte saved game\n");
   nlohmann::json json = nlohmann::json::parse(run.out);
   std::string names;
@@ -150,10 +150,10 @@ TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
     c.spoil(folder, "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
     HistoryRun run = history(folder, {7}, Options::Format::json);
     EXPECT_EQ(run.status, 0) << c.what;
-    EXPECT_EQ(
-        run.err.rfind(
-            "kestrelmark: 20261225T113107Z_SAVE007 in the journal is passed over: " + std::string(c.why), 0),
-        0u)
+    EXPECT_EQ(run.err.rfind("kestrelmark: snapshot 2 (20261225T113107Z_SAVE007) left out of the history: " +
+                                std::string(c.why),
+                            0),
+              0u)
         << c.what << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what;
     nlohmann::json json = nlohmann::json::parse(run.out);

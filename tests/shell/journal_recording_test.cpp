@@ -315,7 +315,7 @@ TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
   const std::string note =
       "kestrelmark: the journal holds a snapshot from the future (recorded 20991231T000000Z): the clock may "
       "be "
-      "wrong; new snapshots of its slot are named after it\n";
+      "wrong; new snapshots are named after it\n";
   r.folder.write("SAVE007.DAT", battle(2));
   Recording::Run changed = r.record();
   EXPECT_EQ(changed.out,
