@@ -29,9 +29,19 @@ std::string temporaryName(FileSystem& disk) {
 // A kept file read back; one that is gone, or is no regular file (a folder,
 // a named pipe put there by hand), is an error saying which.
 std::string readKept(FileSystem& disk, const fs::path& path) {
-  WholeFile file = disk.readWhole(path);
+  const fs::path inJournal = path.parent_path().filename() / path.filename();
+  WholeFile file;
+  try {
+    file = disk.readWhole(path);
+  } catch (const RuntimeError& error) {
+    if (!error.file) throw;
+    FileFailure failure = *error.file;  // told with its snapshot's folder
+    failure.path = inJournal;
+    failure.wholePath = true;
+    throw RuntimeError(error.code, error.counter, std::move(failure));
+  }
   if (file.exists) return std::move(file.bytes);
-  std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
+  std::string named = utf8OfPath(inJournal);
   std::vector<FolderEntry> specials = disk.specialFiles(path.parent_path());
   auto special = std::find_if(specials.begin(), specials.end(),
                               [&](const FolderEntry& s) { return s.name == utf8OfPath(path.filename()); });

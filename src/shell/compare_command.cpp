@@ -121,13 +121,11 @@ std::optional<ComparedGame> readSnapshot(const Journal& journal, const Edition& 
 }
 
 // Whether a --compare argument names a snapshot rather than a file: SLOT:N,
-// SLOT:-N, or a folder name of a slot's snapshot (a path through such a
-// folder, "20261225T103107Z_SAVE007/SAVE007.DAT", is a file).
+// SLOT:-N, or a snapshot's folder name (a path through such a folder,
+// "20261225T103107Z_SAVE007/SAVE007.DAT", is a file).
 std::optional<SnapshotReference> snapshotArgument(const std::string& argument) {
-  std::optional<SnapshotReference> reference = parseSnapshotReference(argument);
-  if (reference && reference->slot == 0 && !namesSlotSnapshot(*parseSnapshotName(argument)))
-    return std::nullopt;
-  return reference;
+  if (argument.find_first_of("/\\") != std::string::npos) return std::nullopt;
+  return parseSnapshotReference(argument);
 }
 
 }  // namespace

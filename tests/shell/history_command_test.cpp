@@ -77,6 +77,23 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
   EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][3]["experience"], 80);
 }
 
+// Of several slots, the snapshots in the order they were recorded, which is
+// not the slots' order: slot 5 first and last, slot 7's between.
+TEST(HistoryCommand, SeveralSlotsInTheOrderOfRecordingNotOfTheSlots) {
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path() / "kestrelmark-journal");
+  const std::string game = campaignBattles()[0];
+  const int slots[] = {5, 7, 7, 7, 7, 7, 5};
+  for (int s = 0; s < 7; ++s) addSnapshot(journal, christmas + std::chrono::hours(s), slots[s], game);
+
+  HistoryRun run = history(folder, {7, 5}, Options::Format::json);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  std::string order;
+  for (const auto& snapshot : json["snapshots"]) order += std::to_string(snapshot["slot"].get<int>()) + " ";
+  EXPECT_EQ(order, "5 7 7 7 7 7 5 ");
+}
+
 // Slots 3, 4 and 5 (asked out of order) are read as one campaign in the
 // journal's order; slot 6 between them is not of it.
 TEST(HistoryCommand, SeveralSlotsInTheJournalsOrder) {
