@@ -7,7 +7,6 @@
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/screen/cp437.h"
-#include "runtime/text/shown_text.h"
 #include "savedgame/side_layout.h"
 
 namespace km {
@@ -126,7 +125,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
   };
   auto cannotRecord = [&](const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
+    return failed(saved->name + ": cannot record it in " + utf8OfPath(journal_.folder()) + ": " +
                   error.wordsAfter(journal_.folder()));
   };
   try {
@@ -144,8 +143,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     } catch (const RuntimeError& error) {
       SlotOutcome outcome;
       outcome.kind = SlotOutcome::Kind::noJournal;
-      outcome.problem = shownText(utf8OfPath(journal_.folder())) +
-                        ": the journal cannot be made: " + shownText(error.what());
+      outcome.problem = utf8OfPath(journal_.folder()) + ": the journal cannot be made: " + error.what();
       return outcome;
     }
     locked_ = lockedNow = true;

@@ -27,7 +27,8 @@ struct SlotOutcome {
   std::string fileName;  // recorded: the saved game's name as found in the folder
   std::string snapshot;  // recorded: the new snapshot's folder name
   // failed, notAFile, noJournal: what went wrong, naming the file, for a
-  // line on stderr ("slot 3: SAVE003.DAT is a directory, not a saved game")
+  // line on stderr ("slot 3: SAVE003.DAT is a directory, not a saved game"),
+  // its names as they are: the line escapes them (shownText)
   std::string problem;
 };
 

@@ -127,7 +127,7 @@ def main():
                 unchanged += 1  # the call failed changed nothing the command needed
                 continue
             if status != 1:
-                fail("%s: status %d (stderr: %s)" % (what, status, err.strip()))
+                fail("%s: status %d (stdout: %s; stderr: %s)" % (what, status, out.strip()[-120:], err.strip()))
             elif "cannot list: Input/output error" not in err:
                 fail("%s: stderr does not say which folder could not be listed: %s" % (what, err.strip()))
             elif re.search(r"holds (0|none|no)\b|names no snapshot", err):

@@ -194,10 +194,16 @@ TEST(JournalCheck, FoldersThatLookLikeSnapshotsAreNoneToEveryReader) {
   JournalCheck check = checkJournal(folder.files(), folder.path());
   EXPECT_EQ(check.whole, 1);
   EXPECT_TRUE(check.damaged.empty());
-  std::map<std::string, std::string> listed, expected;
+  std::map<std::string, std::string> listed;
   for (const NotSnapshot& none : check.notSnapshots) listed[none.folder] = none.why;
-  for (const Case& c : cases) expected[c.folder] = c.why;
-  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(listed.size(), std::size(cases));
+  for (const Case& c : cases) {
+    auto none = listed.find(c.folder);
+    if (none == listed.end())
+      ADD_FAILURE() << c.folder << " (" << c.why << ") taken as a snapshot";
+    else
+      EXPECT_EQ(none->second, c.why) << c.folder;
+  }
   // The readers see the one snapshot --verify verified, and no other.
   std::vector<JournalEntry> read = journal.snapshotsOf("savefile", 7, "SAVE007");
   ASSERT_EQ(read.size(), 1u);

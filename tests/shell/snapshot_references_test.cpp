@@ -246,7 +246,7 @@ TEST(SnapshotReferences, AnUnreadableEarlierSnapshotShiftsNoNumber) {
     ReferencedCampaign::Run restored = c.run({"--restore", "7:2", "--to", "9"});
     EXPECT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(restored.out, "SAVE009.DAT restored from " + c.names[1] + " (the slot held no save)\n");
-    EXPECT_EQ(c.folder.read("SAVE009.DAT"), c.battles[1]);
+    EXPECT_TRUE(c.folder.read("SAVE009.DAT") == c.battles[1]) << "not the second snapshot's saved game";
 
     ReferencedCampaign::Run compared = c.run({"--compare", "7:2", "7:3", "--format", "json"});
     EXPECT_EQ(compared.status, 0) << compared.err;
