@@ -471,10 +471,11 @@ std::string usageText(std::span<const FormatChoice> formats) {
       {"[--edition savefile|scenario|email]", "[--dir DIR]"},
       {"--report SLOTS", formatsOf(Command::report), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
       {"--list", formatsOf(Command::list), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
-      {"--compare A B", formatsOf(Command::compare), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
-      {"--record | --watch", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
-      {"--history SLOTS", formatsOf(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
+      {"--compare A B", formatsOf(Command::compare), "[--output FILE]", "[--journal DIR]", "[--edition E]",
        "[--dir DIR]"},
+      {"--record | --watch", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
+      {"--history SLOTS", "[--snapshots FROM..TO]", formatsOf(Command::history), "[--output FILE]",
+       "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
       {"--verify", "[--journal DIR]", "[--dir DIR]"},
       {"--restore SNAPSHOT", "[--to SLOT]", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
       {"--help | --version"},
@@ -524,9 +525,10 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --compare A B   compare two saved games entry by entry, A before and B\n"
-         "                  after, each a slot number or the path of a saved game:\n"
-         "                  what changed, what is gone or new; --format text (the\n"
-         "                  default), json, html (one web page) or markdown\n"
+         "                  after, each a slot number, a snapshot (SNAPSHOT below;\n"
+         "                  7:-1 7 is what changed since the last) or the path of a\n"
+         "                  saved game: what changed, what is gone or new; --format\n"
+         "                  text (the default), json, html (one web page) or markdown\n"
          "  --output FILE, -o FILE\n"
          "                  with --list, --compare, --history or --report --format\n"
          "                  json or html: the document goes to FILE instead of stdout,\n"
@@ -540,13 +542,16 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "  --history SLOTS each unit and leader of the slots over the journal's\n"
          "                  snapshots, battle by battle: text (the default), json,\n"
          "                  csv, html or markdown\n"
+         "  --snapshots FROM..TO\n"
+         "                  with --history: only those snapshots, each end a\n"
+         "                  SNAPSHOT or a number of the history (7:-3.., 2..5)\n"
          "  --verify        check every snapshot of the journal against the sizes and\n"
          "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
          "  --restore SNAPSHOT\n"
          "                  write a snapshot's saved game and comment file back into\n"
          "                  its slot (or --to SLOT), once the slot's own are in the\n"
-         "                  journal; SNAPSHOT is a folder name or SLOT:N, the Nth of\n"
-         "                  --history SLOT\n"
+         "                  journal; SNAPSHOT is SLOT:N, the Nth of --history SLOT\n"
+         "                  (7:3), SLOT:-N from the newest (7:-1) or a folder name\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in the manual\n"
          "  --help, -h      this text\n"
@@ -554,7 +559,8 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "Each option is given once, in any order.\n\n"
          "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
          "  a saved game --compare could not read,\n"
-         "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
+         "  2 a usage error or a --dir that is missing, no folder or unreadable\n"
+         "  (1 when the disk fails to read it),\n"
          "  130 the break key (but 0 for a --watch that has looked at every slot).\n"
          "More in the manual: " +
          words.manual + "\n";
