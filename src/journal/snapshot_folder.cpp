@@ -42,7 +42,7 @@ SnapshotFolder readSnapshotFolder(FileSystem& disk, const fs::path& journal, con
   const fs::path folder = journal / pathFromUtf8(name.folderName());
   WholeFile factsFile;
   try {
-    factsFile = disk.readUpTo(folder / snapshotFactsName, maxFactsBytes);
+    factsFile = disk.readUpTo(folder / snapshotFactsName, maxFactsBytes, Writers::allowed);
   } catch (const RuntimeError& error) {
     if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
     return none(error.what());
