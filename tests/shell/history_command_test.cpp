@@ -12,28 +12,13 @@
 
 #include "journal/journal.h"
 #include "support/campaign_battles.h"
+#include "support/journal_snapshots.h"
 #include "support/test_folder.h"
 
 namespace km::test {
 namespace {
 
 const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
-
-void addSnapshot(Journal& journal, WallClock::time_point when, int slot, const std::string& game) {
-  NewSnapshot snapshot;
-  snapshot.recorded = when;
-  snapshot.stem = "SAVE00" + std::to_string(slot);
-  snapshot.facts = {"savefile",
-                    slot,
-                    "Ortona",
-                    "",
-                    "2026-12-25T10:00:00Z",
-                    static_cast<long long>(game.size()),
-                    snapshot.stem + ".DAT",
-                    std::nullopt};
-  snapshot.savedGame = game;
-  journal.add(snapshot);
-}
 
 struct HistoryRun {
   int status;

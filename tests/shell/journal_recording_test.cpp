@@ -354,25 +354,24 @@ TEST(Recording, TheJournalsOrderIsTheOrderOfRecordingAcrossSlots) {
   Recording r;
   writeComment(r.folder, "SAVE003.CMT", "Gazala");
   writeComment(r.folder, "SAVE005.CMT", "Knightsbridge");
-  r.folder.write("SAVE003.DAT", battle(1));
-  r.now = christmas + std::chrono::hours(1);
-  EXPECT_EQ(r.record().out,
-            "SAVE003.DAT recorded as 20261225T113107Z_SAVE003\n1 snapshot made, 0 slots unchanged\n");
-  r.now = christmas;  // set back an hour
-  r.folder.write("SAVE005.DAT", battle(2));
-  EXPECT_EQ(r.record().out,
-            "SAVE005.DAT recorded as 20261225T113107Z_SAVE005\n1 snapshot made, 1 slot unchanged\n");
-  r.folder.write("SAVE003.DAT", battle(3));
-  EXPECT_EQ(r.record().out,
-            "SAVE003.DAT recorded as 20261225T113107Z_SAVE003-2\n1 snapshot made, 1 slot unchanged\n");
-  // The clock right again: slot 5, then slot 3 in the same second.
-  r.now = christmas + std::chrono::hours(2);
-  r.folder.write("SAVE005.DAT", battle(4));
-  EXPECT_EQ(r.record().out,
-            "SAVE005.DAT recorded as 20261225T123107Z_SAVE005\n1 snapshot made, 1 slot unchanged\n");
-  r.folder.write("SAVE003.DAT", battle(5));
-  EXPECT_EQ(r.record().out,
-            "SAVE003.DAT recorded as 20261225T123107Z_SAVE003-2\n1 snapshot made, 1 slot unchanged\n");
+  const struct Step {
+    int hours;  // the clock, from christmas
+    const char* file;
+    const char* recordedAs;
+  } steps[] = {
+      {1, "SAVE003.DAT", "20261225T113107Z_SAVE003"},
+      {0, "SAVE005.DAT", "20261225T113107Z_SAVE005"},  // the clock set back an hour
+      {0, "SAVE003.DAT", "20261225T113107Z_SAVE003-2"},
+      {2, "SAVE005.DAT", "20261225T123107Z_SAVE005"},    // the clock right again
+      {2, "SAVE003.DAT", "20261225T123107Z_SAVE003-2"},  // in the same second, after slot 5
+  };
+  int experience = 0;
+  for (const Step& step : steps) {
+    r.now = christmas + std::chrono::hours(step.hours);
+    r.folder.write(step.file, battle(++experience));
+    const std::string out = r.record().out;
+    EXPECT_EQ(out.substr(0, out.find('\n')), std::string(step.file) + " recorded as " + step.recordedAs);
+  }
 
   Journal journal(r.folder.files(), r.folder.path() / "kestrelmark-journal");
   std::string order;

@@ -17,6 +17,7 @@
 #include "shell/options.h"
 #include "shell/restore_command.h"
 #include "support/campaign_battles.h"
+#include "support/journal_snapshots.h"
 #include "support/session_harness.h"
 #include "support/test_folder.h"
 
@@ -38,31 +39,14 @@ struct ReferencedCampaign {
 
   ReferencedCampaign() {
     Journal journal(folder.files(), folder.path() / journalName);
+    const std::string comment = "Ortona" + std::string(194, '\0');
     for (int b = 0; b < 4; ++b) {
-      names.push_back(add(journal, christmas + std::chrono::hours(24 * b), b == 0 ? "save007" : "SAVE007",
-                          b == 0 ? ".dat" : ".DAT", 7, battles[static_cast<size_t>(b)]));
-      if (b == 1) add(journal, christmas + std::chrono::hours(30), "SAVE008", ".DAT", 8, battles[0]);
+      names.push_back(addSnapshot(journal, christmas + std::chrono::hours(24 * b), 7,
+                                  battles[static_cast<size_t>(b)], comment, b == 0 ? "save007.dat" : ""));
+      if (b == 1) addSnapshot(journal, christmas + std::chrono::hours(30), 8, battles[0], comment);
     }
     writeComment(folder, "SAVE007.CMT", "Ortona");
     folder.write("SAVE007.DAT", battles[3]);
-  }
-
-  static std::string add(Journal& journal, WallClock::time_point when, const std::string& stem,
-                         const std::string& ending, int slot, const std::string& game) {
-    NewSnapshot snapshot;
-    snapshot.recorded = when;
-    snapshot.stem = stem;
-    snapshot.facts = {"savefile",
-                      slot,
-                      "Ortona",
-                      "",
-                      "2026-12-25T10:00:00Z",
-                      static_cast<long long>(game.size()),
-                      stem + ending,
-                      stem + ".CMT"};
-    snapshot.savedGame = game;
-    snapshot.comment = std::string("Ortona") + std::string(194, '\0');
-    return journal.add(snapshot);
   }
 
   std::string kept(size_t snapshot, const std::string& file) const {
