@@ -5,7 +5,7 @@
 
 namespace km::test {
 
-TestFolder::TestFolder(Storage storage) {
+TestFolder::TestFolder(Storage storage, MemoryFileSystem::Durability durability) : memory_(0, durability) {
   if (storage == Storage::disk) {
     disk_.emplace();
     native_ = makeNativeFileSystem();

@@ -19,7 +19,9 @@ namespace km::test {
 class TestFolder {
  public:
   enum class Storage { memory, disk };
-  explicit TestFolder(Storage storage = Storage::memory);
+  // A folder in memory keeps its names through a power cut as durability says.
+  explicit TestFolder(Storage storage = Storage::memory,
+                      MemoryFileSystem::Durability durability = MemoryFileSystem::Durability::posix);
   TestFolder(const TestFolder&) = delete;
   TestFolder& operator=(const TestFolder&) = delete;
 
