@@ -23,7 +23,7 @@ TEST(RestoreOnPosix, AReadOnlySaveFolderStaysAsItWas) {
     if (run.status != 1) return 1;
     if (run.out != "") return 2;
     if (run.err.find("kestrelmark: SAVE007.CMT: ") != 0) return 3;
-    if (run.err.find("Permission denied; the slot is as it was\n") == std::string::npos) return 4;
+    if (run.err.find("Permission denied; the slot is as it was") == std::string::npos) return 4;
     return 0;
   });
   ::chmod(campaign.folder.path().c_str(), 0755);

@@ -115,30 +115,41 @@ TEST(RestoreCommand, WritesTheSnapshotBackOnceTheSlotIsRecorded) {
   }
 }
 
+// Each refusal names what stands in the way and the way forward.
 TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
   struct Case {
     const char* what;
     std::function<void(RestoreCampaign&)> before;
     std::vector<std::string> arguments;
     std::string err;
+    std::string wayForward;
   };
   const Case cases[] = {
       {"a snapshot not there",
        nullptr,
        {"20261231T000000Z_SAVE007"},
-       "holds no snapshot 20261231T000000Z_SAVE007\n"},
+       "holds no snapshot 20261231T000000Z_SAVE007",
+       "--history all lists the snapshots it holds"},
       {"SLOT:N beyond the snapshots",
        nullptr,
        {"7:3"},
-       "holds 2 snapshots of slot 7 (savefile), so no 7:3 (--history 7 numbers them)\n"},
+       "holds 2 snapshots of slot 7 (savefile), so no 7:3",
+       "7:1 to 7:2 are there: --history 7 numbers them"},
+      {"SLOT:N of a slot without snapshots",
+       nullptr,
+       {"9:1"},
+       "holds 0 snapshots of slot 9 (savefile), so no 9:1",
+       "--history all lists the snapshots it holds"},
       {"a folder that is no snapshot",
        [](RestoreCampaign& c) { c.folder.makeFolder(restoreJournalName + "/20261231T000000Z_SAVE007"); },
        {"20261231T000000Z_SAVE007"},
-       restoreJournalName + " is not a snapshot (it holds no readable snapshot.json)\n"},
+       restoreJournalName + " is not a snapshot (it holds no readable snapshot.json",
+       "--verify tells more"},
       {"a snapshot of another edition",
        nullptr,
        {first, "--edition", "scenario"},
-       "snapshot " + first + " is of the savefile edition, not scenario (--edition savefile restores it)\n"},
+       "snapshot " + first + " is of the savefile edition, not scenario",
+       "--edition savefile restores it"},
       {"a damaged snapshot",
        [](RestoreCampaign& c) {
          const std::string kept = restoreJournalName + "/" + first + "/SAVE007.DAT";
@@ -147,17 +158,20 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
          c.folder.write(kept, bytes);
        },
        {first},
-       "snapshot " + first +
-           " is damaged: SAVE007.DAT is not the file that was kept (--verify tells more); "
-           "nothing restored\n"},
-      {"a slot whose save cannot be recorded (cut short)",
-       [](RestoreCampaign& c) { c.folder.write("SAVE008.DAT", c.battles[3].substr(0, 20000)); },
+       "snapshot " + first + " is damaged: SAVE007.DAT is not the file that was kept; nothing restored",
+       "--history 7 lists the slot's other snapshots"},
+      {"a save that cannot be read, so cannot be kept",
+       [](RestoreCampaign& c) {
+         c.folder.memory().inject({MemoryFileSystem::Operation::read, "SAVE008.DAT", Fault::io, 0, -1});
+       },
        {first, "--to", "8"},
-       "SAVE008.DAT: cut short (20000 bytes, a saved game has 27301); not recorded; nothing restored\n"},
+       "SAVE008.DAT: cannot open: Input/output error; it cannot be kept in the journal, so nothing restored",
+       "--to another slot restores the snapshot beside it"},
       {"a slot with a title and no saved game",
        [](RestoreCampaign& c) { c.folder.remove("SAVE008.DAT"); },
        {first, "--to", "8"},
-       "SAVE008.CMT cannot be recorded first (the slot has no saved game); nothing restored\n"},
+       "SAVE008.CMT cannot be recorded first (the slot has no saved game); nothing restored",
+       "move it out of the save folder first, or --to another slot"},
       {"a folder in the saved game's place",
        [](RestoreCampaign& c) {
          c.folder.remove("SAVE008.DAT");
@@ -165,7 +179,20 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
          c.folder.makeFolder("SAVE008.DAT");
        },
        {first, "--to", "8"},
-       "SAVE008.DAT"},
+       "SAVE008.DAT",
+       "--to another slot restores the snapshot beside it"},
+      {"a save folder inside the journal (a snapshot's folder)",
+       nullptr,
+       {first, "--to", "8", "--dir", "/in-memory/saves/" + restoreJournalName + "/" + second, "--journal",
+        "/in-memory/saves/" + restoreJournalName},
+       "is inside a journal",
+       "--dir the game's own save folder"},
+      {"a save folder that is a snapshot's, of another journal",
+       nullptr,
+       {first, "--dir", "/in-memory/saves/" + restoreJournalName + "/" + second, "--journal",
+        "/in-memory/saves/" + restoreJournalName + "/" + second + "/journal"},
+       "is inside a journal",
+       "--dir the game's own save folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,10 +204,26 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.wayForward), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
-    EXPECT_EQ(campaign.folder.snapshot(), folderBefore);
+    EXPECT_TRUE(campaign.folder.snapshot() == folderBefore) << "the folder changed";
     EXPECT_EQ(campaign.snapshots(), snapshotsBefore);
   }
+}
+
+// A journal inside a snapshot (of the journal in the save folder) would
+// have a snapshot changed by the recording that comes first.
+TEST(RestoreCommand, RefusesAJournalInsideASnapshot) {
+  RestoreCampaign campaign;
+  const std::string inside = "/in-memory/saves/" + restoreJournalName + "/" + second + "/journal";
+  campaign.folder.memory().addFolder(inside);
+  RestoreCampaign::Run run = campaign.restore({"7:1", "--journal", inside});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the journal " + inside + " is inside the snapshot /in-memory/saves/" +
+                         restoreJournalName + "/" + second +
+                         "; nothing restored (--journal the journal's own folder)"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace

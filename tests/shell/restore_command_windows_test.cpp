@@ -21,7 +21,9 @@ TEST(RestoreOnWindows, AFileTheGameHoldsOpenLeavesTheSlotAsItWas) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("kestrelmark: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("SAVE008.DAT"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("; the slot is as it was\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; the slot is as it was (--to another slot restores the snapshot beside it)\n"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
   EXPECT_EQ(campaign.folder.snapshot(), before);
   std::vector<std::string> snapshots = campaign.snapshots();

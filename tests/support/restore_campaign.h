@@ -4,6 +4,7 @@
 // not recorded. In memory, unless the test is about the disk itself.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@
 namespace km::test {
 
 struct RestoreCampaign {
-  explicit RestoreCampaign(TestFolder::Storage storage = TestFolder::Storage::memory);
+  explicit RestoreCampaign(TestFolder::Storage storage = TestFolder::Storage::memory,
+                           MemoryFileSystem::Durability durability = MemoryFileSystem::Durability::posix);
 
   TestFolder folder;
   std::vector<std::string> battles;  // campaignBattles()
@@ -28,6 +30,11 @@ struct RestoreCampaign {
     std::string out, err;
   };
   Run restore(const std::vector<std::string>& arguments);
+  // What a later command does first: a restore stopped part way settled
+  // (status 1 when it stays as it is); its lines on err.
+  Run settle();
+  // The save folder's files but the journal, by name.
+  std::map<std::string, std::string> slotFiles() const;
 };
 
 inline const std::string restoreJournalName = "kestrelmark-journal";
