@@ -29,6 +29,7 @@ done
 section() { printf '\n==== %s ====\n' "$*"; }
 
 . tools/packages.sh
+mkdir -p build  # for the package manager's log, build/packages.log
 needs=(run quick)
 [ "$quick" = 1 ] || needs+=(all)
 if ! packages_ensure "what the build and its tests need" "${needs[@]}"; then
@@ -87,7 +88,7 @@ sanitizer_pass() {
 fuzz_pass() {
   section "fuzzing, ${fuzz_seconds} s a target (clang, libFuzzer, build-fuzz/)"
   if ! command -v clang++ >/dev/null; then
-    echo "clang++ not found: fuzzing needs clang and its runtime (Debian: clang libclang-rt-14-dev)"
+    echo "clang++ not found: fuzzing needs clang and its runtime (Debian: clang libclang-rt-dev)"
     return 1
   fi
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -138,7 +139,7 @@ windows_pass() {
 # The fresh system counts as one test; it is skipped (status 77) where it
 # cannot run: not root, no mmdebstrap to be had, no way to the package mirror.
 fresh_pass() {
-  section "a fresh Debian 12 in a chroot: ./run.sh --list, ./test.sh --quick (build-fresh/)"
+  section "a fresh Debian 12 in a chroot, as root and as an ordinary user with sudo: ./run.sh --list, ./test.sh --quick, the page tests (build-fresh/)"
   bash tests/fresh/fresh_machine.sh "$PWD" "$PWD/build-fresh"
   local status=$?
   case $status in

@@ -3,11 +3,12 @@
 # it. Sourced by run.sh and test.sh (packages_ensure); run on its own:
 #   tools/packages.sh --list NEED...   the packages of those needs, one a line
 #   tools/packages.sh --doc            the table doc/building.md shows
-# Only bash's own commands besides dpkg-query, apt-get, sudo and id, so that
-# a test can stand in for each of those.
+# Only bash's own commands besides dpkg-query, apt-get, apt-cache, sudo and
+# id, so that a test can stand in for each of those.
 
 packages_file=${BASH_SOURCE[0]%/*}
 [ "$packages_file" != "${BASH_SOURCE[0]}" ] || packages_file=.
+packages_checkout=$(cd "$packages_file/.." && pwd)
 packages_file=$(cd "$packages_file" && pwd)/packages.txt
 
 # packages_read NEED...: PACKAGE_NAMES, PACKAGE_NEEDS and PACKAGE_WHATS, the
@@ -57,12 +58,15 @@ packages_missing() {
 # packages_ensure WHY NEED...: installs the packages of those needs that are
 # missing, saying so first in one line ("kestrelmark: installing WHY: …"):
 # as root with apt-get, otherwise through sudo (its password prompt is the
-# user's consent). Where it cannot (no apt-get, not root and no sudo) it
-# says what is missing and the command that installs it, and fails. With
+# user's consent). Each step then says itself in one line (the package
+# lists updated, how much is to be installed, done); apt-get's and dpkg's
+# own lines go to the log PACKAGES_LOG (build/packages.log of the checkout
+# by default; its folder must be there), whose end is shown when a step
+# fails. Where it cannot install (no apt-get, not root and no sudo) it says
+# what is missing and the command that installs it, and fails. With
 # KESTREL_NO_INSTALL=1 it only says so and succeeds: the caller goes on
 # with what there is. On a system without dpkg there is nothing to ask, and
-# it succeeds: the build names what it lacks. Its messages and apt-get's go
-# to stderr.
+# it succeeds: the build names what it lacks. Its messages go to stderr.
 packages_ensure() {
   local why=$1
   shift
@@ -94,21 +98,79 @@ packages_ensure() {
     return
   fi
 
+  local log=${PACKAGES_LOG:-$packages_checkout/build/packages.log}
+  [ -d "${log%/*}" ] || log=/dev/stderr
   echo "kestrelmark: installing $why: $list" >&2
-  # Another apt-get at work (an update on a shared machine) is waited for.
+  local started=$SECONDS
+  echo "kestrelmark: updating the package lists (apt-get update; its output goes to $log)" >&2
+  if packages_apt "$sudo" update -qq >"$log" 2>&1; then
+    local size
+    size=$(packages_install_size "${MISSING_NAMES[@]}")
+    echo "kestrelmark: installing them${size:+, $size} (apt-get install)" >&2
+    if packages_apt "$sudo" install -y -qq --no-install-recommends "${MISSING_NAMES[@]}" >>"$log" 2>&1; then
+      echo "kestrelmark: installed in $((SECONDS - started)) s" >&2
+      return 0
+    fi
+  fi
+  {
+    echo "kestrelmark: installing failed; the end of the package manager's output ($log):"
+    local lines
+    mapfile -t lines <"$log"
+    [ ${#lines[@]} -le 15 ] || lines=("${lines[@]: -15}")
+    printf '  %s\n' "${lines[@]}"
+    echo "kestrelmark: the command was:"
+    echo "  $command"
+  } >&2
+  return 1
+}
+
+# packages_apt SUDO ARG...: apt-get, as root or through sudo. Another
+# apt-get at work (an update on a shared machine) is waited for. Nothing is
+# asked: no standard input, and as root no questions from debconf.
+packages_apt() {
   local lock=(-o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0)
-  if [ -z "$sudo" ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" update -qq >&2 &&
-      DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -qq --no-install-recommends \
-        "${MISSING_NAMES[@]}" >&2
+  if [ -z "$1" ]; then
+    shift
+    DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" "$@" </dev/null
   else
-    sudo apt-get "${lock[@]}" update -qq >&2 &&
-      sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${MISSING_NAMES[@]}" >&2
-  fi || {
-    echo "kestrelmark: installing failed; the command was:" >&2
-    echo "  $command" >&2
-    return 1
-  }
+    shift
+    sudo apt-get "${lock[@]}" "$@" </dev/null
+  fi
+}
+
+# packages_install_size PACKAGE...: what installing them brings, with what
+# they need, as words ("120 packages with what they need, 430 MB to
+# download, 1.6 GB on disk"), or nothing where apt cannot tell (no
+# apt-cache). Simulated, so it needs no root.
+packages_install_size() {
+  command -v apt-cache >/dev/null 2>&1 || return 0
+  local names=() line
+  while read -r line; do
+    case $line in "Inst "*) line=${line#Inst } && names+=("${line%% *}") ;; esac
+  done < <(apt-get -s -qq --no-install-recommends install "$@" 2>/dev/null)
+  [ ${#names[@]} -gt 0 ] || return 0
+  local download=0 disk=0 field value
+  while read -r field value; do
+    case $field in
+      Size:) download=$((download + value)) ;;
+      Installed-Size:) disk=$((disk + value * 1024)) ;;
+    esac
+  done < <(apt-cache show --no-all-versions "${names[@]}" 2>/dev/null)
+  local packages="${#names[@]} packages with what they need"
+  [ ${#names[@]} != 1 ] || packages="1 package"
+  printf '%s, %s to download, %s on disk\n' "$packages" "$(packages_bytes "$download")" "$(packages_bytes "$disk")"
+}
+
+# packages_bytes N: N bytes as a person reads them ("430 MB", "1.6 GB").
+packages_bytes() {
+  local megabytes=$(($1 / 1000000))
+  if [ "$megabytes" -ge 1000 ]; then
+    printf '%d.%d GB\n' $((megabytes / 1000)) $((megabytes % 1000 / 100))
+  elif [ "$megabytes" -ge 1 ]; then
+    printf '%d MB\n' "$megabytes"
+  else
+    printf '%d kB\n' $(($1 / 1000))
+  fi
 }
 
 # What the missing packages are, in the list's words.

@@ -117,7 +117,7 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
   const fs::path folder = folder_ / pathFromUtf8(name.folderName());
   WholeFile facts;
   try {
-    facts = disk_.readUpTo(folder / factsName, maxFactsBytes);
+    facts = disk_.readUpTo(folder / factsName, maxFactsBytes, Writers::allowed);
   } catch (const RuntimeError& error) {
     if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
     passOver(name, error.what());
@@ -248,7 +248,7 @@ void Journal::checkWritable() {
   makeJournalFolder();
   fs::path temporaryPath = folder_ / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
   disk_.removeOwnFolder(temporaryPath);
 }
 
@@ -256,13 +256,14 @@ SnapshotName Journal::putFolderWhole(const fs::path& parent, SnapshotName name,
                                      const std::vector<std::pair<std::string, const std::string*>>& files) {
   fs::path temporaryPath = parent / temporaryName(disk_);
   if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, utf8OfPath(temporaryPath.filename()) + ": there already");
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
   TemporaryFolder temporary(disk_, temporaryPath);
   for (const auto& [file, bytes] : files) disk_.writeFlushed(temporary.path() / pathFromUtf8(file), *bytes);
   disk_.flushFolder(temporary.path());
   while (!disk_.renameNoReplace(temporary.path(), parent / pathFromUtf8(name.folderName()))) {
     if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteFile, name.folderName() + ": too many snapshots in one second");
+      raiseError(errPathAccess, atWriteFile,
+                 FileFailure{parent / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
   }
   temporary.placed();
   disk_.flushFolder(parent);

@@ -141,7 +141,7 @@ void writeIntent(FileSystem& disk, const fs::path& journal, const RestoreIntent&
 
 std::optional<RestoreIntent> readIntent(FileSystem& disk, const fs::path& journal, bool* unreadable) {
   if (unreadable) *unreadable = false;
-  WholeFile file = disk.readUpTo(journal / restoreIntentName, maxIntentBytes);
+  WholeFile file = disk.readUpTo(journal / restoreIntentName, maxIntentBytes, Writers::allowed);
   if (!file.exists) return std::nullopt;
   std::optional<RestoreIntent> intent = file.tooLarge ? std::nullopt : parseIntentJson(file.bytes);
   if (!intent && unreadable) *unreadable = true;

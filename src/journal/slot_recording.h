@@ -19,13 +19,15 @@ namespace km {
 
 struct SlotOutcome {
   // notAFile: not listed either, because a slot file's place holds what is
-  // no regular file (a folder, a named pipe, a link loop); said, but no failure.
-  enum class Kind { recorded, unchanged, notListed, notAFile, failed };
+  // no regular file (a folder, a named pipe, a link loop); said, but no
+  // failure. noJournal: the journal cannot be made (a missing parent), so
+  // no slot can be recorded.
+  enum class Kind { recorded, unchanged, notListed, notAFile, failed, noJournal };
   Kind kind = Kind::notListed;
   std::string fileName;  // recorded: the saved game's name as found in the folder
   std::string snapshot;  // recorded: the new snapshot's folder name
-  // failed, notAFile: what went wrong, naming the file, for a line on stderr
-  // ("slot 3: SAVE003.DAT is a directory, not a saved game")
+  // failed, notAFile, noJournal: what went wrong, naming the file, for a
+  // line on stderr ("slot 3: SAVE003.DAT is a directory, not a saved game")
   std::string problem;
 };
 
@@ -46,10 +48,12 @@ class RecordingPass {
   // Records slot at the time now when the catalogue lists it (a comment
   // file that is not empty) and its saved game is not empty: notListed
   // otherwise. A saved game cut short, a file that changed while it was
-  // read or cannot be read, and a snapshot that cannot be written give
-  // failed; bytes like those of the slot's newest snapshot give unchanged.
-  // A journal that cannot be made (a missing parent) is a RuntimeError:
-  // no slot can be recorded.
+  // read, that another program has open for writing (on Windows) or that
+  // cannot be read, and a snapshot that cannot be written give failed;
+  // bytes like those of the slot's newest snapshot give unchanged. A
+  // journal that cannot be made (a missing parent) gives noJournal: no
+  // slot can be recorded. Every outcome is told this way; record throws
+  // nothing of the disk's.
   SlotOutcome record(int slot, WallClock::time_point now);
 
  private:

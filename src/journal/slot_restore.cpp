@@ -20,17 +20,6 @@ namespace {
 
 std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
-// A RuntimeError of a temporary file told of the file it stands for.
-[[noreturn]] void raiseForFinalFile(const RuntimeError& error, const fs::path& temporary,
-                                    const fs::path& path) {
-  std::string detail = error.what();
-  const std::string temporaryName = nameOf(temporary);
-  if (size_t at = detail.find(temporaryName); at != std::string::npos)
-    detail.replace(at, temporaryName.size(), nameOf(path));
-  if (detail.find(nameOf(path)) == std::string::npos) detail = nameOf(path) + ": " + detail;
-  raiseError(error.code, error.counter, detail);
-}
-
 // One file of a restore in hand, as writing it, putting it back and the
 // next run's settling all see it.
 struct FileInHand {
@@ -67,7 +56,7 @@ void writeTemporary(FileSystem& files, const fs::path& temporary, const fs::path
   try {
     file = files.openFile(temporary, OutputMode::createNew);
   } catch (const RuntimeError& error) {
-    raiseForFinalFile(error, temporary, path);
+    throw error.about(path);  // told of the file the temporary stands for
   }
   try {
     if (access) file->setAccess(*access);
@@ -77,7 +66,7 @@ void writeTemporary(FileSystem& files, const fs::path& temporary, const fs::path
   } catch (const RuntimeError& error) {
     file.reset();
     files.deleteFile(temporary);
-    raiseForFinalFile(error, temporary, path);
+    throw error.about(path);  // told of the file the temporary stands for
   }
 }
 
@@ -184,9 +173,10 @@ SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame,
   change.path = folder / pathFromUtf8(found.value_or(name));
   change.bytes = std::move(bytes);
   if (!found) return change;
-  WholeFile file = files.readWhole(change.path);
+  WholeFile file = files.readWhole(change.path, Writers::refused);
   if (!file.exists) return change;
-  change.writtenWhileRead = !file.heldStill();
+  // Held open by the game (Windows tells), or written as it was read: the game is saving.
+  change.writtenWhileRead = file.inUse || !file.heldStill();
   change.old = std::move(file.bytes);
   change.oldStamp = file.after;
   change.oldAccess = files.stat(change.path).access;

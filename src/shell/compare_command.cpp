@@ -86,7 +86,7 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
     SavedGame game{utf8OfPath(path.filename()), ByteFile(std::move(start))};
     return readGame(game, {std::nullopt, argument, std::nullopt, {}}, which, which, err);
   } catch (const RuntimeError& error) {
-    err << prefix << which << ": " << detailAfter(utf8OfPath(path.filename()), error.what()) << "\n";
+    err << prefix << which << ": " << error.wordsAfter(path) << "\n";
     return std::nullopt;
   }
 }

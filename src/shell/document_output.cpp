@@ -76,14 +76,8 @@ class WritingBuffer : public std::streambuf {
 // out/slots.json: cannot create: ...".
 int failed(std::ostream& err, const RuntimeError& error, const std::filesystem::path& output,
            const std::filesystem::path& written) {
-  std::string detail = error.what();
-  for (const std::filesystem::path& named : {output, written}) {
-    std::string name = utf8OfPath(named.filename()) + ": ";
-    if (!detail.starts_with(name)) continue;
-    detail.replace(0, name.size(), shownText(utf8OfPath(output)) + ": ");
-    break;
-  }
-  err << "kestrelmark: " << detail << "\n";
+  const bool ofOutput = error.file && (error.file->path == output || error.file->path == written);
+  err << "kestrelmark: " << (ofOutput ? error.namedAs(shownText(utf8OfPath(output))) : error.what()) << "\n";
   return 1;
 }
 

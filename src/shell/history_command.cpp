@@ -37,7 +37,7 @@ int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostrea
   try {
     entries = journal.snapshotsOf(options.edition.optionName, stemOfSlot);
   } catch (const RuntimeError& error) {
-    err << prefix << shownJournal << ": " << detailAfter(utf8OfPath(journal.folder()), error.what()) << "\n";
+    err << prefix << shownJournal << ": " << error.wordsAfter(journal.folder()) << "\n";
     return 1;
   }
   std::vector<SnapshotToTell> snapshots;

@@ -25,6 +25,8 @@ struct Tally {
   int unchanged = 0;
   int failed = 0;
   int notLookedAt = 0;  // slots with a saved game an end request came before
+  // Why the run stopped with no slot recordable (the journal cannot be made).
+  std::optional<std::string> stopped;
 };
 
 std::string counted(int count, const char* one, const char* many) {
@@ -57,6 +59,7 @@ void tell(const SlotOutcome& outcome, Tally& tally, std::ostream& out, std::ostr
       err << prefix << outcome.problem << "\n";
       break;
     case SlotOutcome::Kind::failed:
+    case SlotOutcome::Kind::noJournal:
       ++tally.failed;
       err << prefix << outcome.problem << "\n";
       break;
@@ -89,7 +92,12 @@ Tally recordAll(const RecordingPlace& place, Journal& journal, EndRequests& ends
       tally.notLookedAt = slotsWithSaves(place, std::span(slots).subspan(i));
       break;
     }
-    tell(pass.record(slots[i], place.now()), tally, out, err);
+    SlotOutcome outcome = pass.record(slots[i], place.now());
+    if (outcome.kind == SlotOutcome::Kind::noJournal) {
+      tally.stopped = outcome.problem;
+      break;
+    }
+    tell(outcome, tally, out, err);
   }
   return tally;
 }
@@ -128,8 +136,12 @@ int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out,
   Tally tally;
   try {
     tally = recordAll(place, journal, ends, out, err);
-  } catch (const RuntimeError& error) {
+  } catch (const RuntimeError& error) {  // the save folder cannot be listed
     err << prefix << error.what() << "\n";
+    return 1;
+  }
+  if (tally.stopped) {
+    err << prefix << *tally.stopped << "\n";
     return 1;
   }
   out << summaryOf(tally) << "\n";
@@ -249,11 +261,9 @@ class WatchRun {
         break;
       }
       SlotOutcome outcome{SlotOutcome::Kind::failed, {}, {}, problem};
-      try {
-        if (pass) outcome = pass->record(slot, place_.now());
-      } catch (const RuntimeError& error) {
-        outcome.problem = error.what();  // the journal could not be made again
-      }
+      if (pass) outcome = pass->record(slot, place_.now());
+      // The journal cannot be made (again): the slot waits as any failed one.
+      if (outcome.kind == SlotOutcome::Kind::noJournal) outcome.kind = SlotOutcome::Kind::failed;
       if (tally && outcome.kind == SlotOutcome::Kind::unchanged) ++tally->unchanged;
       if (tally && outcome.kind == SlotOutcome::Kind::failed) ++tally->failed;
       settle(slot, outcome);
@@ -284,7 +294,8 @@ class WatchRun {
           ++lost_;
         }
         break;
-      case SlotOutcome::Kind::failed: {
+      case SlotOutcome::Kind::failed:
+      case SlotOutcome::Kind::noJournal: {
         Pending& failure = pending_[slot];
         if (outcome.problem != failure.problem) err_ << prefix << outcome.problem << "\n";
         if (failure.tries == 0)

@@ -227,6 +227,7 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
       SlotOutcome outcome = pass.record(target, now);
       switch (outcome.kind) {
         case SlotOutcome::Kind::failed:
+        case SlotOutcome::Kind::noJournal:
           throw Refusal{shownText(outcome.problem) + "; nothing restored (run it again once that is mended)"};
         case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
           throw Refusal{shownText(outcome.problem) + "; nothing restored" + besideIt};

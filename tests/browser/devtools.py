@@ -12,6 +12,7 @@ Needs Python's websocket module (Debian: python3-websocket).
 import ctypes
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -63,45 +64,87 @@ def _die_with_parent():
         pass
 
 
+def _is_root():
+    return hasattr(os, "geteuid") and os.geteuid() == 0
+
+
 class Browser:
     def __init__(self, executable):
         self.profile = tempfile.mkdtemp(prefix="kestrel-browser.")
-        arguments = [
+        self.arguments = [
             _browser_program(executable), "--headless", "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
             "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9", "--no-first-run",
             "--no-default-browser-check", "--disable-gpu", "--disable-extensions", "--disable-sync",
             "--disable-background-networking", "--disable-component-update", "--mute-audio",
             "--hide-scrollbars", "about:blank"]
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            arguments.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
-        self.process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        # The sandbox refuses to run as root. As a user it needs a user
+        # namespace, which a chroot or a container may not give: then the
+        # browser says so and ends, and the pages (the tests' own, with no
+        # network) are opened without it, saying so in one line.
         try:
-            self._connect()
+            try:
+                self._start(sandboxed=not _is_root())
+            except BrowserError as error:
+                if "sandbox" not in str(error).lower():
+                    raise
+                print("the browser's sandbox cannot start here, so the pages are opened without it (%s)" % error)
+                self._start(sandboxed=False)
         except BaseException:
-            self._end_process()
+            shutil.rmtree(self.profile, ignore_errors=True)
             raise
         self.next_id = 0
         self.events = []
+
+    def _start(self, sandboxed):
+        """Starts the browser and connects to it; its own messages go to a
+        file in the profile, whose end a BrowserError carries."""
+        arguments = list(self.arguments)
+        if not sandboxed:
+            arguments.insert(1, "--no-sandbox")
+        self.log = os.path.join(self.profile, "browser.log")
+        try:
+            os.remove(os.path.join(self.profile, "DevToolsActivePort"))
+        except FileNotFoundError:
+            pass
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                            preexec_fn=_die_with_parent)
+        try:
+            self._connect()
+        except BaseException:
+            self._end_process(keep_profile=True)
+            raise
+
+    def _said(self):
+        """The browser's last lines of its own, for a message."""
+        try:
+            lines = [line.strip() for line in open(self.log, errors="replace").read().splitlines() if line.strip()]
+        except OSError:
+            return "nothing"
+        # Chromium's lines start with "[pid/time:ERROR:file.cc(123)] ".
+        lines = [re.sub(r"^\[[^\]]*\] ", "", line) for line in lines[-3:]]
+        return " / ".join(lines) if lines else "nothing"
 
     def _connect(self):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + DEADLINE_SECONDS
         while True:
             if self.process.poll() is not None:
-                raise BrowserError("the browser ended at start-up")
+                raise BrowserError("the browser ended at start-up with status %s; it said: %s"
+                                   % (self.process.returncode, self._said()))
             if os.path.exists(port_file):
                 lines = open(port_file).read().split("\n")
                 if len(lines) >= 2 and lines[1]:
                     break
             if time.monotonic() > deadline:
-                raise BrowserError("the browser did not open its DevTools socket")
+                raise BrowserError("the browser did not open its DevTools socket; it said: %s" % self._said())
             time.sleep(0.05)
         self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (lines[0], lines[1]),
                                                   timeout=DEADLINE_SECONDS, suppress_origin=True)
 
-    def _end_process(self):
-        """Ends the browser and every process it started, and removes its profile."""
+    def _end_process(self, keep_profile=False):
+        """Ends the browser and every process it started, and removes its
+        profile (kept for another start)."""
         try:
             os.killpg(self.process.pid, signal.SIGTERM)
         except ProcessLookupError:
@@ -115,7 +158,8 @@ class Browser:
         except ProcessLookupError:
             pass
         self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if not keep_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def close(self):
         try:

@@ -71,6 +71,36 @@ make_demo_folder() {
   expect_status "make_demo_saves" 0
 }
 
+# make_run_sh DIR: ./run.sh in DIR as in a checkout (with tools/packages.*),
+# and in DIR/bin a stand-in for cmake: its configure makes the build system's
+# files, its build prints a line of progress and puts the built program and
+# the demo saves into DIR/build, or fails at an error when FAKE_BUILD_FAILS
+# is set. So ./run.sh is run as a user meets it, without building anything.
+make_run_sh() {
+  local dir=$1
+  mkdir -p "$dir/tools" "$dir/bin"
+  cp "$source/run.sh" "$dir/"
+  cp "$source/tools/packages.sh" "$source/tools/packages.txt" "$dir/tools/"
+  cat >"$dir/bin/cmake" <<FAKE
+#!/bin/bash
+if [ "\$1" = --build ]; then
+  echo "[ 50%] Building CXX object CMakeFiles/kestrel_shell.dir/src/shell/pager.cpp.o"
+  if [ -n "\${FAKE_BUILD_FAILS:-}" ]; then
+    echo "src/shell/pager.cpp:1:1: error: the build broke here"
+    exit 2
+  fi
+  cp "$kestrelmark" "\$2/kestrelmark"
+  [ -d "\$2/demo-saves" ] || "$make_demo" "\$2/demo-saves" >/dev/null
+  echo "[100%] Built target demo_saves"
+else
+  while [ "\$1" != -B ]; do shift; done
+  mkdir -p "\$2" && touch "\$2/CMakeCache.txt" "\$2/Makefile"
+  echo "-- Build files have been written to: \$2"
+fi
+FAKE
+  chmod +x "$dir/bin/cmake"
+}
+
 cli_finish() {
   if [ "$CLI_FAILURES" -gt 0 ]; then
     echo "$CLI_FAILURES failure(s)" >&2

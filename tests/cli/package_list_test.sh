@@ -19,6 +19,15 @@ doc=$(sed -n '/^<!-- packages: tools\/packages.sh --doc -->$/,/^<!-- packages: e
   "$source/doc/building.md" | sed '1d;$d')
 expect_equal "doc/building.md's package table (write it with tools/packages.sh --doc)" "$doc" "${OUT%$'\n'}"
 
+# What a hint says to install ("... is missing (Debian: wine wine64)") is
+# what the list installs, or part of every Debian system.
+essential=" bsdutils dpkg mount "
+while read -r name; do
+  awk -v name="$name" '$1 == name { found = 1 } END { exit !found }' "$list" || [[ $essential == *" $name "* ]] ||
+    fail "a hint names the package $name, which tools/packages.txt does not install"
+done < <(cd "$source" && grep -rhE '(echo|message|print|fail)\b.*\(Debian: ' run.sh test.sh tests cmake |
+  sed -nE 's/.*\(Debian: ([a-z0-9.+ -]+)[,)].*/\1/p' | tr ' ' '\n' | grep .)
+
 # The stand-ins: dpkg-query knows the packages of $FAKE_INSTALLED as
 # installed; apt-get and sudo record their arguments (apt-get its
 # DEBIAN_FRONTEND too) and apt-get fails when $FAKE_APT_FAILS is set; id -u
@@ -33,8 +42,18 @@ done
 FAKE
 cat >"$fake/all/apt-get" <<'FAKE'
 #!/bin/bash
+if [ "$1" = -s ]; then  # a simulation, as packages_install_size asks for it
+  echo "Inst cmake (3.25.1-1 Debian:12/stable [amd64])"
+  echo "Inst cmake-data (3.25.1-1 Debian:12/stable [all])"
+  exit 0
+fi
 echo "apt-get${DEBIAN_FRONTEND:+ (DEBIAN_FRONTEND=$DEBIAN_FRONTEND)} $*" >>"$FAKE_LOG"
+echo "Setting up a package (1.0) ..."
 [ -z "${FAKE_APT_FAILS:-}" ]
+FAKE
+cat >"$fake/all/apt-cache" <<'FAKE'
+#!/bin/bash
+printf 'Package: cmake\nSize: 11000000\nInstalled-Size: 1000000\n\nPackage: cmake-data\nSize: 1500000\nInstalled-Size: 500000\n'
 FAKE
 cat >"$fake/all/sudo" <<'FAKE'
 #!/bin/bash
@@ -46,6 +65,8 @@ cat >"$fake/all/id" <<'FAKE'
 echo "$FAKE_UID"
 FAKE
 chmod +x "$fake"/all/*
+mkdir "$fake/no-apt-cache"
+for tool in dpkg-query apt-get sudo id; do ln -s "$fake/all/$tool" "$fake/no-apt-cache/$tool"; done
 for tool in dpkg-query apt-get id; do ln -s "$fake/all/$tool" "$fake/no-sudo/$tool"; done
 for tool in dpkg-query id; do ln -s "$fake/all/$tool" "$fake/no-apt/$tool"; done
 ln -s "$fake/all/id" "$fake/no-dpkg/id"
@@ -58,7 +79,7 @@ ensure() {
   shift 4
   LOG=$CLI_WORK/$case.log
   : >"$LOG"
-  run env -i PATH="$fake/$tools" FAKE_LOG="$LOG" FAKE_UID="$uid" FAKE_INSTALLED="$installed" "$@" \
+  run env -i PATH="$fake/$tools" PACKAGES_LOG="$CLI_WORK/packages.log" FAKE_LOG="$LOG" FAKE_UID="$uid" FAKE_INSTALLED="$installed" "$@" \
     "$bash" -c '. "$1" && packages_ensure "the build tools it needs" run' ensure "$source/tools/packages.sh"
   CALLS=$(cat "$LOG")
 }
@@ -72,16 +93,22 @@ expect_status "nothing missing" 0
 expect_equal "nothing missing: what it says" "$ERR" ""
 expect_equal "nothing missing: what it runs" "$CALLS" ""
 
+# One line a step, apt-get's own lines in the log, and how much is to come.
 ensure root all 0 "$all_but_two"
 expect_status "root" 0
-expect_equal "root: what it says" "$ERR" "kestrelmark: installing the build tools it needs: cmake g++
-"
+expect_equal "root: what it says" "$(sed 's/in [0-9]* s$/in N s/' <<<"$ERR")" "kestrelmark: installing the build tools it needs: cmake g++
+kestrelmark: updating the package lists (apt-get update; its output goes to $CLI_WORK/packages.log)
+kestrelmark: installing them, 2 packages with what they need, 12 MB to download, 1.5 GB on disk (apt-get install)
+kestrelmark: installed in N s"
+expect_equal "root: the package manager's log" "$(cat "$CLI_WORK/packages.log")" "Setting up a package (1.0) ...
+Setting up a package (1.0) ..."
 expect_equal "root: what it runs" "$CALLS" \
   "apt-get (DEBIAN_FRONTEND=noninteractive) $lock update -qq
 apt-get (DEBIAN_FRONTEND=noninteractive) $lock install -y -qq --no-install-recommends cmake g++"
 
-ensure sudo all 1000 "$all_but_two"
+ensure sudo no-apt-cache 1000 "$all_but_two"
 expect_status "sudo" 0
+expect_contains "sudo, no apt-cache: no size" "$ERR" "kestrelmark: installing them (apt-get install)"
 expect_contains "sudo: what it says" "$ERR" "kestrelmark: installing the build tools it needs: cmake g++"
 expect_equal "sudo: what it runs" "$CALLS" "sudo apt-get $lock update -qq
 sudo apt-get $lock install -y -qq --no-install-recommends cmake g++"
@@ -104,6 +131,8 @@ expect_equal "no apt-get: what it runs" "$CALLS" ""
 
 ensure apt-fails all 0 "$all_but_two" FAKE_APT_FAILS=1
 expect_status "apt-get fails" 1
+expect_contains "apt-get fails: the log" "$ERR" "kestrelmark: installing failed; the end of the package manager's output ($CLI_WORK/packages.log):
+  Setting up a package (1.0) ..."
 expect_contains "apt-get fails: the command" "$ERR" "$printed_root"
 
 ensure no-dpkg no-dpkg 0 ""

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "journal/slot_recording.h"
 #include "journal/snapshot_facts.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
@@ -211,6 +212,38 @@ TEST(Recording, AFileFarTooLargeForASavedGameIsNotHeldInMemory) {
   EXPECT_EQ(run.err.rfind("kestrelmark: SAVE002.DAT: too large to read whole: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("; not recorded\n"), std::string::npos) << run.err;
   EXPECT_EQ(r.snapshots(), std::vector<std::string>{"20261225T103107Z_SAVE001"});
+}
+
+// A journal whose folder's parent is missing cannot be made: each slot's
+// recording says so as its outcome (it throws nothing), and --record stops
+// at the first with one line, writing nothing anywhere.
+TEST(Recording, AJournalThatCannotBeMadeIsOneOutcomeAndOneLine) {
+  Recording r;
+  for (const char* stem : {"SAVE001", "SAVE002"}) {
+    writeComment(r.folder, std::string(stem) + ".CMT", stem);
+    r.folder.write(std::string(stem) + ".DAT", battle(10));
+  }
+  const auto before = r.folder.snapshot();
+  const fs::path journal = r.folder.path() / "none" / "journal";
+  Journal store(r.folder.files(), journal);
+  RecordingPass pass(r.folder.files(), r.folder.path(), savedGameEdition(), store);
+  const std::string line = journal.string() +
+                           ": the journal cannot be made: " + (r.folder.path() / "none").string() +
+                           ": no such folder";
+  for (int slot : {1, 2}) {
+    SlotOutcome outcome = pass.record(slot, christmas);
+    EXPECT_EQ(outcome.kind, SlotOutcome::Kind::noJournal) << slot;
+    EXPECT_EQ(outcome.problem, line) << slot;
+  }
+
+  RecordingPlace place{r.folder.files(), r.folder.path(), savedGameEdition(), journal,
+                       [] { return christmas; }};
+  NoEndRequests ends;
+  std::ostringstream out, err;
+  EXPECT_EQ(runRecord(place, ends, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "kestrelmark: " + line + "\n");
+  EXPECT_EQ(r.folder.snapshot(), before);
 }
 
 // One bad folder named as a snapshot of the slot stops nothing: it is

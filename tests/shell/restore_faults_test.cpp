@@ -246,9 +246,7 @@ TEST(RestoreFaults, AKillOrAPowerCutAtEveryCallLeavesTheSlotWhole) {
   int runs = 0;
   for (size_t at = 0; at < calls; ++at) {
     for (int way = 0; way < 9; ++way) {  // 0: a kill; 1 to 4: POSIX power cuts; 5 to 8: Windows
-      const auto durability =
-          way >= 5 ? MemoryFileSystem::Durability::windows : MemoryFileSystem::Durability::posix;
-      RestoreCampaign campaign(TestFolder::Storage::memory, durability);
+      RestoreCampaign campaign(way >= 5 ? TestFolder::Storage::windowsMemory : TestFolder::Storage::memory);
       const auto oldSlot = campaign.slotFiles();
       const auto newSlot = restoredSlot(campaign, 8);
       campaign.folder.memory().cutPowerAfter(static_cast<long>(at));

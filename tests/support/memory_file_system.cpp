@@ -54,6 +54,14 @@ FaultFacts factsOf(Fault fault) {
               std::errc::permission_denied};
     case Fault::dataError:
       return {errDiskMedia, "Data error (cyclic redundancy check)", std::errc::io_error};
+    case Fault::isADirectory:
+      return {errPathAccess, "Is a directory", std::errc::is_a_directory};
+    case Fault::notADirectory:
+      return {errPathNotFound, "Not a directory", std::errc::not_a_directory};
+    case Fault::exists:
+      return {errSystem, "File exists", std::errc::file_exists};
+    case Fault::noDevice:
+      return {errDiskNotReady, "No such device or address", std::errc::no_such_device_or_address};
   }
   return {errSystem, "Unknown error", std::errc::io_error};
 }
@@ -70,7 +78,12 @@ constexpr size_t blockSize = 4096;
 class MemoryFileSystem::MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem& disk, NodeId node, fs::path path)
-      : disk_(disk), node_(node), path_(std::move(path)), generation_(disk.generation_) {}
+      : disk_(disk), node_(node), path_(std::move(path)), generation_(disk.generation_) {
+    if (node_ != 0) ++disk_.writers_[node_];
+  }
+  ~MemoryOutputFile() override { letGo(); }
+  MemoryOutputFile(const MemoryOutputFile&) = delete;
+  MemoryOutputFile& operator=(const MemoryOutputFile&) = delete;
 
   void write(const std::string& bytes) override {
     if (!live() || !disk_.begin(Operation::write, path_)) return;
@@ -98,6 +111,7 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
   void close() override {
     if (closed_ || !live()) return;
     closed_ = true;
+    letGo();
     if (!disk_.begin(Operation::close, path_)) return;
     if (std::optional<Fault> fault = disk_.takeFault(Operation::close, nameOf(path_)))
       disk_.raise(*fault, atWriteFile, path_, "cannot close");
@@ -111,12 +125,19 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
 
  private:
   bool live() const { return generation_ == disk_.generation_ && disk_.nodes_.count(node_); }
+  // No longer holds the file open for writing.
+  void letGo() {
+    if (node_ == 0 || released_ || generation_ != disk_.generation_) return;
+    released_ = true;
+    if (--disk_.writers_[node_] == 0) disk_.writers_.erase(node_);
+  }
 
   MemoryFileSystem& disk_;
   NodeId node_;
   fs::path path_;
   std::uint64_t generation_;
   bool closed_ = false;
+  bool released_ = false;
 };
 
 class MemoryFileSystem::MemoryLock : public FileLock {
@@ -309,14 +330,15 @@ std::optional<Fault> MemoryFileSystem::takeFault(Operation operation, const std:
   return std::nullopt;
 }
 
-void MemoryFileSystem::raise(Fault fault, int counter, const fs::path& path, const std::string& what) {
+void MemoryFileSystem::raise(Fault fault, int counter, const fs::path& path, const std::string& what,
+                             bool wholePath) {
   FaultFacts facts = factsOf(fault);
-  raiseOs(facts.code, facts.words, counter, path, what);
+  raiseError(facts.code, counter,
+             FileFailure{path, what, facts.words, std::make_error_code(facts.condition), wholePath});
 }
 
-void MemoryFileSystem::raiseOs(int code, const char* words, int counter, const fs::path& path,
-                               const std::string& what) {
-  raiseError(code, counter, nameOf(path) + ": " + what + ": " + words);
+void MemoryFileSystem::raiseListing(Fault fault, const fs::path& dir) {
+  raise(fault, atOpenSavedGame, dir, "cannot list", true);
 }
 
 // ---- The test's helpers.
@@ -461,6 +483,7 @@ void MemoryFileSystem::restart(std::mt19937_64& random) {
   std::erase_if(watched_, [&](const auto& folder) { return !seen.count(folder.first); });
   for (auto& [folder, names] : watched_) names.clear();
   locked_.clear();
+  writers_.clear();
   ++generation_;
   cutAfter_.reset();
   down_ = false;
@@ -488,15 +511,20 @@ FileStart MemoryFileSystem::readFileStart(const fs::path& path, long long count,
   return start;
 }
 
-WholeFile MemoryFileSystem::readUpTo(const fs::path& path, long long maxBytes) {
+WholeFile MemoryFileSystem::readUpTo(const fs::path& path, long long maxBytes, Writers writers) {
   if (!begin(Operation::read, path)) return {};
   if (std::optional<Fault> fault = takeFault(Operation::read, nameOf(path)))
     raise(*fault, atOpenSavedGame, path, "cannot open");
   WholeFile file;
-  const Node* node = nodeAt(path);
+  Place place = placeOf(path);
+  const Node* node = place.node;
   if (!node || node->kind != FileKind::regular) return file;
   file.before = {static_cast<long long>(node->bytes.size()), node->modifiedNs};
   if (file.before.size > maxBytes) return tooLargeToRead(std::move(file));
+  if (writers == Writers::refused && durability_ == Durability::windows && writers_.count(place.nodeId)) {
+    file.exists = file.inUse = true;
+    return file;
+  }
   if (whileReading_) whileReading_(path);
   node = nodeAt(path);
   if (!node || node->kind != FileKind::regular) return file;
@@ -509,14 +537,10 @@ WholeFile MemoryFileSystem::readUpTo(const fs::path& path, long long maxBytes) {
 
 std::optional<std::vector<FolderEntry>> MemoryFileSystem::list(const fs::path& dir) {
   if (!begin(Operation::list, dir)) return std::nullopt;
-  if (std::optional<Fault> fault = takeFault(Operation::list, nameOf(dir))) {
-    FaultFacts facts = factsOf(*fault);
-    raiseError(facts.code, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: " + facts.words);
-  }
+  if (std::optional<Fault> fault = takeFault(Operation::list, nameOf(dir))) raiseListing(*fault, dir);
   const Node* folder = nodeAt(dir);
   if (!folder) return std::nullopt;
-  if (folder->kind != FileKind::folder)
-    raiseError(errPathNotFound, atOpenSavedGame, utf8OfPath(dir) + ": cannot list: Not a directory");
+  if (folder->kind != FileKind::folder) raiseListing(Fault::notADirectory, dir);
   std::vector<FolderEntry> found;
   for (const auto& [name, id] : folder->entries) {
     FileKind kind = nodes_.at(id).kind;
@@ -555,14 +579,12 @@ std::unique_ptr<OutputFile> MemoryFileSystem::openFile(const fs::path& path, Out
   if (std::optional<Fault> fault = takeFault(Operation::create, nameOf(path)))
     raise(*fault, atCreateFile, path, "cannot create");
   Place place = placeOf(path);
-  if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, path, "cannot create");
+  if (!place.folder) raise(Fault::notFound, atCreateFile, path, "cannot create");
   if (place.node) {
-    if (place.node->kind == FileKind::folder)
-      raiseOs(errPathAccess, "Is a directory", atCreateFile, path, "cannot create");
+    if (place.node->kind == FileKind::folder) raise(Fault::isADirectory, atCreateFile, path, "cannot create");
     if (place.node->kind != FileKind::regular)
-      raiseOs(errPathAccess, "Permission denied", atCreateFile, path, "cannot create");
-    if (mode == OutputMode::createNew) raiseOs(errSystem, "File exists", atCreateFile, path, "cannot create");
+      raise(Fault::accessDenied, atCreateFile, path, "cannot create");
+    if (mode == OutputMode::createNew) raise(Fault::exists, atCreateFile, path, "cannot create");
     if (created) *created = false;
     if (mode == OutputMode::replace) emptyFile(place.nodeId);
     return std::make_unique<MemoryOutputFile>(*this, place.nodeId, path);
@@ -575,8 +597,7 @@ std::unique_ptr<OutputFile> MemoryFileSystem::openFile(const fs::path& path, Out
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::openStream(const fs::path& path) {
-  if (begin(Operation::create, path))
-    raiseOs(errFileNotFound, "No such device or address", atCreateFile, path, "cannot open");
+  if (begin(Operation::create, path)) raise(Fault::noDevice, atCreateFile, path, "cannot open");
   return std::make_unique<MemoryOutputFile>(*this, 0, path);
 }
 
@@ -587,10 +608,9 @@ void MemoryFileSystem::checkReplaceable(const fs::path& path) {
   if (std::optional<Fault> fault = takeFault(Operation::create, nameOf(path)))
     raise(*fault, atCreateFile, path, "cannot create");
   Place place = placeOf(path);
-  if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, path, "cannot create");
+  if (!place.folder) raise(Fault::notFound, atCreateFile, path, "cannot create");
   if (place.node && place.node->kind == FileKind::folder)
-    raiseOs(errPathAccess, "Is a directory", atCreateFile, path, "cannot create");
+    raise(Fault::isADirectory, atCreateFile, path, "cannot create");
 }
 
 // No links and no devices here: a folder is the one place that cannot
@@ -607,8 +627,7 @@ bool MemoryFileSystem::createFolder(const fs::path& dir) {
     raise(*fault, atCreateFile, dir, "cannot create the folder");
   Place place = placeOf(dir);
   if (place.node) return false;
-  if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, dir, "cannot create the folder");
+  if (!place.folder) raise(Fault::notFound, atCreateFile, dir, "cannot create the folder");
   change({{place.folderId, place.name, newNode(FileKind::folder)}});
   return true;
 }
@@ -619,8 +638,7 @@ bool MemoryFileSystem::renameNoReplace(const fs::path& from, const fs::path& to)
     raise(*fault, atWriteFile, to, "cannot put in place");
   Place source = placeOf(from);
   Place target = placeOf(to);
-  if (!source.node || !target.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atWriteFile, to, "cannot put in place");
+  if (!source.node || !target.folder) raise(Fault::notFound, atWriteFile, to, "cannot put in place");
   if (target.node) return false;
   change({{source.folderId, source.name, std::nullopt}, {target.folderId, target.name, source.nodeId}});
   if (durability_ == Durability::windows) writeThrough();
@@ -633,10 +651,9 @@ void MemoryFileSystem::renameReplacing(const fs::path& from, const fs::path& to)
     raise(*fault, atWriteFile, to, "cannot put in place");
   Place source = placeOf(from);
   Place target = placeOf(to);
-  if (!source.node || !target.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atWriteFile, to, "cannot put in place");
+  if (!source.node || !target.folder) raise(Fault::notFound, atWriteFile, to, "cannot put in place");
   if (target.node && target.node->kind == FileKind::folder)
-    raiseOs(errPathAccess, "Is a directory", atWriteFile, to, "cannot put in place");
+    raise(Fault::isADirectory, atWriteFile, to, "cannot put in place");
   if (source.nodeId == target.nodeId) return;
   change({{source.folderId, source.name, std::nullopt}, {target.folderId, target.name, source.nodeId}});
   if (durability_ == Durability::windows) writeThrough();
@@ -648,7 +665,7 @@ void MemoryFileSystem::flushFolder(const fs::path& dir) {
     raise(*fault, atWriteFile, dir, "cannot flush the folder to the disk");
   Place place = placeOf(dir);
   if (!place.node || place.node->kind != FileKind::folder)
-    raiseOs(errFileNotFound, "No such file or directory", atWriteFile, dir, "cannot open the folder");
+    raise(Fault::notFound, atWriteFile, dir, "cannot open the folder");
   if (durability_ == Durability::windows) return;  // a folder cannot be flushed there
   for (Change& names : pending_)
     std::erase_if(names, [&](const NameChange& name) {
@@ -683,8 +700,7 @@ std::unique_ptr<FileLock> MemoryFileSystem::lockFile(const fs::path& path) {
   if (std::optional<Fault> fault = takeFault(Operation::lock, nameOf(path)))
     raise(*fault, atCreateFile, path, "cannot open the lock");
   Place place = placeOf(path);
-  if (!place.folder)
-    raiseOs(errFileNotFound, "No such file or directory", atCreateFile, path, "cannot open the lock");
+  if (!place.folder) raise(Fault::notFound, atCreateFile, path, "cannot open the lock");
   if (!place.node) {
     NodeId made = newNode(FileKind::regular);
     change({{place.folderId, place.name, made}});

@@ -40,6 +40,8 @@
 //   change of names before it durable, and itself.
 // - Open files and locks do not survive a power cut: writes through a file
 //   opened before it go nowhere, and every lock is free again.
+// - On Windows a file open for writing (until its OutputFile is closed or
+//   goes) is not read by a read that refuses writers: it is found in use.
 // A kill (SIGKILL) at a call is the same stop without the loss: every
 // change stays as the call before left it, durable or not (revive()).
 // Files placed by the test's own helpers (write, addFolder, remove) are
@@ -84,6 +86,11 @@ enum class Fault {
   sharingViolation,  // Windows: another program holds the file open without sharing it (70)
   lockViolation,     // Windows: another program has locked a part of the file (70)
   dataError,         // Windows: "Data error (cyclic redundancy check)" (72)
+  // What the twin answers of itself, as POSIX does, and a test may aim too:
+  isADirectory,   // EISDIR: "Is a directory" (75)
+  notADirectory,  // ENOTDIR: "Not a directory" (76)
+  exists,         // EEXIST: "File exists" (51)
+  noDevice,       // ENXIO: "No such device or address" (71)
 };
 
 // Thrown by the call a power cut stops. No RuntimeError: nothing in the
@@ -128,9 +135,10 @@ class MemoryFileSystem : public FileSystem {
     int times = 1;
   };
 
-  // How a power cut treats folders: as the POSIX systems do (a folder is
-  // flushed to make its names durable) or as Windows does (renames written
-  // through, folders never flushed).
+  // How a power cut treats folders, and what a read that refuses writers
+  // sees: as the POSIX systems do (a folder is flushed to make its names
+  // durable; any file is read) or as Windows does (renames written
+  // through, folders never flushed; a file open for writing is in use).
   enum class Durability { posix, windows };
 
   explicit MemoryFileSystem(std::uint64_t seed = 0, Durability durability = Durability::posix);
@@ -221,7 +229,7 @@ class MemoryFileSystem : public FileSystem {
   // ---- The file system's calls.
 
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
-  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override;
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
   std::error_code listingError(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;
@@ -289,10 +297,10 @@ class MemoryFileSystem : public FileSystem {
   // The fault a call of operation on name is to fail with, if any; the
   // unrecorded checks take create faults too.
   std::optional<Fault> takeFault(Operation operation, const std::string& name);
+  // The run-time error of fault, as the real system raises it for path.
   [[noreturn]] void raise(Fault fault, int counter, const std::filesystem::path& path,
-                          const std::string& what);
-  [[noreturn]] void raiseOs(int code, const char* words, int counter, const std::filesystem::path& path,
-                            const std::string& what);
+                          const std::string& what, bool wholePath = false);
+  [[noreturn]] void raiseListing(Fault fault, const std::filesystem::path& dir);
 
   NodeId newNode(FileKind kind);
   // Sets names in folders, as one change not yet durable (the helpers'
@@ -315,6 +323,7 @@ class MemoryFileSystem : public FileSystem {
   long long clock_;
   std::uint64_t generation_ = 0;  // counts power cuts: open files and locks of an earlier one are dead
   std::set<NodeId> locked_;
+  std::map<NodeId, int> writers_;  // the files open for writing, and how many times
   std::vector<FaultRule> faults_;
   std::optional<long long> spaceLimit_;
   std::optional<long> cutAfter_;

@@ -19,8 +19,7 @@ const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 
 
 }  // namespace
 
-RestoreCampaign::RestoreCampaign(TestFolder::Storage storage, MemoryFileSystem::Durability durability)
-    : folder(storage, durability), battles(campaignBattles()) {
+RestoreCampaign::RestoreCampaign(TestFolder::Storage storage) : folder(storage), battles(campaignBattles()) {
   writeComment(folder, "SAVE007.CMT", "Ortona");
   for (int battle = 0; battle < 2; ++battle) {
     folder.write("SAVE007.DAT", battles[battle]);

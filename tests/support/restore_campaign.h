@@ -13,8 +13,7 @@
 namespace km::test {
 
 struct RestoreCampaign {
-  explicit RestoreCampaign(TestFolder::Storage storage = TestFolder::Storage::memory,
-                           MemoryFileSystem::Durability durability = MemoryFileSystem::Durability::posix);
+  explicit RestoreCampaign(TestFolder::Storage storage = TestFolder::Storage::memory);
 
   TestFolder folder;
   std::vector<std::string> battles;  // campaignBattles()

@@ -18,10 +18,10 @@ namespace km::test {
 
 class TestFolder {
  public:
-  enum class Storage { memory, disk };
-  // A folder in memory keeps its names through a power cut as durability says.
-  explicit TestFolder(Storage storage = Storage::memory,
-                      MemoryFileSystem::Durability durability = MemoryFileSystem::Durability::posix);
+  // memory: the in-memory disk as POSIX keeps it; windowsMemory: as
+  // Windows does (MemoryFileSystem::Durability::windows).
+  enum class Storage { memory, windowsMemory, disk };
+  explicit TestFolder(Storage storage = Storage::memory);
   TestFolder(const TestFolder&) = delete;
   TestFolder& operator=(const TestFolder&) = delete;
 

@@ -1,13 +1,18 @@
 // The run-time error and the program-end signals that every layer raises.
 //
 // A failing service throws RuntimeError; the top level turns it into the
-// fatal-error stop (the "Error n at pgm-ctr:" report). Quitting and the break
+// fatal-error stop (the "Error n at pgm-ctr:" report). A failure of a file
+// keeps the file's path and the system's error as data (FileFailure); the
+// message is composed where it is shown. Quitting and the break
 // key throw ProgramEnd, so the whole program unwinds, closing its files, and
 // tests can run it many times in one process.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace km {
@@ -41,27 +46,58 @@ enum FailurePoint : int {
   atIdLetter = 31,
 };
 
+// What a failure of a file service is of, kept as data so that the line
+// that tells it names the file as the user knows it: which file or folder,
+// what could not be done to it, and why, in the system's words.
+struct FileFailure {
+  FileFailure(std::filesystem::path path, std::string action, std::string reason = {},
+              std::error_code system = {}, bool wholePath = false)
+      : path(std::move(path)),
+        action(std::move(action)),
+        reason(std::move(reason)),
+        system(system),
+        wholePath(wholePath) {}
+
+  std::filesystem::path path;  // as the service was given it
+  std::string action;          // "cannot open"
+  std::string reason;          // "Permission denied"; empty when the action says it all
+  std::error_code system;      // the system's own error, where there was one
+  // Told by its whole path (a folder listed), not by its name alone.
+  bool wholePath = false;
+};
+
 struct RuntimeError : std::runtime_error {
   // detail says in words what failed, for the line on stderr after the
   // terminal is restored; the screen report shows only the numbers.
   RuntimeError(int code, int counter, const std::string& detail)
       : std::runtime_error(detail), code(code), counter(counter) {}
+  // A failure of a file: what() names it by its name (or whole path) and
+  // says the action and the reason ("SAVE001.DAT: cannot open: Permission
+  // denied").
+  RuntimeError(int code, int counter, FileFailure failure);
+
   int code;
   int counter;
+  std::optional<FileFailure> file;  // when it is a failure of a file
+
+  // The line that names the file as named does ("out/slots.json: cannot
+  // create: ..."); what() for a failure of no file.
+  std::string namedAs(const std::string& named) const;
+  // The words for a line that names path already: the action and reason
+  // without the file's name when the failure is of path, else what(), so
+  // that no line says a name twice ("loop1: loop1: cannot open").
+  std::string wordsAfter(const std::filesystem::path& path) const;
+  // The same failure told of the file at path: a temporary file's, of the
+  // file it stands for. A failure of no file names path first.
+  RuntimeError about(const std::filesystem::path& path) const;
 };
 
 [[noreturn]] inline void raiseError(int code, int counter, const std::string& detail) {
   throw RuntimeError(code, counter, detail);
 }
 
-// An error's words for a line that names what failed already: detail
-// without the "<named>: " the file services put first, so that no line
-// says a name twice ("loop1: loop1: cannot open").
-inline std::string detailAfter(const std::string& named, const std::string& detail) {
-  if (!named.empty() && detail.size() > named.size() + 2 && detail.starts_with(named) &&
-      detail.compare(named.size(), 2, ": ") == 0)
-    return detail.substr(named.size() + 2);
-  return detail;
+[[noreturn]] inline void raiseError(int code, int counter, FileFailure failure) {
+  throw RuntimeError(code, counter, std::move(failure));
 }
 
 // Thrown to end the program: by a quit key (status 0), by the break key

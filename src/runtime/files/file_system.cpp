@@ -61,12 +61,13 @@ std::optional<std::string> FileSystem::findFile(const fs::path& dir, const std::
   return indexFolder(dir).find(name);
 }
 
-WholeFile FileSystem::readWhole(const fs::path& path) {
-  WholeFile file = readUpTo(path, maxWholeFileBytes);
-  if (file.tooLarge)
+WholeFile FileSystem::readWhole(const fs::path& path, Writers writers) {
+  WholeFile file = readUpTo(path, maxWholeFileBytes, writers);
+  if (file.tooLarge) {
+    const std::error_code tooLarge = std::make_error_code(std::errc::file_too_large);
     raiseError(errDiskFull, atOpenSavedGame,
-               utf8OfPath(path.filename()) +
-                   ": too large to read whole: " + std::make_error_code(std::errc::file_too_large).message());
+               FileFailure{path, "too large to read whole", tooLarge.message(), tooLarge});
+  }
   return file;
 }
 
@@ -135,7 +136,7 @@ bool FileSystem::makeFolder(const fs::path& path) {
   if (!isFolder(parent)) {
     const bool drive = parent == parent.root_path() && parent.has_root_name();
     raiseError(errPathNotFound, atCreateFile,
-               utf8OfPath(parent) + (drive ? ": no such drive" : ": no such folder"));
+               FileFailure{parent, drive ? "no such drive" : "no such folder", {}, {}, true});
   }
   return createFolder(dir);
 }

@@ -31,7 +31,7 @@ TextOutput::~TextOutput() {
 }
 
 void TextOutput::writeLine(const std::string& text) {
-  if (!file_) raiseError(errBadFileMode, atWriteFile, name_ + ": not open");
+  if (!file_) raiseError(errBadFileMode, atWriteFile, FileFailure{pathFromUtf8(name_), "not open"});
   waiting_ += text;
   waiting_ += "\r\n";
   if (waiting_.size() >= textOutputBlock) flush();
@@ -86,7 +86,7 @@ std::filesystem::path finalLinkTarget(const std::filesystem::path& path) {
 }
 
 void raiseNotWritable(const std::filesystem::path& path, const std::string& what) {
-  raiseError(errPathAccess, atCreateFile, utf8OfPath(path.filename()) + ": cannot create: it is " + what);
+  raiseError(errPathAccess, atCreateFile, FileFailure{path, "cannot create", "it is " + what});
 }
 
 TemporaryFile::TemporaryFile(FileSystem& files, std::filesystem::path path)
@@ -107,22 +107,18 @@ void TemporaryFile::asFinalFile(Step step) {
   try {
     step();
   } catch (const RuntimeError& error) {
-    std::string detail = error.what();
-    std::string temporaryName = utf8OfPath(temporary_.filename());
-    if (size_t at = detail.find(temporaryName); at != std::string::npos && !temporaryName.empty())
-      detail.replace(at, temporaryName.size(), utf8OfPath(path_.filename()));
-    raiseError(error.code, error.counter, detail);
+    if (error.file && error.file->path == temporary_) throw error.about(path_);
+    throw;
   }
 }
 
 void TemporaryFile::write(const std::string& bytes) {
-  if (!file_) raiseError(errBadFileMode, atWriteFile, utf8OfPath(path_.filename()) + ": not open");
+  if (!file_) raiseError(errBadFileMode, atWriteFile, FileFailure{path_, "not open"});
   asFinalFile([&] { file_->write(bytes); });
 }
 
 void TemporaryFile::putInPlace() {
-  if (temporary_.empty() || !file_)
-    raiseError(errBadFileMode, atWriteFile, utf8OfPath(path_.filename()) + ": not open");
+  if (temporary_.empty() || !file_) raiseError(errBadFileMode, atWriteFile, FileFailure{path_, "not open"});
   try {
     asFinalFile([&] { file_->close(); });  // a write the close reports failed keeps the old file
     file_.reset();

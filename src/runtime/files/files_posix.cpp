@@ -28,8 +28,9 @@ namespace {
 
 [[noreturn]] void raiseOsError(int osError, int counter, const std::string& what,
                                const std::filesystem::path& path) {
-  raiseError(errorCodeFor(osError), counter,
-             path.filename().string() + ": " + what + ": " + std::strerror(osError));
+  raiseError(
+      errorCodeFor(osError), counter,
+      FileFailure{path, what, std::strerror(osError), std::error_code(osError, std::generic_category())});
 }
 
 FileStamp stampOf(const struct stat& info) {
@@ -271,7 +272,9 @@ FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long
   return file;
 }
 
-WholeFile PosixFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes) {
+// Writers are not told apart: no open of a file tells whether another
+// process has it open for writing.
+WholeFile PosixFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes, Writers) {
   WholeFile file;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
@@ -314,7 +317,8 @@ std::optional<std::vector<FolderEntry>> PosixFileSystem::list(const std::filesys
   DIR* listing = ::opendir(dir.c_str());
   auto failed = [&](int error) {
     raiseError(errorCodeFor(error), atOpenSavedGame,
-               utf8OfPath(dir) + ": cannot list: " + std::strerror(error));
+               FileFailure{dir, "cannot list", std::strerror(error),
+                           std::error_code(error, std::generic_category()), true});
   };
   if (!listing) {
     if (errno == ENOENT) return std::nullopt;

@@ -37,8 +37,9 @@ class Handle {
 };
 
 // The run-time error for a failed call on the file at path: its number from
-// the Windows error, the file's name, what failed and the system's words.
+// the Windows error, the file (told by its name, or its whole path), what
+// failed and the system's words.
 [[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
-                                    const std::filesystem::path& path);
+                                    const std::filesystem::path& path, bool wholePath = false);
 
 }  // namespace km
