@@ -121,9 +121,7 @@ void writeIntent(FileSystem& disk, const fs::path& journal, const RestoreIntent&
   try {
     disk.writeFlushed(temporary, intentJson(intent));
     placed = disk.renameNoReplace(temporary, path);
-    if (!placed)
-      raiseError(errPathAccess, atCreateFile,
-                 std::string(restoreIntentName) + ": the journal holds a restore that is not settled");
+    if (!placed) raiseError(errPathAccess, atCreateFile, FileFailure{path, "a restore not settled holds it"});
     disk.flushFolder(journal);
   } catch (const RuntimeError& error) {
     if (placed)
@@ -131,11 +129,8 @@ void writeIntent(FileSystem& disk, const fs::path& journal, const RestoreIntent&
     else
       disk.deleteFile(temporary);
     // Told of the record, not of its temporary name.
-    std::string detail = error.what();
-    const std::string temporaryName = utf8OfPath(temporary.filename());
-    if (size_t at = detail.find(temporaryName); at != std::string::npos)
-      detail.replace(at, temporaryName.size(), restoreIntentName);
-    raiseError(error.code, error.counter, "the journal cannot record the restore: " + detail);
+    raiseError(error.code, error.counter,
+               std::string("the journal cannot record the restore: ") + error.about(path).what());
   }
 }
 

@@ -72,7 +72,7 @@ void writeTemporary(FileSystem& files, const fs::path& temporary, const fs::path
 
 void removeFile(FileSystem& files, const fs::path& path) {
   if (!files.deleteFile(path) && files.stat(path).kind != FileKind::missing)
-    raiseError(errPathAccess, atWriteFile, nameOf(path) + ": cannot remove it");
+    raiseError(errPathAccess, atWriteFile, FileFailure{path, "cannot remove it"});
 }
 
 // The file's old bytes back in its place, or no file where there was none.
@@ -321,7 +321,7 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
       if (!copy.exists || digestOf(copy.bytes) != intended.old)
         raiseError(
             errFileNotFound, atOpenSavedGame,
-            intended.oldKept + ": the journal's copy of " + intended.file + " is missing or not as kept");
+            FileFailure{kept, "the journal's copy of " + intended.file + " is missing or not as kept"});
       return copy.bytes;
     };
     if (intended.savedGame || restored.empty()) restored = intended.file;

@@ -1,14 +1,20 @@
 // --restore, case by case, on the in-memory disk: into its own slot and into another, over
 // a save the journal does not hold yet (recorded first), into a file of
-// another letter case; and the snapshots it refuses (missing, no snapshot,
+// another letter case; over what is no snapshot (a save cut short, kept as
+// it is), from a snapshot without a comment file, keeping each replaced
+// file's access; and the snapshots it refuses (missing, no snapshot,
 // another edition, damaged) and the slots it will not write into (one it
-// cannot record first), each leaving the folder as it was.
+// cannot record first, a save folder inside a journal), each leaving the
+// folder as it was and naming the way forward.
 #include "shell/restore_command.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "journal/damaged_saves.h"
+#include "journal/snapshot_facts.h"
 #include "support/restore_campaign.h"
 #include "support/session_harness.h"
 
@@ -113,6 +119,88 @@ TEST(RestoreCommand, WritesTheSnapshotBackOnceTheSlotIsRecorded) {
     for (const auto& [name, bytes] : campaign.folder.snapshot()) files += name != restoreJournalName;
     EXPECT_EQ(files, c.arguments.back() == "9" ? 6u : 4u);
   }
+}
+
+// A copy of the snapshot first, as another program may have kept it: with
+// no comment file. Its folder name.
+std::string snapshotWithoutComment(RestoreCampaign& campaign) {
+  const std::string name = "20261227T000000Z_SAVE007";
+  const std::string from = restoreJournalName + "/" + first + "/";
+  std::optional<SnapshotFacts> facts = parseSnapshotJson(campaign.folder.read(from + "snapshot.json"));
+  facts->commentFile.reset();
+  facts->commentSha256.reset();
+  campaign.folder.write(restoreJournalName + "/" + name + "/SAVE007.DAT",
+                        campaign.folder.read(from + "SAVE007.DAT"));
+  campaign.folder.write(restoreJournalName + "/" + name + "/snapshot.json", snapshotJson(*facts));
+  return name;
+}
+
+// What the slot held goes into the journal first, whatever it was: a
+// snapshot, or (no snapshot) a damaged save kept as it is.
+TEST(RestoreCommand, KeepsWhatItReplacesWhateverItIs) {
+  const std::string damaged = "damaged/20270101T103107Z_SAVE008";
+  {
+    SCOPED_TRACE("a save cut short: kept in damaged/, never a snapshot");
+    RestoreCampaign campaign;
+    const std::string cut = campaign.battles[3].substr(0, 20000);
+    campaign.folder.write("SAVE008.DAT", cut);
+    const std::string comment = campaign.folder.read("SAVE008.CMT");
+    const std::vector<std::string> snapshotsBefore = campaign.snapshots();
+    RestoreCampaign::Run run = campaign.restore({first, "--to", "8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "SAVE008.DAT restored from " + first +
+                           " (the save it replaced, cut short, kept in the journal as " + damaged + ")\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(campaign.folder.read("SAVE008.DAT"), campaign.kept(first, "SAVE007.DAT"));
+    EXPECT_EQ(campaign.kept(damaged, "SAVE008.DAT"), cut);
+    EXPECT_EQ(campaign.kept(damaged, "SAVE008.CMT"), comment);
+    std::optional<DamagedSaveFacts> facts = parseDamagedJson(campaign.kept(damaged, "damaged.json"));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->slot, 8);
+    EXPECT_EQ(facts->why, "SAVE008.DAT: cut short (20000 bytes, a saved game has 27301)");
+    EXPECT_EQ(facts->files.size(), 2u);
+    std::vector<std::string> folders = snapshotsBefore;  // no snapshot made, but damaged/
+    folders.push_back("damaged");
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(campaign.snapshots(), folders);
+  }
+  {
+    SCOPED_TRACE("a snapshot without a comment file: the slot's comment file goes, recorded first");
+    RestoreCampaign campaign;
+    const std::string snapshot = snapshotWithoutComment(campaign);
+    const std::string comment = campaign.folder.read("SAVE008.CMT");
+    RestoreCampaign::Run run = campaign.restore({snapshot, "--to", "8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "SAVE008.DAT restored from " + snapshot +
+                  " (the save it replaced recorded as 20270101T103107Z_SAVE008; SAVE008.CMT removed, "
+                  "as the snapshot has no comment file)\n");
+    EXPECT_FALSE(campaign.folder.has("SAVE008.CMT"));
+    EXPECT_EQ(campaign.kept("20270101T103107Z_SAVE008", "SAVE008.CMT"), comment);
+  }
+  {
+    SCOPED_TRACE("a slot not listed whose saved game is there, empty, as the game leaves a slot");
+    RestoreCampaign campaign;
+    campaign.folder.remove("SAVE008.CMT");
+    campaign.folder.write("SAVE008.DAT", "");
+    RestoreCampaign::Run run = campaign.restore({first, "--to", "8"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "SAVE008.DAT restored from " + first + " (the slot held no save)\n");
+    EXPECT_EQ(campaign.folder.read("SAVE008.DAT"), campaign.kept(first, "SAVE007.DAT"));
+  }
+}
+
+// A replaced file keeps its permissions, owner and group (its attributes on
+// Windows); a file made new gets the folder's usual ones.
+TEST(RestoreCommand, AReplacedFileKeepsItsAccess) {
+  RestoreCampaign campaign;
+  const FileAccess own{0600, 1000, 1000, 0x22};
+  campaign.folder.memory().setAccess(campaign.folder.path() / "SAVE008.DAT", own);
+  const FileAccess usual = campaign.folder.files().stat(campaign.folder.path() / "SAVE008.CMT").access;
+  RestoreCampaign::Run run = campaign.restore({first, "--to", "8"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(campaign.folder.files().stat(campaign.folder.path() / "SAVE008.DAT").access, own);
+  EXPECT_EQ(campaign.folder.files().stat(campaign.folder.path() / "SAVE008.CMT").access, usual);
 }
 
 // Each refusal names what stands in the way and the way forward.
