@@ -302,7 +302,7 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
                      " that was stopped part way; a kestrelmark command with --dir " +
                      shownText(intent->folder) + " settles it");
 
-  const fs::path saveFolder = pathFromUtf8(intent->folder);
+  const fs::path& saveFolder = folder;  // the intent's, as this command names it
   std::vector<FileInHand> hand;
   std::string restored;  // the saved game's name
   for (const IntendedFile& intended : intent->files) {

@@ -106,7 +106,7 @@ void checkPlaces(FileSystem& files, const fs::path& journal, const fs::path& fol
       holdsFile(folder / Journal::lockFileName))
     throw Refusal{"the save folder " + shownPath(folder) + " is inside a journal (" + shownPath(journal) +
                   " or a snapshot of one); nothing restored (--dir the game's own save folder)"};
-  for (fs::path up = journalPath; up.has_relative_path(); up = up.parent_path())
+  for (fs::path up = journal.lexically_normal(); up.has_relative_path(); up = up.parent_path())
     if (parseSnapshotName(nameOf(up)) && holdsFile(up / snapshotFactsName))
       throw Refusal{"the journal " + shownPath(journal) + " is inside the snapshot " + shownPath(up) +
                     "; nothing restored (--journal the journal's own folder)"};

@@ -5,14 +5,7 @@
 # file-size limit. Needs strace; skipped with one line without it.
 . "$(dirname "$0")/lib.sh"
 
-if [ -n "${KESTREL_SANITIZED:-}" ]; then
-  echo "skipped: strace's faults under the sanitizers (LeakSanitizer does not run under ptrace)"
-  exit 77
-fi
-if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
-  echo "skipped: the restore's fault tests need strace (Debian: strace) and the right to trace"
-  exit 77
-fi
+need_strace "the restore's fault tests"
 make_demo_folder "$CLI_WORK/demo"
 for check in order sweep limit; do
   mkdir "$CLI_WORK/$check"

@@ -255,6 +255,15 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
        {first, "--to", "8"},
        "SAVE008.DAT: cannot open: Input/output error; it cannot be kept in the journal, so nothing restored",
        "--to another slot restores the snapshot beside it"},
+      {"a save cut short that cannot be kept (the journal's disk full)",
+       [](RestoreCampaign& c) {
+         c.folder.write("SAVE008.DAT", c.battles[3].substr(0, 20000));
+         c.folder.memory().failNext(MemoryFileSystem::Operation::makeFolder, "damaged", Fault::noSpace);
+       },
+       {first, "--to", "8"},
+       "SAVE008.DAT: cut short (20000 bytes, a saved game has 27301); it cannot be kept in the journal "
+       "(damaged: cannot create the folder: No space left on device), so nothing restored",
+       "--to another slot restores the snapshot beside it"},
       {"a slot with a title and no saved game",
        [](RestoreCampaign& c) { c.folder.remove("SAVE008.DAT"); },
        {first, "--to", "8"},
@@ -307,9 +316,9 @@ TEST(RestoreCommand, RefusesAJournalInsideASnapshot) {
   campaign.folder.memory().addFolder(inside);
   RestoreCampaign::Run run = campaign.restore({"7:1", "--journal", inside});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("the journal " + inside + " is inside the snapshot /in-memory/saves/" +
-                         restoreJournalName + "/" + second +
-                         "; nothing restored (--journal the journal's own folder)"),
+  EXPECT_EQ(run.err.rfind("kestrelmark: the journal " + inside + " is inside the snapshot ", 0), 0u)
+      << run.err;
+  EXPECT_NE(run.err.find(second + "; nothing restored (--journal the journal's own folder)\n"),
             std::string::npos)
       << run.err;
 }

@@ -146,9 +146,13 @@ TEST(RestoreFaults, AFailureLeavesTheSlotWholeAndTheLineSaysWhatIsWhere) {
     EXPECT_EQ(run.err, c.err);
     const auto slot = campaign.slotFiles();
     EXPECT_EQ(temporariesIn(slot), std::vector<std::string>{});
-    if (c.slot != Case::mixed) EXPECT_TRUE(slot == (c.slot == Case::restored ? newSlot : oldSlot));
+    if (c.slot != Case::mixed) {
+      EXPECT_TRUE(slot == (c.slot == Case::restored ? newSlot : oldSlot));
+    }
     EXPECT_EQ(holdsIntent(campaign), !c.settled.empty());
-    if (c.to == 8) EXPECT_EQ(campaign.kept(slot8Recorded, "SAVE008.DAT"), oldSlot.at("SAVE008.DAT"));
+    if (c.to == 8) {
+      EXPECT_EQ(campaign.kept(slot8Recorded, "SAVE008.DAT"), oldSlot.at("SAVE008.DAT"));
+    }
 
     RestoreCampaign::Run next = campaign.settle();
     EXPECT_EQ(next.status, 0) << next.err;
