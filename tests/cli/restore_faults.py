@@ -198,6 +198,7 @@ def outcome_of(folder, place, fault, status, out, err, what):
     if status == 0:
         if slot != "new" or "SAVE011.DAT restored from " not in out or err:
             fail("%s: status 0, the slot %s: %s %s" % (what, slot, out, err))
+        print("passed over: %s" % what)
         return "restored"
     if status != 1:
         fail("%s: status %d: %s" % (what, status, err))

@@ -44,7 +44,9 @@ TEST(RestoreOnPosix, ARestoredSaveKeepsItsModeAndOwner) {
   const std::string save = (campaign.folder.path() / "SAVE008.DAT").string();
   ASSERT_EQ(::chmod(save.c_str(), 0600), 0);
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown(save.c_str(), 1000, 1000), 0);
+  if (root) {
+    ASSERT_EQ(::chown(save.c_str(), 1000, 1000), 0);
+  }
   struct stat before {};
   ASSERT_EQ(::stat(save.c_str(), &before), 0);
   RestoreCampaign::Run run = campaign.restore({"20261225T103107Z_SAVE007", "--to", "8"});
