@@ -89,12 +89,12 @@ std::optional<SnapshotName> referencedFolder(const Journal& journal, const Editi
   problem = shownReference + " names no snapshot: the journal " + shownJournalOf(journal);
   if (count == 0)
     problem +=
-        " holds none of slot " + slot + " (" + edition.optionName + "); --record or --watch makes them";
+        " holds none of slot " + slot + " (" + edition.optionName + "); --history all lists the snapshots it holds";
   else
     problem += " holds " + counted(count, "snapshot", "snapshots") + " of slot " + slot + " (" +
                edition.optionName + "), " +
                (count == 1 ? slot + ":1" : slot + ":1 to " + slot + ":" + std::to_string(count)) + " (" +
-               slot + ":-1 the newest)";
+               slot + ":-1 the newest; --history " + slot + " lists them)";
   return std::nullopt;
 }
 
@@ -109,12 +109,12 @@ ResolvedSnapshot resolveSnapshot(const Journal& journal, const Edition& edition,
     resolved.problem =
         (reference.slot == 0 ? shownName : shownText(reference.text) + " (" + shownName + ")") +
         " in the journal " + shownJournalOf(journal) +
-        " is not a snapshot that can be read: " + shownText(folder.whyNot);
+        " is not a snapshot that can be read: " + shownText(folder.whyNot) + " (--verify tells more)";
     return resolved;
   }
   if (const std::string& of = folder.entry->facts.edition; of != edition.optionName) {
     resolved.problem = "snapshot " + shownName + " is of the " + shownText(of) + " edition, not " +
-                       edition.optionName + " (give --edition " + shownText(of) + ")";
+                       edition.optionName + " (--edition " + shownText(of) + " names it)";
     return resolved;
   }
   resolved.entry = std::move(folder.entry);

@@ -6,7 +6,7 @@
 # skipped with one line without it.
 . "$(dirname "$0")/lib.sh"
 
-need_strace
+need_strace "the journal's fault tests"
 make_demo_folder "$CLI_WORK/demo"
 for check in order record limits; do
   mkdir "$CLI_WORK/$check"

@@ -28,7 +28,7 @@ expect_equal "--history 7 --snapshots 7:-2.. --format csv" "$(cut -d, -f1 <<<"$O
 
 run "$kestrelmark" --compare 7:9 7 --dir "$demo"
 expect_status "--compare 7:9 7" 1
-expect_contains "--compare 7:9 7" "$ERR" "before: 7:9 names no snapshot: the journal $demo/kestrelmark-journal holds 5 snapshots of slot 7 (savefile), 7:1 to 7:5 (7:-1 the newest)"
+expect_contains "--compare 7:9 7" "$ERR" "before: 7:9 names no snapshot: the journal $demo/kestrelmark-journal holds 5 snapshots of slot 7 (savefile), 7:1 to 7:5 (7:-1 the newest; --history 7 lists them)"
 
 for bad in "--restore 7:0" "--restore 7:-0" "--restore 0:1" "--restore 201:1" "--restore 7:x" \
   "--history 7 --snapshots .." "--history 7 --snapshots 7:0.." "--report 7 --snapshots 2..3" \

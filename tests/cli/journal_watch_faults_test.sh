@@ -5,7 +5,7 @@
 # Needs strace; skipped with one line without it.
 . "$(dirname "$0")/lib.sh"
 
-need_strace
+need_strace "the journal's fault tests"
 make_demo_folder "$CLI_WORK/demo"
 python3 "$here/journal_faults.py" watch "$kestrelmark" "$CLI_WORK/demo" "$CLI_WORK" || fail "journal_faults.py watch"
 cli_finish

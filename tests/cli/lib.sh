@@ -65,16 +65,16 @@ need_python3() {
   fi
 }
 
-# Ends the script as skipped (status 77) unless strace can put faults in:
-# not under the sanitizers, whose runtime does not run under ptrace, and
-# only with strace there and the right to trace.
+# need_strace WHAT: WHAT's faults are put in with strace; the test is
+# skipped (status 77) with one line where strace cannot run, or under the
+# sanitizers (LeakSanitizer does not run under ptrace).
 need_strace() {
   if [ -n "${KESTREL_SANITIZED:-}" ]; then
     echo "skipped: strace's faults under the sanitizers (LeakSanitizer does not run under ptrace)"
     exit 77
   fi
   if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
-    echo "skipped: the fault tests need strace (Debian: strace) and the right to trace"
+    echo "skipped: $1 need strace (Debian: strace) and the right to trace"
     exit 77
   fi
 }

@@ -5,7 +5,7 @@
 # Needs strace; skipped with one line without it.
 . "$(dirname "$0")/lib.sh"
 
-need_strace
+need_strace "the listing fault tests"
 need_python3
 make_demo_folder "$CLI_WORK/demo"
 mkdir "$CLI_WORK/work"

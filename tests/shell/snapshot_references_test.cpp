@@ -158,13 +158,13 @@ TEST(SnapshotReferences, AReferenceThatNamesNothingSaysWhatThereIs) {
   } cases[] = {
       {{"--compare", "7:9", "7"},
        "kestrelmark: before: 7:9 names no snapshot: the journal " + journal +
-           " holds 4 snapshots of slot 7 (savefile), 7:1 to 7:4 (7:-1 the newest)\n"},
+           " holds 4 snapshots of slot 7 (savefile), 7:1 to 7:4 (7:-1 the newest; --history 7 lists them)\n"},
       {{"--compare", "7", "7:-5"},
        "kestrelmark: after: 7:-5 names no snapshot: the journal " + journal +
-           " holds 4 snapshots of slot 7 (savefile), 7:1 to 7:4 (7:-1 the newest)\n"},
+           " holds 4 snapshots of slot 7 (savefile), 7:1 to 7:4 (7:-1 the newest; --history 7 lists them)\n"},
       {{"--restore", "9:1"},
        "kestrelmark: 9:1 names no snapshot: the journal " + journal +
-           " holds none of slot 9 (savefile); --record or --watch makes them\n"},
+           " holds none of slot 9 (savefile); --history all lists the snapshots it holds\n"},
       {{"--restore", "20261231T000000Z_SAVE007"},
        "kestrelmark: the journal " + journal +
            " holds no snapshot 20261231T000000Z_SAVE007 (4 folders of slot 7 of the savefile edition; "
@@ -180,7 +180,7 @@ TEST(SnapshotReferences, AReferenceThatNamesNothingSaysWhatThereIs) {
        "kestrelmark: --snapshots: 8:1 is not a snapshot of slot 7, the slots of the history\n"},
       {{"--history", "7", "--snapshots", "7:5.."},
        "kestrelmark: --snapshots: 7:5 names no snapshot: the journal " + journal +
-           " holds 4 snapshots of slot 7 (savefile), 7:1 to 7:4 (7:-1 the newest)\n"},
+           " holds 4 snapshots of slot 7 (savefile), 7:1 to 7:4 (7:-1 the newest; --history 7 lists them)\n"},
   };
   for (const Case& one : cases) {
     const auto before = c.folder.snapshot();
