@@ -106,6 +106,16 @@ SnapshotFolder Journal::readFolder(const SnapshotName& name) const {
   return readSnapshotFolder(disk_, folder_, name);
 }
 
+std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
+  std::optional<SnapshotName> name = parseSnapshotName(folderName);
+  StemNames* names = name ? namesOf(name->stem) : nullptr;
+  if (!names || std::find_if(names->names.begin(), names->names.end(), [&](const SnapshotName& listed) {
+                  return listed.folderName() == folderName;
+                }) == names->names.end())
+    return std::nullopt;
+  return readFolder(*name).entry;
+}
+
 std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
   SnapshotFolder folder = readFolder(name);
   if (!folder.entry) passOver(name, folder.whyNot);

@@ -107,6 +107,9 @@ class Journal {
   // The folder of that name read as a snapshot (snapshot_folder.h), told to
   // no notes; a read the disk fails is a RuntimeError.
   SnapshotFolder readFolder(const SnapshotName& name) const;
+  // The snapshot in the folder named folderName (one this object listed or
+  // added); nothing when there is none, or it is no snapshot.
+  std::optional<JournalEntry> snapshotNamed(const std::string& folderName) const;
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.

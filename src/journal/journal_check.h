@@ -33,11 +33,11 @@ struct KeptDamagedSave {
 };
 
 struct JournalCheck {
-  int whole = 0;                               // snapshots whose every file is as kept
-  int wholeWithoutHashes = 0;                  // of them, recorded before hashes were kept: sizes checked only
-  std::vector<DamagedSnapshot> damaged;        // in folder name order
-  std::vector<NotSnapshot> notSnapshots;       // in folder name order
-  std::vector<std::string> temporaries;        // temporary folders of snapshots not put in place, in name order
+  int whole = 0;                          // snapshots whose every file is as kept
+  int wholeWithoutHashes = 0;             // of them, recorded before hashes were kept: sizes checked only
+  std::vector<DamagedSnapshot> damaged;   // in folder name order
+  std::vector<NotSnapshot> notSnapshots;  // in folder name order
+  std::vector<std::string> temporaries;   // temporary folders of snapshots not put in place, in name order
   std::vector<KeptDamagedSave> damagedSaves;  // in damaged/, in name order
 };
 

@@ -88,8 +88,8 @@ std::optional<SnapshotName> referencedFolder(const Journal& journal, const Editi
   const std::string slot = std::to_string(reference.slot);
   problem = shownReference + " names no snapshot: the journal " + shownJournalOf(journal);
   if (count == 0)
-    problem +=
-        " holds none of slot " + slot + " (" + edition.optionName + "); --history all lists the snapshots it holds";
+    problem += " holds none of slot " + slot + " (" + edition.optionName +
+               "); --history all lists the snapshots it holds";
   else
     problem += " holds " + counted(count, "snapshot", "snapshots") + " of slot " + slot + " (" +
                edition.optionName + "), " +
