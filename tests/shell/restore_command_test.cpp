@@ -18,6 +18,16 @@
 #include "support/restore_campaign.h"
 #include "support/session_harness.h"
 
+namespace km {
+
+// A file's access as a failure shows it.
+void PrintTo(const FileAccess& access, std::ostream* out) {
+  *out << "mode " << std::oct << access.mode << std::dec << ", owner " << access.owner << ":" << access.group
+       << ", attributes " << access.attributes;
+}
+
+}  // namespace km
+
 namespace km::test {
 namespace {
 
