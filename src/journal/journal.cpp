@@ -18,9 +18,6 @@ const char* const Journal::lockFileName = ".kestrelmark-lock";
 namespace {
 
 constexpr const char* factsName = snapshotFactsName;
-// Far more than a snapshot.json holds (a few hundred bytes): a larger one
-// is not read.
-constexpr long long maxFactsBytes = 64 << 10;
 // Far more snapshots of one saved game in one second than any game makes.
 constexpr int maxNumberInSecond = 10000;
 
@@ -32,9 +29,19 @@ std::string temporaryName(FileSystem& disk) {
 // A kept file read back; one that is gone, or is no regular file (a folder,
 // a named pipe put there by hand), is an error saying which.
 std::string readKept(FileSystem& disk, const fs::path& path) {
-  WholeFile file = disk.readWhole(path);
+  const fs::path inJournal = path.parent_path().filename() / path.filename();
+  WholeFile file;
+  try {
+    file = disk.readWhole(path);
+  } catch (const RuntimeError& error) {
+    if (!error.file) throw;
+    FileFailure failure = *error.file;  // told with its snapshot's folder
+    failure.path = inJournal;
+    failure.wholePath = true;
+    throw RuntimeError(error.code, error.counter, std::move(failure));
+  }
   if (file.exists) return std::move(file.bytes);
-  std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
+  std::string named = utf8OfPath(inJournal);
   std::vector<FolderEntry> specials = disk.specialFiles(path.parent_path());
   auto special = std::find_if(specials.begin(), specials.end(),
                               [&](const FolderEntry& s) { return s.name == utf8OfPath(path.filename()); });
@@ -64,29 +71,11 @@ class TemporaryFolder {
 
 }  // namespace
 
-bool tellsWhatIsThere(const RuntimeError& error) {
-  return error.code == errFileNotFound || error.code == errPathNotFound || error.code == errPathAccess ||
-         error.code == errPermissionDenied;
-}
-
-bool nameKeptFiles(FileSystem& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
-  const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
-  if (!facts.file.empty() && !commentUnnamed) return true;
-  FolderIndex files(disk.fileNames(folder));
-  if (commentUnnamed) facts.commentFile = files.find(commentFileNameOf(name.stem));
-  if (facts.file.empty()) {
-    std::optional<std::string> found = files.find(savedGameFileNameOf(name.stem));
-    if (!found) return false;
-    facts.file = *found;
-  }
-  return true;
-}
-
 Journal::Listing& Journal::listing() const {
   if (listing_) return *listing_;
   Listing listing;
   for (std::string& folderName : disk_.subfolders(folder_)) {
-    if (std::optional<SnapshotName> name = parseSnapshotName(folderName))
+    if (std::optional<SnapshotName> name = parseSnapshotName(folderName); name && namesSlotSnapshot(*name))
       listing.byStem[foldCase(name->stem)].names.push_back(std::move(*name));
     else if (isTemporaryName(folderName))
       listing.temporaries.push_back(std::move(folderName));
@@ -113,42 +102,24 @@ void Journal::passOver(const SnapshotName& name, const std::string& why) const {
   note(name.folderName() + " in the journal is passed over: " + why);
 }
 
+SnapshotFolder Journal::readFolder(const SnapshotName& name) const {
+  return readSnapshotFolder(disk_, folder_, name);
+}
+
+std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
+  std::optional<SnapshotName> name = parseSnapshotName(folderName);
+  StemNames* names = name ? namesOf(name->stem) : nullptr;
+  if (!names || std::find_if(names->names.begin(), names->names.end(), [&](const SnapshotName& listed) {
+                  return listed.folderName() == folderName;
+                }) == names->names.end())
+    return std::nullopt;
+  return readFolder(*name).entry;
+}
+
 std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
-  const fs::path folder = folder_ / pathFromUtf8(name.folderName());
-  WholeFile facts;
-  try {
-    facts = disk_.readUpTo(folder / factsName, maxFactsBytes, Writers::allowed);
-  } catch (const RuntimeError& error) {
-    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
-    passOver(name, error.what());
-    return std::nullopt;
-  }
-  if (facts.tooLarge) {
-    passOver(name, std::string(factsName) + ": too large to read whole (over " +
-                       std::to_string(maxFactsBytes >> 10) + " KiB)");
-    return std::nullopt;
-  }
-  if (!facts.exists) {
-    passOver(name, std::string("it holds no ") + factsName);
-    return std::nullopt;
-  }
-  std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
-  if (!parsed) {
-    passOver(name, std::string(factsName) + " is no snapshot's (not the keys of one, or not UTF-8 JSON)");
-    return std::nullopt;
-  }
-  try {
-    if (!nameKeptFiles(disk_, folder, name, *parsed)) {
-      passOver(name, std::string(factsName) + " names no saved game, and there is no " +
-                         savedGameFileNameOf(name.stem));
-      return std::nullopt;
-    }
-  } catch (const RuntimeError& error) {
-    if (!tellsWhatIsThere(error)) throw;
-    passOver(name, error.what());
-    return std::nullopt;
-  }
-  return JournalEntry{name, std::move(*parsed)};
+  SnapshotFolder folder = readFolder(name);
+  if (!folder.entry) passOver(name, folder.whyNot);
+  return std::move(folder.entry);
 }
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot,
@@ -188,10 +159,9 @@ std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int sl
   return std::nullopt;
 }
 
-std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) const {
+std::vector<SnapshotName> Journal::foldersOf(const std::string& stem) const {
   StemNames* names = namesOf(stem);
-  if (!names) return std::nullopt;
-  return names->last();
+  return names ? names->inOrder() : std::vector<SnapshotName>{};
 }
 
 std::optional<SnapshotName> Journal::latest() const {
@@ -199,17 +169,6 @@ std::optional<SnapshotName> Journal::latest() const {
   for (const auto& [stem, names] : listing().byStem)
     if (const SnapshotName& last = names.last(); !latest || *latest < last) latest = last;
   return latest;
-}
-
-std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
-  std::optional<SnapshotName> name = parseSnapshotName(folderName);
-  if (!name || !hasFolder(folderName)) return std::nullopt;
-  return readEntry(*name);
-}
-
-bool Journal::hasFolder(const std::string& folderName) const {
-  std::vector<std::string> folders = disk_.subfolders(folder_);
-  return std::find(folders.begin(), folders.end(), folderName) != folders.end();
 }
 
 fs::path Journal::folderOf(const JournalEntry& entry) const {
@@ -252,34 +211,42 @@ void Journal::checkWritable() {
   disk_.removeOwnFolder(temporaryPath);
 }
 
+SnapshotName Journal::putFolderWhole(const fs::path& parent, SnapshotName name,
+                                     const std::vector<std::pair<std::string, const std::string*>>& files) {
+  fs::path temporaryPath = parent / temporaryName(disk_);
+  if (!disk_.makeFolder(temporaryPath))
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
+  TemporaryFolder temporary(disk_, temporaryPath);
+  for (const auto& [file, bytes] : files) disk_.writeFlushed(temporary.path() / pathFromUtf8(file), *bytes);
+  disk_.flushFolder(temporary.path());
+  while (!disk_.renameNoReplace(temporary.path(), parent / pathFromUtf8(name.folderName()))) {
+    if (++name.number > maxNumberInSecond)
+      raiseError(errPathAccess, atWriteFile,
+                 FileFailure{parent / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
+  }
+  temporary.placed();
+  disk_.flushFolder(parent);
+  return name;
+}
+
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
   snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
     snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   makeJournalFolder();
-  fs::path temporaryPath = folder_ / temporaryName(disk_);
-  if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
-  TemporaryFolder temporary(disk_, temporaryPath);
-  disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
-  if (snapshot.comment && snapshot.facts.commentFile)
-    disk_.writeFlushed(temporary.path() / pathFromUtf8(*snapshot.facts.commentFile), *snapshot.comment);
-  // Last: a folder without it is no snapshot to any reader.
-  disk_.writeFlushed(temporary.path() / factsName, snapshotJson(snapshot.facts));
-  disk_.flushFolder(temporary.path());
   SnapshotName name{compactUtcText(snapshot.recorded), snapshot.stem, 1};
-  if (snapshot.after && !(snapshot.after->recorded < name.recorded)) {
-    name.recorded = snapshot.after->recorded;
-    name.number = snapshot.after->number + 1;
+  if (const std::optional<SnapshotName>& after = snapshot.after; after && !(*after < name)) {
+    name = SnapshotName{after->recorded, snapshot.stem, after->number};
+    if (!(*after < name)) ++name.number;
   }
-  while (!disk_.renameNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
-    if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteFile,
-                 FileFailure{folder_ / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
-  }
-  temporary.placed();
-  disk_.flushFolder(folder_);
+  std::vector<std::pair<std::string, const std::string*>> files{{snapshot.facts.file, &snapshot.savedGame}};
+  if (snapshot.comment && snapshot.facts.commentFile)
+    files.emplace_back(*snapshot.facts.commentFile, &*snapshot.comment);
+  // Last: a folder without it is no snapshot to any reader.
+  const std::string facts = snapshotJson(snapshot.facts);
+  files.emplace_back(factsName, &facts);
+  name = putFolderWhole(folder_, name, files);
   if (listing_) {
     StemNames& ofStem = listing_->byStem[foldCase(name.stem)];
     if (ofStem.sorted)
@@ -288,6 +255,24 @@ std::string Journal::add(NewSnapshot snapshot) {
       ofStem.names.push_back(name);
   }
   return name.folderName();
+}
+
+std::string Journal::keepDamaged(const DamagedSave& save) {
+  DamagedSaveFacts facts{save.edition, save.slot, isoUtcText(save.kept), save.why, {}};
+  std::vector<std::pair<std::string, const std::string*>> files;
+  for (const auto& [file, bytes] : save.files) {
+    facts.files.push_back({file, static_cast<long long>(bytes.size()), sha256Hex(bytes)});
+    files.emplace_back(file, &bytes);
+  }
+  const std::string json = damagedJson(facts);
+  files.emplace_back(damagedFactsName, &json);
+  makeJournalFolder();
+  const fs::path damaged = folder_ / damagedFolderName;
+  if (disk_.makeFolder(damaged)) disk_.flushFolder(folder_);
+  for (const std::string& name : disk_.subfolders(damaged))  // one a killed run left
+    if (isTemporaryName(name)) disk_.removeIfStale(damaged / pathFromUtf8(name), staleTemporaryAge);
+  SnapshotName name = putFolderWhole(damaged, {compactUtcText(save.kept), save.stem, 1}, files);
+  return std::string(damagedFolderName) + "/" + name.folderName();
 }
 
 bool Journal::isTemporaryName(const std::string& name) {

@@ -13,9 +13,8 @@
 
 namespace km {
 
-// Finds the snapshot options names (options.restored: a folder name of
-// journalFolder(options), or options.restoredSlot:restoredNumber in the
-// numbering of --history SLOT) and checks its files against the sizes and
+// Finds the snapshot options.restored names in journalFolder(options)
+// (SLOT:N, SLOT:-N or a folder name: snapshot_reference.h) and checks its files against the sizes and
 // hashes it keeps; records the target slot (options.restoreTo, or the
 // snapshot's own) at the time now; then writes the snapshot's saved game
 // and comment file into that slot, each under a temporary name beside it,
@@ -30,5 +29,11 @@ namespace km {
 // (a read-only folder or file; on Windows a file the game holds open).
 int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
                std::ostream& err);
+
+// For every command that reads or records the journal, before anything
+// else: a restore that was stopped part way, which the journal's intent
+// tells of, finished or undone (settleInterruptedRestore), said on err.
+// False when it stays as it is (the line says why).
+bool settleStoppedRestore(FileSystem& files, const Options& options, std::ostream& err);
 
 }  // namespace km
