@@ -8,28 +8,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
 
-namespace {
-
-// An argument as the C runtime's command-line parser takes it back.
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(2 * backslashes, L'\\');
-  return out + L"\"";
-}
-
-}  // namespace
+#include "test_tool.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
@@ -42,13 +22,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "file_holder: cannot hold the file (error %lu)\n", GetLastError());
     return 2;
   }
-  std::wstring commandLine;
-  for (int i = 2; i < argc; ++i) commandLine += (i > 2 ? L" " : L"") + quoted(argv[i]);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!km::test::startProgram(argv + 2, argc - 2, process)) {
     std::fprintf(stderr, "file_holder: cannot start the program (error %lu)\n", GetLastError());
     return 2;
   }

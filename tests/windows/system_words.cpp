@@ -13,17 +13,9 @@
 #include <cwchar>
 #include <string>
 
-namespace {
+#include "test_tool.h"
 
-std::string utf8Of(const std::wstring& text) {
-  if (text.empty()) return {};
-  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                   nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                      nullptr);
-  return bytes;
-}
+namespace {
 
 std::string wordsOf(DWORD error) {
   wchar_t* text = nullptr;
@@ -32,7 +24,7 @@ std::string wordsOf(DWORD error) {
   std::wstring words = text ? text : L"";
   if (text) LocalFree(text);
   while (!words.empty() && std::wcschr(L"\r\n .", words.back()) != nullptr) words.pop_back();
-  return utf8Of(words);
+  return km::test::utf8Of(words);
 }
 
 }  // namespace
