@@ -117,7 +117,7 @@ std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
   const fs::path folder = folder_ / pathFromUtf8(name.folderName());
   WholeFile facts;
   try {
-    facts = disk_.readUpTo(folder / factsName, maxFactsBytes);
+    facts = disk_.readUpTo(folder / factsName, maxFactsBytes, Writers::allowed);
   } catch (const RuntimeError& error) {
     if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
     passOver(name, error.what());

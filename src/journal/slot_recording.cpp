@@ -72,12 +72,13 @@ void RecordingPass::noteClock(WallClock::time_point now) {
 SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
   // The file of the slot named `expected` (letter case aside); nothing when
   // there is none, or it is empty: an empty file is no file, as everywhere
-  // in the program.
+  // in the program. Not read while another program has it open for
+  // writing, where the system tells (the game saving it).
   auto read = [&](const std::string& expected) -> std::optional<SlotFile> {
     std::optional<std::string> found = files_.find(expected);
     if (!found) return std::nullopt;
-    WholeFile file = disk_.readWhole(folder_ / pathFromUtf8(*found));
-    if (!file.exists || file.bytes.empty()) return std::nullopt;
+    WholeFile file = disk_.readWhole(folder_ / pathFromUtf8(*found), Writers::refused);
+    if (!file.exists || (file.bytes.empty() && !file.inUse)) return std::nullopt;
     return SlotFile{*found, std::move(file)};
   };
   // A slot the catalogue does not list: said when what stands in the
@@ -102,9 +103,14 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
   } catch (const RuntimeError& error) {
     return failed(std::string(error.what()) + "; not recorded");
   }
-  for (const SlotFile* file : {&*saved, &*comment})
+  for (const SlotFile* file : {&*saved, &*comment}) {
+    if (file->file.inUse)
+      return failed(file->name +
+                    ": another program has it open for writing (the game may be writing it); "
+                    "not recorded");
     if (!file->file.heldStill())
       return failed(file->name + ": changed while it was read (the game may be writing it); not recorded");
+  }
   const std::string& bytes = saved->file.bytes;
   if (static_cast<long long>(bytes.size()) < savedGameBytesNeeded)
     return failed(saved->name + ": cut short (" + std::to_string(bytes.size()) + " bytes, a saved game has " +

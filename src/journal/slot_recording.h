@@ -48,9 +48,10 @@ class RecordingPass {
   // Records slot at the time now when the catalogue lists it (a comment
   // file that is not empty) and its saved game is not empty: notListed
   // otherwise. A saved game cut short, a file that changed while it was
-  // read or cannot be read, and a snapshot that cannot be written give
-  // failed; bytes like those of the slot's newest snapshot give unchanged.
-  // A journal that cannot be made (a missing parent) gives noJournal: no
+  // read, that another program has open for writing (on Windows) or that
+  // cannot be read, and a snapshot that cannot be written give failed;
+  // bytes like those of the slot's newest snapshot give unchanged. A
+  // journal that cannot be made (a missing parent) gives noJournal: no
   // slot can be recorded. Every outcome is told this way; record throws
   // nothing of the disk's.
   SlotOutcome record(int slot, WallClock::time_point now);

@@ -7,6 +7,7 @@
   journal_check.py moved PROGRAM DEMO WORK      --watch of a folder whose path stops naming it
   journal_check.py locks PROGRAM DEMO WORK      recorders at once on one journal
   journal_check.py diskfull PROGRAM DEMO WORK   --watch with the journal's disk full, then freed (root)
+  journal_check.py held PROGRAM DEMO WORK WRITER  --watch under Wine, a save held open by WRITER (Windows)
 
 PROGRAM is the program's path, or "wine:PATH" for the Windows build under
 Wine (SIGINT reaches it as the console's Ctrl+C; its SIGTERM and SIGHUP are
@@ -269,6 +270,22 @@ def watch(program, demo, work):
     if watcher.child.poll() is not None:
         fail("--watch ended at a save cut short")
 
+    # A save written under another name and renamed into a slot, as a copy
+    # or a game writing whole does (cp SAVE004.DAT x.tmp; mv x.tmp
+    # SAVE005.DAT): its slot is recorded like any other.
+    renamed = open(os.path.join(folder, "SAVE004.DAT"), "rb").read()
+    staged = os.path.join(folder, "x.tmp")
+    with open(staged, "wb") as out:
+        out.write(renamed)
+    before = len(recorded_lines(watcher))
+    os.rename(staged, os.path.join(folder, "SAVE005.DAT"))
+    if watcher.wait_for(lambda: len(recorded_lines(watcher)) == before + 1, 10,
+                        "no snapshot of a save renamed into the folder"):
+        match = RECORDED.match(recorded_lines(watcher)[-1])
+        kept = os.path.join(journal, match.group(2), "SAVE005.DAT")
+        if match.group(1) != "SAVE005.DAT" or open(kept, "rb").read() != renamed:
+            fail("the save renamed into the folder is not what was kept: %s" % recorded_lines(watcher)[-1])
+
     shutil.rmtree(folder)
     if watcher.wait_for(lambda: watcher.child.poll() is not None, 10, "--watch went on in a deleted folder"):
         if watcher.child.returncode != 1 or "no longer watched" not in watcher.err():
@@ -324,11 +341,25 @@ def ends_with(watcher, status, part, what):
     watcher.end()
 
 
+def keeps_changing(watcher, folder, seconds):
+    """Changes a slot of folder, then another without a pause, until the
+    watcher ends or seconds have passed: a folder the watch holds that goes
+    on changing, long past the first slot's quiet time, so that a change is
+    always waiting when that slot is due."""
+    with open(os.path.join(folder, "SAVE007.DAT"), "ab") as out:
+        out.write(b"old")
+    deadline = time.monotonic() + seconds
+    with open(os.path.join(folder, "SAVE001.DAT"), "ab", buffering=0) as out:
+        while watcher.child.poll() is None and time.monotonic() < deadline:
+            out.write(b"!")
+
+
 def moved(program, demo, work):
     """--watch on a folder whose path stops naming it: a folder above it
-    moved, or the link it was named by pointed elsewhere. The watch ends
-    with a message and status 1 at the next change, never recording the
-    other folder's saves nor going on in silence."""
+    moved (and another put at its path), or the link it was named by
+    pointed elsewhere, while the folder the watch holds goes on changing.
+    The watch ends with a message and status 1 at the first change, never
+    recording the other folder's saves nor going on in silence."""
     parent = os.path.join(work, "p")
     os.makedirs(parent)
     shutil.copytree(demo, os.path.join(parent, "save"))
@@ -339,6 +370,20 @@ def moved(program, demo, work):
     with open(os.path.join(work, "p2", "save", "SAVE007.DAT"), "ab") as out:
         out.write(b"!")
     ends_with(watcher, 1, "no longer watched: ", "a folder above it moved")
+
+    # A folder above moved away and another of other saves put at the path.
+    parent = os.path.join(work, "q")
+    watched = os.path.join(parent, "save")
+    shutil.copytree(demo, watched)
+    watcher = Child(program, work, "--watch", "--dir", watched, "--journal", os.path.join(work, "journal-replaced"))
+    watcher.wait_for(lambda: "watching" in watcher.err(), 15, "replaced: --watch never said it is watching")
+    first_lines = len(recorded_lines(watcher))
+    os.rename(parent, os.path.join(work, "q-away"))
+    shutil.copytree(os.path.join(work, "p2", "save"), watched)
+    keeps_changing(watcher, os.path.join(work, "q-away", "save"), 5)
+    ends_with(watcher, 1, "no longer watched: its path no longer leads to it", "another folder at its path")
+    if len(recorded_lines(watcher)) != first_lines:
+        fail("another folder at its path: recorded %s" % recorded_lines(watcher)[first_lines:])
 
     if on_wine(program):
         return  # Wine's program sees a link as the folder it leads to, and is not told of its change
@@ -355,12 +400,47 @@ def moved(program, demo, work):
     os.symlink(second, link)
     with open(os.path.join(second, "SAVE007.DAT"), "ab") as out:
         out.write(b"second")
-    with open(os.path.join(first, "SAVE007.DAT"), "ab") as out:
-        out.write(b"first")
+    keeps_changing(watcher, first, 5)
     ends_with(watcher, 1, "no longer watched: its path no longer leads to it", "the link pointed elsewhere")
     if len(recorded_lines(watcher)) != first_lines:
         fail("the link pointed elsewhere: recorded %s" % recorded_lines(watcher)[first_lines:])
-    print("moved: the watch ends with status 1 when a folder above moves or its link changes")
+    print("moved: the watch ends with status 1 when a folder above moves, another takes its path, or its link changes")
+
+
+def held(program, demo, work, writer):
+    """--watch under Wine with a game that holds a save open for writing
+    across the quiet time (the writer, a Windows program: half the new save
+    written over the old, a pause, the rest): no snapshot while it is held,
+    the slot tried again, then exactly one snapshot, of the whole save."""
+    folder = os.path.join(work, "saves")
+    shutil.copytree(demo, folder, ignore=shutil.ignore_patterns("kestrelmark-journal"))
+    journal = os.path.join(folder, "kestrelmark-journal")
+    watcher = Child(program, work, "--watch", "--dir", folder)
+    watcher.wait_for(lambda: "watching" in watcher.err(), 15, "held: --watch never said it is watching")
+    first = len(recorded_lines(watcher))
+    new_save = open(os.path.join(folder, "SAVE004.DAT"), "rb").read()
+    game = Child("wine:" + writer, work, os.path.join(folder, "SAVE007.DAT"), os.path.join(folder, "SAVE004.DAT"),
+                 "6000")
+    game.wait_for(lambda: "half written" in game.lines(), 15, "held: the writer never wrote half")
+    watcher.wait_for(lambda: "SAVE007.DAT: another program has it open for writing" in watcher.err(), 10,
+                     "held: the watch never found the save held open")
+    game.wait_for(lambda: "closed" in game.lines(), 15, "held: the writer never closed the save")
+    if len(recorded_lines(watcher)) != first:
+        fail("held: a snapshot while the game held the save open: %s" % recorded_lines(watcher)[first:])
+    watcher.wait_for(lambda: len(recorded_lines(watcher)) > first, 15, "held: no snapshot once the save was closed")
+    time.sleep(QUIET_TIME + 0.5)  # no second one
+    made = recorded_lines(watcher)[first:]
+    if len(made) != 1 or RECORDED.match(made[0]).group(1) != "SAVE007.DAT":
+        fail("held: not one snapshot of SAVE007.DAT once closed: %s" % made)
+    else:
+        kept = os.path.join(journal, RECORDED.match(made[0]).group(2), "SAVE007.DAT")
+        if open(kept, "rb").read() != new_save:
+            fail("held: the snapshot is not the whole save the game wrote")
+    status = watcher.end()
+    if status != 0:
+        fail("held: status %s at the end (%s)" % (status, watcher.err()))
+    if not failures:
+        print("held: no snapshot while the game held the save open, one whole snapshot once it closed it")
 
 
 def locks(program, demo, work):
@@ -447,9 +527,10 @@ def diskfull(program, demo, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5 or sys.argv[1] not in ("crash", "watch", "interrupt", "moved", "locks", "diskfull"):
+    checks = ("crash", "watch", "interrupt", "moved", "locks", "diskfull")
+    if not (len(sys.argv) == 5 and sys.argv[1] in checks or len(sys.argv) == 6 and sys.argv[1] == "held"):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     WORK = sys.argv[4]
-    globals()[sys.argv[1]](sys.argv[2], sys.argv[3], WORK)
+    globals()[sys.argv[1]](sys.argv[2], sys.argv[3], WORK, *sys.argv[5:])
     sys.exit(1 if failures else 0)

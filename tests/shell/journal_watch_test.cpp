@@ -26,7 +26,7 @@ std::string battle(int experience) {
 }
 
 struct Watching {
-  Watching() {
+  explicit Watching(TestFolder::Storage storage = TestFolder::Storage::memory) : folder(storage) {
     writeComment(folder, "SAVE007.CMT", "Winter line at Ortona");
     folder.write("SAVE007.DAT", battle(65));
   }
@@ -109,6 +109,38 @@ TEST(Watching, ASaveThatCouldNotBeWrittenIsTriedAgainAtGrowingIntervals) {
       std::nullopt,        milliseconds(2000),  milliseconds(2000),  milliseconds(4000),  milliseconds(8000),
       milliseconds(16000), milliseconds(32000), milliseconds(60000), milliseconds(60000), std::nullopt};
   EXPECT_EQ(w.watch.timeouts(), expected);
+}
+
+// A game that keeps the save open while it writes it, pausing longer than
+// the quiet time with what it wrote so far already a save's length: on
+// Windows, where the system tells, the save is read only once it is closed.
+TEST(Watching, OnWindowsASaveTheGameHoldsOpenIsReadOnlyOnceItIsClosed) {
+  Watching w(TestFolder::Storage::windowsMemory);
+  const std::string save = battle(66) + std::string(4000, '\x5a');  // with bytes past the fields
+  const fs::path path = w.folder.path() / "SAVE007.DAT";
+  std::unique_ptr<OutputFile> game;
+  w.watch.changed({"SAVE007.DAT"}, [&] {
+    game = w.folder.files().openFile(path, OutputMode::replace);
+    game->write(save.substr(0, 27301));
+  });
+  w.watch.quietTimes(3);
+  w.watch.changed({"SAVE007.DAT"}, [&] {
+    game->write(save.substr(27301));
+    game->close();
+  });
+  w.watch.quiet();
+  Watching::Run run = w.run();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(w.snapshots(),
+            (std::vector<std::string>{"20261225T103107Z_SAVE007", "20261225T103107Z_SAVE007-2"}));
+  EXPECT_TRUE(w.kept("20261225T103107Z_SAVE007-2") == save) << "not the whole save as the game wrote it";
+  EXPECT_TRUE(
+      has(run.err,
+          "kestrelmark: SAVE007.DAT: another program has it open for writing (the game may be writing "
+          "it); not recorded\n"
+          "kestrelmark: SAVE007.DAT: tried again until it is recorded (at growing intervals up to 60 s)\n"))
+      << run.err;
+  EXPECT_TRUE(has(run.err, "kestrelmark: SAVE007.DAT: recorded at try 4\n")) << run.err;
 }
 
 TEST(Watching, ASaveStillUnrecordedAtTheEndMakesTheStatusOne) {

@@ -78,7 +78,12 @@ constexpr size_t blockSize = 4096;
 class MemoryFileSystem::MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem& disk, NodeId node, fs::path path)
-      : disk_(disk), node_(node), path_(std::move(path)), generation_(disk.generation_) {}
+      : disk_(disk), node_(node), path_(std::move(path)), generation_(disk.generation_) {
+    if (node_ != 0) ++disk_.writers_[node_];
+  }
+  ~MemoryOutputFile() override { letGo(); }
+  MemoryOutputFile(const MemoryOutputFile&) = delete;
+  MemoryOutputFile& operator=(const MemoryOutputFile&) = delete;
 
   void write(const std::string& bytes) override {
     if (!live() || !disk_.begin(Operation::write, path_)) return;
@@ -106,6 +111,7 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
   void close() override {
     if (closed_ || !live()) return;
     closed_ = true;
+    letGo();
     if (!disk_.begin(Operation::close, path_)) return;
     if (std::optional<Fault> fault = disk_.takeFault(Operation::close, nameOf(path_)))
       disk_.raise(*fault, atWriteFile, path_, "cannot close");
@@ -113,12 +119,19 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
 
  private:
   bool live() const { return generation_ == disk_.generation_ && disk_.nodes_.count(node_); }
+  // No longer holds the file open for writing.
+  void letGo() {
+    if (node_ == 0 || released_ || generation_ != disk_.generation_) return;
+    released_ = true;
+    if (--disk_.writers_[node_] == 0) disk_.writers_.erase(node_);
+  }
 
   MemoryFileSystem& disk_;
   NodeId node_;
   fs::path path_;
   std::uint64_t generation_;
   bool closed_ = false;
+  bool released_ = false;
 };
 
 class MemoryFileSystem::MemoryLock : public FileLock {
@@ -458,6 +471,7 @@ void MemoryFileSystem::restart(std::mt19937_64& random) {
   std::erase_if(watched_, [&](const auto& folder) { return !seen.count(folder.first); });
   for (auto& [folder, names] : watched_) names.clear();
   locked_.clear();
+  writers_.clear();
   ++generation_;
   cutAfter_.reset();
   down_ = false;
@@ -478,15 +492,20 @@ FileStart MemoryFileSystem::readFileStart(const fs::path& path, long long count,
   return start;
 }
 
-WholeFile MemoryFileSystem::readUpTo(const fs::path& path, long long maxBytes) {
+WholeFile MemoryFileSystem::readUpTo(const fs::path& path, long long maxBytes, Writers writers) {
   if (!begin(Operation::read, path)) return {};
   if (std::optional<Fault> fault = takeFault(Operation::read, nameOf(path)))
     raise(*fault, atOpenSavedGame, path, "cannot open");
   WholeFile file;
-  const Node* node = nodeAt(path);
+  Place place = placeOf(path);
+  const Node* node = place.node;
   if (!node || node->kind != FileKind::regular) return file;
   file.before = {static_cast<long long>(node->bytes.size()), node->modifiedNs};
   if (file.before.size > maxBytes) return tooLargeToRead(std::move(file));
+  if (writers == Writers::refused && durability_ == Durability::windows && writers_.count(place.nodeId)) {
+    file.exists = file.inUse = true;
+    return file;
+  }
   if (whileReading_) whileReading_(path);
   node = nodeAt(path);
   if (!node || node->kind != FileKind::regular) return file;

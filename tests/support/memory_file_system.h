@@ -40,6 +40,8 @@
 //   change of names before it durable, and itself.
 // - Open files and locks do not survive a power cut: writes through a file
 //   opened before it go nowhere, and every lock is free again.
+// - On Windows a file open for writing (until its OutputFile is closed or
+//   goes) is not read by a read that refuses writers: it is found in use.
 // Files placed by the test's own helpers (write, addFolder, remove) are
 // durable at once, as if they had been there for a long time; the program
 // under test (or a test playing the game) goes through the FileSystem calls.
@@ -130,9 +132,10 @@ class MemoryFileSystem : public FileSystem {
     int times = 1;
   };
 
-  // How a power cut treats folders: as the POSIX systems do (a folder is
-  // flushed to make its names durable) or as Windows does (renames written
-  // through, folders never flushed).
+  // How a power cut treats folders, and what a read that refuses writers
+  // sees: as the POSIX systems do (a folder is flushed to make its names
+  // durable; any file is read) or as Windows does (renames written
+  // through, folders never flushed; a file open for writing is in use).
   enum class Durability { posix, windows };
 
   explicit MemoryFileSystem(std::uint64_t seed = 0, Durability durability = Durability::posix);
@@ -212,7 +215,7 @@ class MemoryFileSystem : public FileSystem {
   // ---- The file system's calls.
 
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
-  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override;
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
   std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;
@@ -306,6 +309,7 @@ class MemoryFileSystem : public FileSystem {
   long long clock_;
   std::uint64_t generation_ = 0;  // counts power cuts: open files and locks of an earlier one are dead
   std::set<NodeId> locked_;
+  std::map<NodeId, int> writers_;  // the files open for writing, and how many times
   std::vector<FaultRule> faults_;
   std::optional<long long> spaceLimit_;
   std::optional<long> cutAfter_;

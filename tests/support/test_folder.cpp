@@ -5,7 +5,9 @@
 
 namespace km::test {
 
-TestFolder::TestFolder(Storage storage) {
+TestFolder::TestFolder(Storage storage)
+    : memory_(0, storage == Storage::windowsMemory ? MemoryFileSystem::Durability::windows
+                                                   : MemoryFileSystem::Durability::posix) {
   if (storage == Storage::disk) {
     disk_.emplace();
     native_ = makeNativeFileSystem();

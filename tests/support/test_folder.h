@@ -18,7 +18,9 @@ namespace km::test {
 
 class TestFolder {
  public:
-  enum class Storage { memory, disk };
+  // memory: the in-memory disk as POSIX keeps it; windowsMemory: as
+  // Windows does (MemoryFileSystem::Durability::windows).
+  enum class Storage { memory, windowsMemory, disk };
   explicit TestFolder(Storage storage = Storage::memory);
   TestFolder(const TestFolder&) = delete;
   TestFolder& operator=(const TestFolder&) = delete;

@@ -2,7 +2,8 @@
 # --watch of kestrelmark.exe under Wine (ReadDirectoryChangesW), in a folder
 # whose name is not ASCII, with a writer that writes a save in steps with
 # pauses as the game does (journal_check.py watch); recorders at once on one
-# journal, and a folder above the watched one moved (locks, moved).
+# journal, a folder above the watched one moved (locks, moved), and a save
+# the game holds open for writing (held).
 #   journal_watch_test.sh PROGRAM CONSOLE_PROBE LINUX_BUILD WINDOWS_BUILD
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +25,15 @@ for check in locks moved; do
     fail "journal_check.py $check"
 done
 pass "--record and --watch at once on one journal: one snapshot of each save; a folder above moved ends the watch"
+
+# A game that holds the save open for writing across the quiet time: the
+# save is read only once it has closed it.
+writer=$(dirname "$WIN_CONSOLE_PROBE")/held_save_writer.exe
+[ -f "$writer" ] || fail "no held_save_writer.exe beside the console probe"
+mkdir "$base/held"
+python3 "$here/../cli/journal_check.py" held "wine:$WIN_PROGRAM" "$base/demo" "$base/held" "$writer" ||
+  fail "journal_check.py held"
+pass "--watch: no snapshot while the game holds the save open, one whole snapshot once it closes it"
 
 # In a real console: a save written while watching, then Ctrl+C, which the
 # console delivers as its own control event.

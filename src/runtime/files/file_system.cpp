@@ -61,8 +61,8 @@ std::optional<std::string> FileSystem::findFile(const fs::path& dir, const std::
   return indexFolder(dir).find(name);
 }
 
-WholeFile FileSystem::readWhole(const fs::path& path) {
-  WholeFile file = readUpTo(path, maxWholeFileBytes);
+WholeFile FileSystem::readWhole(const fs::path& path, Writers writers) {
+  WholeFile file = readUpTo(path, maxWholeFileBytes, writers);
   if (file.tooLarge) {
     const std::error_code tooLarge = std::make_error_code(std::errc::file_too_large);
     raiseError(errDiskFull, atOpenSavedGame,

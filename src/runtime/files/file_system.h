@@ -83,6 +83,13 @@ struct FileStart {
   std::string bytes;  // at most the bytes asked for; fewer when the file is shorter
 };
 
+// Whether a read takes a file that another program has open for writing.
+enum class Writers {
+  allowed,  // read as it is (a save the game holds open is still read)
+  refused,  // not read, but found in use (WholeFile::inUse), where the system can tell: on
+            // Windows, which opens it without sharing writes; POSIX cannot tell, and reads it
+};
+
 // A regular file read whole, with proof that it held still while it was read.
 struct WholeFile {
   bool exists = false;  // a regular file was found at the path
@@ -90,6 +97,7 @@ struct WholeFile {
   FileStamp before;       // looked up before the file was opened
   FileStamp after;        // looked up again once it was read
   bool tooLarge = false;  // longer than the reader takes: there, but not read
+  bool inUse = false;     // another program has it open for writing (Writers::refused): there, but not read
   // Nothing wrote it while it was read (as far as size and time tell).
   bool heldStill() const { return before == after && static_cast<long long>(bytes.size()) == after.size; }
 };
@@ -154,10 +162,11 @@ class FileSystem {
   // error at counter whose detail names the file.
   virtual FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) = 0;
   // The regular file at path read whole, when it holds at most maxBytes: a
-  // longer one is not read, and gives tooLarge. A missing path (or one
-  // that is no regular file) gives exists false; any other failure is a
-  // RuntimeError naming the file.
-  virtual WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) = 0;
+  // longer one is not read, and gives tooLarge; with Writers::refused, one
+  // another program has open for writing is not read either, and gives
+  // inUse. A missing path (or one that is no regular file) gives exists
+  // false; any other failure is a RuntimeError naming the file.
+  virtual WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) = 0;
   // Every entry of dir but "." and "..", in no set order, from one listing
   // of the folder; nothing when dir does not exist. A dir that cannot be
   // listed, and a listing that fails part way, is a RuntimeError naming dir.
@@ -231,7 +240,7 @@ class FileSystem {
 
   // The regular file at path read whole; one of more than maxWholeFileBytes
   // is a RuntimeError naming it.
-  WholeFile readWhole(const std::filesystem::path& path);
+  WholeFile readWhole(const std::filesystem::path& path, Writers writers = Writers::allowed);
   // The regular files of dir, listed once; a folder that cannot be listed
   // (search but no read permission, or none there) answers every name as
   // itself (FolderIndex::unlisted). A listing that fails otherwise (an I/O

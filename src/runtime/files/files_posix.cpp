@@ -256,7 +256,9 @@ FileStart PosixFileSystem::readFileStart(const std::filesystem::path& path, long
   return file;
 }
 
-WholeFile PosixFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes) {
+// Writers are not told apart: no open of a file tells whether another
+// process has it open for writing.
+WholeFile PosixFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes, Writers) {
   WholeFile file;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {

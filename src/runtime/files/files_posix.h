@@ -11,7 +11,7 @@ int errorCodeFor(int osError);
 class PosixFileSystem : public FileSystem {
  public:
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
-  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override;
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
   std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;

@@ -274,15 +274,22 @@ FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long l
   return file;
 }
 
-WholeFile WinFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes) {
+// Writers refused: opened without sharing writes, which the system refuses
+// (a sharing violation) while another program has the file open for writing.
+WholeFile WinFileSystem::readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) {
   WholeFile file;
   if (stampOf(path, file.before) != Found::file) return file;
   if (file.before.size > maxBytes) return tooLargeToRead(std::move(file));
-  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, fullSharing, nullptr, OPEN_EXISTING,
+  const DWORD sharing = writers == Writers::refused ? FILE_SHARE_READ | FILE_SHARE_DELETE : fullSharing;
+  Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     DWORD error = GetLastError();
     if (isNothingThere(error, path)) return file;
+    if (error == ERROR_SHARING_VIOLATION && writers == Writers::refused) {
+      file.exists = file.inUse = true;
+      return file;
+    }
     raiseWindowsError(error, atOpenSavedGame, "cannot open", path);
   }
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return file;

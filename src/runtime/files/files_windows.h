@@ -13,7 +13,7 @@ int errorCodeFor(std::uint32_t windowsError);
 class WinFileSystem : public FileSystem {
  public:
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
-  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes) override;
+  WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
   std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;

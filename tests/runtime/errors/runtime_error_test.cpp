@@ -45,7 +45,7 @@ TEST(RuntimeError, TheFileServicesSayWhichFileAndWhichError) {
   disk.addFolder("/games");
   disk.failNext(test::MemoryFileSystem::Operation::read, "SAVE001.DAT", test::Fault::io);
   try {
-    disk.readUpTo("/games/SAVE001.DAT", 100);
+    disk.readUpTo("/games/SAVE001.DAT", 100, Writers::allowed);
     FAIL() << "read through an I/O error";
   } catch (const RuntimeError& error) {
     ASSERT_TRUE(error.file);

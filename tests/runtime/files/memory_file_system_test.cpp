@@ -266,5 +266,31 @@ TEST(MemoryDisk, TellsAWatchWhatChangedInAFolder) {
   EXPECT_TRUE(disk.takeChanges(folder).empty());
 }
 
+// A read that refuses writers finds a file open for writing in use, as
+// Windows tells it; POSIX cannot tell, and reads it; a read that takes
+// writers reads it on both.
+TEST(MemoryDisk, OnWindowsAFileOpenForWritingIsInUseToAReadThatRefusesWriters) {
+  for (auto durability : {MemoryFileSystem::Durability::posix, MemoryFileSystem::Durability::windows}) {
+    const bool windows = durability == MemoryFileSystem::Durability::windows;
+    MemoryFileSystem disk(0, durability);
+    disk.addFolder(folder);
+    std::unique_ptr<OutputFile> game = disk.openFile(folder / "SAVE001.DAT", OutputMode::replace);
+    game->write("half");
+    WholeFile held = disk.readWhole(folder / "SAVE001.DAT", Writers::refused);
+    EXPECT_TRUE(held.exists);
+    EXPECT_EQ(held.inUse, windows);
+    EXPECT_EQ(held.bytes, windows ? "" : "half");
+    EXPECT_EQ(disk.readWhole(folder / "SAVE001.DAT").bytes, "half");
+    game->write(" and the rest");
+    game->close();
+    WholeFile closed = disk.readWhole(folder / "SAVE001.DAT", Writers::refused);
+    EXPECT_FALSE(closed.inUse);
+    EXPECT_EQ(closed.bytes, "half and the rest");
+    // A file let go without a close is free as well.
+    disk.openFile(folder / "SAVE002.DAT", OutputMode::replace)->write("x");
+    EXPECT_FALSE(disk.readWhole(folder / "SAVE002.DAT", Writers::refused).inUse);
+  }
+}
+
 }  // namespace
 }  // namespace km::test
