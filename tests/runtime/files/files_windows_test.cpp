@@ -128,7 +128,7 @@ TEST(WindowsFiles, APathOnAMissingDriveIsNoSuchDriveInEveryCall) {
   const std::string expected = "no such drive 76";
   EXPECT_EQ(failureOf([&] { files.stat(file); }), expected);
   EXPECT_EQ(failureOf([&] { files.readFileStart(file, 10, atOpenSavedGame); }), expected);
-  EXPECT_EQ(failureOf([&] { files.readUpTo(file, 10); }), expected);
+  EXPECT_EQ(failureOf([&] { files.readUpTo(file, 10, Writers::allowed); }), expected);
   EXPECT_EQ(failureOf([&] { files.list(file.parent_path()); }), expected);
   EXPECT_EQ(failureOf([&] { files.checkReplaceable(file); }), expected);
   EXPECT_EQ(failureOf([&] { files.createFile(file); }), expected);
