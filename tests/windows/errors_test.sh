@@ -113,8 +113,9 @@ row "held open" 1 err "kestrelmark: before: slot 7: SAVE007.DAT: cannot open: $h
   --dir d --compare 7 8
 row "held open" 1 err "kestrelmark: after: d\\SAVE008.DAT: cannot open: $held" --hold 'd\SAVE008.DAT' -- \
   --dir d --compare 7 'd\SAVE008.DAT'
-row "held open" 1 err "kestrelmark: SAVE007.DAT: cannot open: $held; not recorded" --hold 'd\SAVE007.DAT' -- \
-  --dir d --record
+# (recording takes a save held open for the game still writing it)
+row "held open" 1 err "kestrelmark: SAVE007.DAT: another program has it open for writing (the game may be writing it); not recorded" \
+  --hold 'd\SAVE007.DAT' -- --dir d --record
 row "held open" 1 err "kestrelmark: .kestrelmark-lock: cannot open the lock: $held" \
   --hold 'd\kestrelmark-journal\.kestrelmark-lock' -- --dir d --record
 row "held open" 0 err "kestrelmark: $snapshot in the journal is passed over: snapshot.json: cannot open: $held" \
