@@ -176,7 +176,8 @@ SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame,
   WholeFile file = files.readWhole(change.path, Writers::refused);
   if (!file.exists) return change;
   // Held open by the game (Windows tells), or written as it was read: the game is saving.
-  change.writtenWhileRead = file.inUse || !file.heldStill();
+  change.inUse = file.inUse;
+  change.writtenWhileRead = !file.inUse && !file.heldStill();
   change.old = std::move(file.bytes);
   change.oldStamp = file.after;
   change.oldAccess = files.stat(change.path).access;

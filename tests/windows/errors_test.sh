@@ -113,7 +113,7 @@ row "held open" 1 err "kestrelmark: before: slot 7: SAVE007.DAT: cannot open: $h
   --dir d --compare 7 8
 row "held open" 1 err "kestrelmark: after: d\\SAVE008.DAT: cannot open: $held" --hold 'd\SAVE008.DAT' -- \
   --dir d --compare 7 'd\SAVE008.DAT'
-# (recording takes a save held open for the game still writing it)
+# (recording and --restore take a save held open for the game still writing it)
 row "held open" 1 err "kestrelmark: SAVE007.DAT: another program has it open for writing (the game may be writing it); not recorded" \
   --hold 'd\SAVE007.DAT' -- --dir d --record
 row "held open" 1 err "kestrelmark: .kestrelmark-lock: cannot open the lock: $held" \
@@ -122,7 +122,8 @@ row "held open" 0 err "kestrelmark: $snapshot in the journal is passed over: sna
   --hold "d\\kestrelmark-journal\\$snapshot\\snapshot.json" -- --dir d --history 7
 row "held open" 1 out "$snapshot: damaged: SAVE007.DAT: cannot open: $held" \
   --hold "d\\kestrelmark-journal\\$snapshot\\SAVE007.DAT" -- --dir d --verify
-row "held open" 1 err "kestrelmark: SAVE007.DAT: cannot open: $held" --hold 'd\SAVE007.DAT' -- --dir d --restore 7:1
+row "held open" 1 err "kestrelmark: SAVE007.DAT: another program has it open for writing (the game may be writing it); nothing restored (run it again once the game has saved)" \
+  --hold 'd\SAVE007.DAT' -- --dir d --restore 7:1
 row "held open" 1 err "kestrelmark: d\\h.html: cannot create: $held" --hold 'd\h.html' -- \
   --dir d --history 7 --format html -o 'd\h.html'
 
@@ -141,9 +142,9 @@ row "access denied" 1 err "kestrelmark: d\\kestrelmark-journal: cannot read the 
   --setup 'chmod 000 d/kestrelmark-journal' -- --dir d --verify
 row "access denied" 1 err "kestrelmark: d\\kestrelmark-journal: cannot list: $denied" --unprivileged \
   --setup 'chmod 000 d/kestrelmark-journal' -- --dir d --history 7
-row "access denied" 1 err "kestrelmark: d\\kestrelmark-journal: cannot list: $denied" --unprivileged \
-  --setup 'chmod 000 d/kestrelmark-journal' -- --dir d --restore 7:1
-row "access denied" 1 err "kestrelmark: SAVE007.DAT: cannot create: $denied; the slot is as it was" --unprivileged \
+row "access denied" 1 err "kestrelmark: the record of a restore stopped part way cannot be read: .kestrelmark-restore.json: cannot look it up: $denied; nothing restored until it is" \
+  --unprivileged --setup 'chmod 000 d/kestrelmark-journal' -- --dir d --restore 7:1
+row "access denied" 1 err "kestrelmark: SAVE007.DAT: cannot create: $denied; the slot is as it was (--to another slot restores the snapshot beside it)" --unprivileged \
   --setup 'chmod 444 d/SAVE007.DAT' -- --dir d --restore 7:1
 row "access denied" 1 err "kestrelmark: d\\kestrelmark-journal: the journal cannot be written, so nothing is watched: .kestrelmark-*.tmp: cannot create the folder: $denied" \
   --unprivileged --setup 'chmod 555 d/kestrelmark-journal' -- --dir d --watch
@@ -162,7 +163,8 @@ row "no such drive" 1 err "kestrelmark: $drive:\\a\\j: the journal cannot be wri
   --dir d --watch --journal "$drive:\\a\\j"
 row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot read the journal: $no_drive" -- --dir d --verify --journal "$drive:\\j"
 row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot list: $no_drive" -- --dir d --history 7 --journal "$drive:\\j"
-row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot list: $no_drive" -- --dir d --restore 7:1 --journal "$drive:\\j"
+row "no such drive" 1 err "kestrelmark: the record of a restore stopped part way cannot be read: .kestrelmark-restore.json: cannot look it up: $no_drive; nothing restored until it is" -- \
+  --dir d --restore 7:1 --journal "$drive:\\j"
 
 # No such file or folder: the system's words where its error is told, the
 # program's own (as on Linux) where it looks for itself.
@@ -190,7 +192,7 @@ row "device" 1 err "kestrelmark: before: CON: cannot open: $con_reading" -- --di
 row "device" 1 err "kestrelmark: NUL: cannot list: $not_a_folder" -- --dir d --record --journal NUL
 row "device" 1 err "kestrelmark: LPT1: cannot read the journal: $not_a_folder" -- --dir d --verify --journal LPT1
 row "device" 1 err "kestrelmark: CON: cannot list: $not_a_folder" -- --dir d --history 7 --journal CON
-row "device" 1 err "kestrelmark: NUL: cannot list: $not_a_folder" -- --dir d --restore 7:1 --journal NUL
+row "device" 1 err "kestrelmark: NUL: cannot list: $not_a_folder; nothing restored" -- --dir d --restore 7:1 --journal NUL
 row "device" 2 err "kestrelmark: NUL: not a folder" -- --dir NUL --list
 row "device" 2 err "kestrelmark: d\\LPT1: not a folder" -- --dir 'd\LPT1' --report all
 
