@@ -286,6 +286,13 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   std::unique_ptr<FileLock> lock;
   bool unreadable = false;
   try {
+    // No journal folder (nor its drive) holds no restore: the command's own
+    // use of the journal says what is wrong with it.
+    if (files.stat(journalFolder).kind != FileKind::folder) return result;
+  } catch (const RuntimeError&) {
+    return result;
+  }
+  try {
     if (!readIntent(files, journalFolder, &unreadable) && !unreadable) return result;
     lock = journal.lockIfThere();  // another run may be settling it: read again once it is done
     intent = readIntent(files, journalFolder, &unreadable);

@@ -163,7 +163,7 @@ row "no such drive" 1 err "kestrelmark: $drive:\\a\\j: the journal cannot be wri
   --dir d --watch --journal "$drive:\\a\\j"
 row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot read the journal: $no_drive" -- --dir d --verify --journal "$drive:\\j"
 row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot list: $no_drive" -- --dir d --history 7 --journal "$drive:\\j"
-row "no such drive" 1 err "kestrelmark: the record of a restore stopped part way cannot be read: .kestrelmark-restore.json: cannot look it up: $no_drive; nothing restored until it is" -- \
+row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot list: $no_drive; nothing restored" -- \
   --dir d --restore 7:1 --journal "$drive:\\j"
 
 # No such file or folder: the system's words where its error is told, the
