@@ -288,9 +288,9 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   try {
     // No journal folder (nor its drive) holds no restore: the command's own
     // use of the journal says what is wrong with it.
-    if (files.stat(journalFolder).kind != FileKind::folder) return result;
-  } catch (const RuntimeError&) {
-    return result;
+    if (files.stat(journalFolder).kind == FileKind::missing) return result;
+  } catch (const RuntimeError& error) {
+    if (isNoSuchDrive(error)) return result;  // any other failure is told as reading the record meets it
   }
   try {
     if (!readIntent(files, journalFolder, &unreadable) && !unreadable) return result;

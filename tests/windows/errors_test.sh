@@ -116,9 +116,9 @@ row "held open" 1 err "kestrelmark: after: d\\SAVE008.DAT: cannot open: $held" -
 # (recording and --restore take a save held open for the game still writing it)
 row "held open" 1 err "kestrelmark: SAVE007.DAT: another program has it open for writing (the game may be writing it); not recorded" \
   --hold 'd\SAVE007.DAT' -- --dir d --record
-row "held open" 1 err "kestrelmark: .kestrelmark-lock: cannot open the lock: $held" \
+row "held open" 1 err "kestrelmark: .kestrelmark-lock: cannot open the lock: $held; nothing recorded" \
   --hold 'd\kestrelmark-journal\.kestrelmark-lock' -- --dir d --record
-row "held open" 0 err "kestrelmark: $snapshot in the journal is passed over: snapshot.json: cannot open: $held" \
+row "held open" 0 err "kestrelmark: snapshot 1 ($snapshot) left out of the history: snapshot.json: cannot open: $held" \
   --hold "d\\kestrelmark-journal\\$snapshot\\snapshot.json" -- --dir d --history 7
 row "held open" 1 out "$snapshot: damaged: SAVE007.DAT: cannot open: $held" \
   --hold "d\\kestrelmark-journal\\$snapshot\\SAVE007.DAT" -- --dir d --verify
@@ -156,7 +156,7 @@ row "no such drive" 1 err "kestrelmark: $drive:\\sub\\c.md: cannot create: $no_d
 row "no such drive" 1 err "kestrelmark: before: $drive:\\x.dat: cannot open: $no_drive" -- --dir d --compare "$drive:\\x.dat" 7
 row "no such drive" 2 err "kestrelmark: $drive:\\d: $no_drive" -- --dir "$drive:\\d" --list
 row "no such drive" 2 err "kestrelmark: $drive:\\: $no_drive" -- --dir "$drive:" --report all
-row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot list: $no_drive" -- --dir d --record --journal "$drive:\\j"
+row "no such drive" 1 err "kestrelmark: $drive:\\j: cannot list: $no_drive; nothing recorded" -- --dir d --record --journal "$drive:\\j"
 row "no such drive" 1 err "kestrelmark: $drive:\\j: the journal cannot be written, so nothing is watched: $drive:\\: $no_drive" -- \
   --dir d --watch --journal "$drive:\\j"
 row "no such drive" 1 err "kestrelmark: $drive:\\a\\j: the journal cannot be written, so nothing is watched: $drive:\\: $no_drive" -- \
@@ -189,7 +189,7 @@ row "device" 1 err "kestrelmark: CON: cannot open: $con_writing" -- --dir d --co
 row "device" 1 err "kestrelmark: before: NUL: is not a regular file" -- --dir d --compare NUL 7
 row "device" 1 err "kestrelmark: after: LPT1: cannot open: $lpt1_reading" -- --dir d --compare 7 LPT1
 row "device" 1 err "kestrelmark: before: CON: cannot open: $con_reading" -- --dir d --compare CON 7
-row "device" 1 err "kestrelmark: NUL: cannot list: $not_a_folder" -- --dir d --record --journal NUL
+row "device" 1 err "kestrelmark: NUL: cannot list: $not_a_folder; nothing recorded" -- --dir d --record --journal NUL
 row "device" 1 err "kestrelmark: LPT1: cannot read the journal: $not_a_folder" -- --dir d --verify --journal LPT1
 row "device" 1 err "kestrelmark: CON: cannot list: $not_a_folder" -- --dir d --history 7 --journal CON
 row "device" 1 err "kestrelmark: NUL: cannot list: $not_a_folder; nothing restored" -- --dir d --restore 7:1 --journal NUL

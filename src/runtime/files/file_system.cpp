@@ -128,7 +128,7 @@ bool FileSystem::makeFolder(const fs::path& path) {
     try {
       return stat(place).kind == FileKind::folder;
     } catch (const RuntimeError& error) {
-      noDrive = error.file && error.file->reason == noSuchDriveWords;
+      noDrive = isNoSuchDrive(error);
       return false;
     }
   };

@@ -41,6 +41,11 @@ namespace km {
 // the system has no error of its own for it.
 inline constexpr const char* noSuchDriveWords = "no such drive";
 
+// Whether error is the failure of a path on a drive that is not there.
+inline bool isNoSuchDrive(const RuntimeError& error) {
+  return error.file && error.file->reason == noSuchDriveWords;
+}
+
 // What stands at a path or in a folder's entry; a link counts as what it
 // leads to (danglingLink and linkLoop where it leads nowhere).
 enum class FileKind { missing, regular, folder, namedPipe, device, socket, danglingLink, linkLoop, other };
