@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "journal/slot_restore.h"
 #include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
@@ -41,6 +42,10 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   locked_ = lock_ != nullptr;
   journal_.listAgain();
   journal_.removeStaleTemporaries();
+  // A restore stopped part way is settled before its slot is looked at.
+  InterruptedRestore restore = settleInterruptedRestore(disk_, journal_, folder_, locked_);
+  for (const std::string& line : restore.lines) journal_.note(line);
+  if (!restore.lines.empty()) files_ = FolderIndex(disk_.fileNames(folder_));
 }
 
 RecordingPass::~RecordingPass() = default;

@@ -272,7 +272,8 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const fs::path& folder, const fs:
   return end;
 }
 
-InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal, const fs::path& folder) {
+InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal, const fs::path& folder,
+                                            bool lockHeld) {
   InterruptedRestore result;
   const fs::path& journalFolder = journal.folder();
   const std::string shownIntent = shownText(utf8OfPath(journalFolder / restoreIntentName));
@@ -285,9 +286,12 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   std::unique_ptr<FileLock> lock;
   bool unreadable = false;
   try {
-    if (!readIntent(files, journalFolder, &unreadable) && !unreadable) return result;
-    lock = journal.lockIfThere();  // another run may be settling it: read again once it is done
     intent = readIntent(files, journalFolder, &unreadable);
+    if (!intent && !unreadable) return result;
+    if (!lockHeld) {
+      lock = journal.lockIfThere();  // another run may be settling it: read again once it is done
+      intent = readIntent(files, journalFolder, &unreadable);
+    }
   } catch (const RuntimeError& error) {
     return unsettled("the record of a restore stopped part way cannot be read: " + shownText(error.what()));
   }

@@ -84,8 +84,9 @@ struct InterruptedRestore {
 // folder (one into another folder is only told of), under the journal's
 // lock: finished when every file is in place, left as it stands when a
 // file was written since (by the game), else undone, each file replaced
-// getting back the old bytes the journal keeps. Its temporaries go.
+// getting back the old bytes the journal keeps. Its temporaries go. The
+// lock is taken here unless the caller holds it already (lockHeld).
 InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
-                                            const std::filesystem::path& folder);
+                                            const std::filesystem::path& folder, bool lockHeld = false);
 
 }  // namespace km
