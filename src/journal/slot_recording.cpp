@@ -42,6 +42,7 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   locked_ = lock_ != nullptr;
   journal_.listAgain();
   journal_.removeStaleTemporaries();
+  journal_.removeDamagedTemporaries(locked_);
   // A restore stopped part way is settled before its slot is looked at.
   InterruptedRestore restore = settleInterruptedRestore(disk_, journal_, folder_, locked_);
   for (const std::string& line : restore.lines) journal_.note(line);
