@@ -267,12 +267,24 @@ int toldEnd(const SlotWriteEnd& end, RecordingPass& pass, int target, WallClock:
   }
   // The game saved: its save is the one to keep.
   SlotOutcome again = pass.record(target, now);
-  const std::string kept = again.kind == SlotOutcome::Kind::recorded
-                               ? "its new save recorded as " + again.snapshot
-                           : again.kind == SlotOutcome::Kind::unchanged
-                               ? "its save is in the journal already"
-                               : "its new save is not recorded yet (" + shownText(again.problem) +
-                                     "): --record records it once the game has saved";
+  std::string kept;
+  switch (again.kind) {
+    case SlotOutcome::Kind::recorded:
+      kept = "its new save recorded as " + again.snapshot;
+      break;
+    case SlotOutcome::Kind::unchanged:
+      kept = "its save is in the journal already";
+      break;
+    case SlotOutcome::Kind::notListed:
+      kept = "it is no slot --record keeps now (a saved game without a title, or a title without one)";
+      break;
+    case SlotOutcome::Kind::notAFile:
+    case SlotOutcome::Kind::failed:
+    case SlotOutcome::Kind::noJournal:
+      kept = "its new save is not recorded yet (" + shownText(again.problem) +
+             "): --record records it once the game has saved";
+      break;
+  }
   err << prefix << shownText(end.changed)
       << " was written while it was being restored (the game saved it): nothing restored, the slot is as the "
          "game left it; "
