@@ -90,6 +90,22 @@ void putBack(FileSystem& files, const FileInHand& file) {
   }
 }
 
+// Deletes every temporary of the restore; the name of one still there
+// (its delete refused), when there is one: the intent then stays, so that
+// a later run removes it.
+std::optional<std::string> temporaryLeft(FileSystem& files, const std::vector<FileInHand>& hand) {
+  std::optional<std::string> left;
+  for (const FileInHand& file : hand) {
+    if (files.deleteFile(file.temporary)) continue;
+    try {
+      if (files.stat(file.temporary).kind == FileKind::missing) continue;
+    } catch (const RuntimeError&) {
+    }
+    left = nameOf(file.temporary);
+  }
+  return left;
+}
+
 // Every temporary gone first (the room the old bytes need), then each of
 // the first `count` files that holds what the restore put there given its
 // old bytes back, last to first; a file written since is left. Then the
@@ -227,8 +243,7 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const fs::path& folder, const fs:
         writeTemporary(files, hand[at].temporary, hand[at].path, *changes[at].bytes,
                        changes[at].old ? std::optional(changes[at].oldAccess) : std::nullopt);
   } catch (const RuntimeError& error) {
-    for (const FileInHand& file : hand) files.deleteFile(file.temporary);
-    removeIntent(files, journal);
+    if (!temporaryLeft(files, hand)) removeIntent(files, journal);
     return stopped(error);
   }
 
@@ -268,7 +283,7 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const fs::path& folder, const fs:
     end.holds = whatIsWhere(files, hand);
     return end;
   }
-  removeIntent(files, journal);
+  if (!temporaryLeft(files, hand)) removeIntent(files, journal);
   return end;
 }
 
@@ -334,7 +349,16 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   const std::string what = "the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
                            " that was stopped part way";
   EndRequestsDeferred deferred;  // a Ctrl+C waits until the slot is settled
-  for (const FileInHand& file : hand) files.deleteFile(file.temporary);
+  temporaryLeft(files, hand);
+  // Settled once its temporaries are gone too; else the intent stays for them.
+  auto settledWith = [&](const std::string& line) {
+    if (std::optional<std::string> left = temporaryLeft(files, hand))
+      return unsettled(line + "; " + shownText(*left) +
+                       ", a temporary file of it, cannot be removed yet (the next run tries again)");
+    removeIntent(files, journalFolder);
+    result.lines.push_back(line);
+    return result;
+  };
 
   bool allInPlace = true, writtenSince = false;
   try {
@@ -353,23 +377,16 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
       return unsettled(what + " had put every file in place, but the folder cannot be flushed to the disk: " +
                        shownText(error.what()));
     }
-    removeIntent(files, journalFolder);
-    result.lines.push_back("the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
-                           ", left unsettled by its run, had put every file in place: it is finished");
-    return result;
+    return settledWith("the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
+                       ", left unsettled by its run, had put every file in place: it is finished");
   }
-  if (writtenSince) {
-    removeIntent(files, journalFolder);
-    result.lines.push_back(what + " is left as it stands, for a file of the slot was written since: " +
-                           whatIsWhere(files, hand));
-    return result;
-  }
+  if (writtenSince)
+    return settledWith(what + " is left as it stands, for a file of the slot was written since: " +
+                       whatIsWhere(files, hand));
   if (std::optional<std::string> failure = putBackAll(files, saveFolder, hand, hand.size()))
     return unsettled(what + " cannot be undone now (" + shownText(*failure) +
                      "): " + whatIsWhere(files, hand) + "; the next run tries again");
-  removeIntent(files, journalFolder);
-  result.lines.push_back(what + " is undone: the slot is as it was");
-  return result;
+  return settledWith(what + " is undone: the slot is as it was");
 }
 
 }  // namespace km
