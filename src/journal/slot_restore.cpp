@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "journal/restore_intent.h"
 #include "runtime/errors/runtime_error.h"
@@ -179,6 +180,23 @@ std::optional<std::string> fileNotAsKept(const JournalEntry& entry, const KeptFi
   if (kept.comment && facts.commentSha256 && sha256Hex(*kept.comment) != *facts.commentSha256)
     return facts.commentFile;
   return std::nullopt;
+}
+
+std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const fs::path& folder) {
+  constexpr size_t markLength = std::string_view(".kestrel-0123456789abcdef.tmp").size();
+  std::vector<std::string> removed;
+  try {
+    for (const std::string& name : files.fileNames(folder)) {
+      if (!isTemporaryFileName(name) || name.size() <= markLength + 1) continue;
+      // A slot file's: what it stands for ends as a saved game or a comment file does.
+      const std::string standsFor = foldCase(name.substr(1, name.size() - 1 - markLength));
+      if (!standsFor.ends_with(".dat") && !standsFor.ends_with(".cmt")) continue;
+      if (files.deleteFile(folder / pathFromUtf8(name))) removed.push_back(name);
+    }
+  } catch (const RuntimeError&) {
+    // Left for a later run.
+  }
+  return removed;
 }
 
 SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame, const std::string& name,

@@ -74,6 +74,13 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const std::filesystem::path& fold
                             const std::filesystem::path& journal, const std::string& snapshot,
                             const std::vector<SlotChange>& changes);
 
+// Removes the temporary files a restore writes beside a slot's files
+// (".SAVE008.DAT.kestrel-0123456789abcdef.tmp") that one stopped part way
+// left in folder: for a caller that holds the journal's lock, under which
+// every restore writes them, so that none is still being written. Gives the
+// names removed; a folder that cannot be listed is left for a later run.
+std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const std::filesystem::path& folder);
+
 // What a run did about a restore that was stopped part way.
 struct InterruptedRestore {
   std::vector<std::string> lines;  // what it found and did, each a line for stderr

@@ -305,13 +305,22 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
                std::ostream& err) {
   Journal journal(files, journalFolder(options));
   try {
-    // A restore stopped part way first, then what stands in the way.
-    InterruptedRestore interrupted = settleInterruptedRestore(files, journal, options.folder);
+    // Under the journal's lock, held until the slot is written (so that no
+    // other run records or restores the slot meanwhile): a restore stopped
+    // part way first, then what stands in the way.
+    std::unique_ptr<FileLock> lock = journal.lockIfThere();
+    InterruptedRestore interrupted =
+        settleInterruptedRestore(files, journal, options.folder, lock != nullptr);
     if (!interrupted.settled) interrupted.lines.back() += "; nothing restored until it is";
     for (const std::string& line : interrupted.lines) err << prefix << line << "\n";
     if (!interrupted.settled) return 1;
     checkPlaces(files, journal.folder(), options.folder);
-    for (const std::string& name : files.removeStaleTemporaryFiles(options.folder, staleTemporaryAge))
+    std::vector<std::string> left = files.removeStaleTemporaryFiles(options.folder, staleTemporaryAge);
+    if (lock) {
+      std::vector<std::string> restores = removeLeftRestoreTemporaries(files, options.folder);
+      left.insert(left.end(), restores.begin(), restores.end());
+    }
+    for (const std::string& name : left)
       err << prefix << "removed " << shownText(name)
           << " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
 
@@ -320,9 +329,7 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
     std::vector<SlotChange> changes =
         slotChangesFor(files, options, entry, keptFilesOf(journal, entry), target);
 
-    // The pass holds the journal's lock until the slot is written, so no
-    // other recorder keeps the slot between the renames of its two files.
-    RecordingPass pass(files, options.folder, options.edition, journal);
+    RecordingPass pass(files, options.folder, options.edition, journal, std::move(lock));
     std::string replaced = keepWhatItReplaces(journal, pass, options, entry, target, now, changes);
     if (changes.front().old && !changes.front().bytes)
       replaced +=
