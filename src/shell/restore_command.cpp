@@ -10,7 +10,7 @@
 #include "journal/journal.h"
 #include "journal/slot_recording.h"
 #include "journal/slot_restore.h"
-#include "journal/snapshot_entries.h"
+#include "journal/snapshot_reference.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/files/temporary_names.h"
@@ -35,38 +35,11 @@ struct Refusal {
 std::string shownPath(const fs::path& path) { return shownText(utf8OfPath(path)); }
 std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
-// The snapshot options name, of options.edition.
-JournalEntry chosenSnapshot(const Journal& journal, const Options& options, const std::string& shownJournal) {
-  if (options.restoredSlot == 0) {
-    const std::string shownName = shownText(options.restored);
-    std::optional<JournalEntry> entry = journal.snapshotNamed(options.restored);
-    if (!entry) {
-      if (journal.hasFolder(options.restored))
-        throw Refusal{shownName + " in the journal " + shownJournal +
-                      " is not a snapshot (it holds no readable " + snapshotFactsName +
-                      "; --verify tells more, --history all lists the snapshots)"};
-      throw Refusal{"the journal " + shownJournal + " holds no snapshot " + shownName +
-                    " (--history all lists the snapshots it holds)"};
-    }
-    if (entry->facts.edition != options.edition.optionName)
-      throw Refusal{"snapshot " + shownName + " is of the " + shownText(entry->facts.edition) +
-                    " edition, not " + options.edition.optionName + " (--edition " +
-                    shownText(entry->facts.edition) + " restores it)"};
-    return std::move(*entry);
-  }
-  // SLOT:N, numbered as --history SLOT numbers the snapshots it tells.
-  const int slot = options.restoredSlot;
-  int number = 0;
-  if (std::optional<JournalEntry> entry =
-          numberedSnapshot(journal, options.edition, slot, options.restoredNumber, number))
-    return std::move(*entry);
-  const std::string there = number == 0 ? "none is there: --history all lists the snapshots it holds"
-                                        : std::to_string(slot) + ":1 to " + std::to_string(slot) + ":" +
-                                              std::to_string(number) + " are there: --history " +
-                                              std::to_string(slot) + " numbers them";
-  throw Refusal{"the journal " + shownJournal + " holds " + std::to_string(number) +
-                (number == 1 ? " snapshot" : " snapshots") + " of slot " + std::to_string(slot) + " (" +
-                options.edition.optionName + "), so no " + shownText(options.restored) + " (" + there + ")"};
+// The snapshot options name, of options.edition (snapshot_reference.h).
+JournalEntry chosenSnapshot(const Journal& journal, const Options& options) {
+  ResolvedSnapshot resolved = resolveSnapshot(journal, options.edition, options.restored);
+  if (!resolved.entry) throw Refusal{resolved.problem};
+  return std::move(*resolved.entry);
 }
 
 // The snapshot's files, as it kept them: its sizes and hashes checked.
@@ -324,7 +297,7 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
       err << prefix << "removed " << shownText(name)
           << " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
 
-    const JournalEntry entry = chosenSnapshot(journal, options, shownPath(journal.folder()));
+    const JournalEntry entry = chosenSnapshot(journal, options);
     const int target = options.restoreTo.value_or(entry.facts.slot);
     std::vector<SlotChange> changes =
         slotChangesFor(files, options, entry, keptFilesOf(journal, entry), target);
