@@ -127,12 +127,8 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return failed(std::string(error.what()) + "; not recorded");
   }
   for (const SlotFile* file : {&*saved, &*comment}) {
-    if (file->file.inUse)
-      return failed(file->name +
-                    ": another program has it open for writing (the game may be writing it); "
-                    "not recorded");
-    if (!file->file.heldStill())
-      return failed(file->name + ": changed while it was read (the game may be writing it); not recorded");
+    if (file->file.inUse) return failed(file->name + ": " + heldForWritingWords + "; not recorded");
+    if (!file->file.heldStill()) return failed(file->name + ": " + changedWhileReadWords + "; not recorded");
   }
   const std::string& bytes = saved->file.bytes;
   if (static_cast<long long>(bytes.size()) < savedGameBytesNeeded)

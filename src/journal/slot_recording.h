@@ -17,6 +17,14 @@
 
 namespace km {
 
+// What a line says of a slot file the game may be saving, in --record,
+// --watch and --restore alike: one another program has open for writing
+// (WholeFile::inUse, on Windows), and one whose size or time changed while
+// it was read.
+inline constexpr const char* heldForWritingWords =
+    "another program has it open for writing (the game may be writing it)";
+inline constexpr const char* changedWhileReadWords = "changed while it was read (the game may be writing it)";
+
 struct SlotOutcome {
   // notAFile: not listed either, because a slot file's place holds what is
   // no regular file (a folder, a named pipe, a device, a link loop): what

@@ -210,7 +210,8 @@ SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame,
   WholeFile file = files.readWhole(change.path, Writers::refused);
   if (!file.exists) return change;
   // Held open by the game (Windows tells), or written as it was read: the game is saving.
-  change.writtenWhileRead = file.inUse || !file.heldStill();
+  change.inUse = file.inUse;
+  change.writtenWhileRead = !file.inUse && !file.heldStill();
   change.old = std::move(file.bytes);
   change.oldStamp = file.after;
   change.oldAccess = files.stat(change.path).access;
@@ -318,6 +319,13 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   std::optional<RestoreIntent> intent;
   std::unique_ptr<FileLock> lock;
   bool unreadable = false;
+  try {
+    // No journal folder (nor its drive) holds no restore: the command's own
+    // use of the journal says what is wrong with it.
+    if (files.stat(journalFolder).kind == FileKind::missing) return result;
+  } catch (const RuntimeError& error) {
+    if (isNoSuchDrive(error)) return result;  // any other failure is told as reading the record meets it
+  }
   try {
     intent = readIntent(files, journalFolder, &unreadable);
     if (!intent && !unreadable) return result;

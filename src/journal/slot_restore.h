@@ -37,6 +37,7 @@ struct SlotChange {
   FileAccess oldAccess;              // given to the file that takes its place
   std::string oldKept;               // where the journal keeps old (a path in it), once kept
   bool writtenWhileRead = false;     // its size or time changed while it was read: old is not to be trusted
+  bool inUse = false;                // another program has it open for writing (Windows): old was not read
 };
 
 // The file of folder that name matches (letter case aside), read as it is

@@ -35,6 +35,11 @@ struct Refusal {
 std::string shownPath(const fs::path& path) { return shownText(utf8OfPath(path)); }
 std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
+// The line of a slot file the game may be saving: why, and what to do.
+std::string gameSavingLine(const fs::path& path, const char* why) {
+  return shownText(nameOf(path)) + ": " + why + "; nothing restored (run it again once the game has saved)";
+}
+
 // The snapshot options name, of options.edition (snapshot_reference.h).
 JournalEntry chosenSnapshot(const Journal& journal, const Options& options) {
   ResolvedSnapshot resolved = resolveSnapshot(journal, options.edition, options.restored);
@@ -106,11 +111,7 @@ void keptIn(const Journal& journal, const JournalEntry& entry, std::vector<SlotC
   for (SlotChange& change : changes) {
     if (!change.old) continue;
     const std::optional<std::string> copy = change.savedGame ? std::optional(kept.savedGame) : kept.comment;
-    if (copy != change.old)
-      throw Refusal{
-          shownText(nameOf(change.path)) +
-          ": changed while it was read (the game may be writing it); nothing restored (run it again "
-          "once the game has saved)"};
+    if (copy != change.old) throw Refusal{gameSavingLine(change.path, changedWhileReadWords)};
     change.oldKept = keptPathOf(entry, change.savedGame);
   }
 }
@@ -135,11 +136,8 @@ std::vector<SlotChange> slotChangesFor(FileSystem& files, const Options& options
   }
   if (!changes.front().bytes && !changes.front().old) changes.erase(changes.begin());
   for (const SlotChange& change : changes)
-    if (change.writtenWhileRead)
-      throw Refusal{
-          shownText(nameOf(change.path)) +
-          ": changed while it was read (the game may be writing it); nothing restored (run it again "
-          "once the game has saved)"};
+    if (change.inUse || change.writtenWhileRead)
+      throw Refusal{gameSavingLine(change.path, change.inUse ? heldForWritingWords : changedWhileReadWords)};
   return changes;
 }
 
