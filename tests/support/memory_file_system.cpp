@@ -491,6 +491,7 @@ void MemoryFileSystem::restart(std::mt19937_64& random) {
 
 void MemoryFileSystem::revive() {
   locked_.clear();
+  writers_.clear();  // a killed process holds no file open
   ++generation_;
   cutAfter_.reset();
   down_ = false;
