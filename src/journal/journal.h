@@ -145,6 +145,11 @@ class Journal {
   // is writing), as the listing names them; nothing else is touched.
   void removeStaleTemporaries() const;
 
+  // The same for the temporary folders of damaged saves in damaged/ that a
+  // killed restore left: all of them when the caller holds the journal's
+  // lock (lockHeld), which every restore holds while it keeps one.
+  void removeDamagedTemporaries(bool lockHeld) const;
+
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
   static bool isTemporaryName(const std::string& name);
   // ".kestrelmark-lock": the lock file recorders hold while they decide and write.
