@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "journal/slot_restore.h"
+#include "journal/interrupted_restore.h"
 #include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"

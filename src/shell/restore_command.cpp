@@ -9,6 +9,7 @@
 
 #include "journal/journal.h"
 #include "journal/slot_recording.h"
+#include "journal/interrupted_restore.h"
 #include "journal/slot_restore.h"
 #include "journal/snapshot_reference.h"
 #include "runtime/errors/runtime_error.h"
