@@ -16,20 +16,19 @@ namespace km {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const fs::path& folder) {
+bool isRestoreTemporary(const std::string& name) {
   constexpr size_t markLength = std::string_view(".kestrel-0123456789abcdef.tmp").size();
+  if (!isTemporaryFileName(name) || name.size() <= markLength + 1) return false;
+  // What it stands for ends as a saved game or a comment file does.
+  const std::string standsFor = foldCase(name.substr(1, name.size() - 1 - markLength));
+  return standsFor.ends_with(".dat") || standsFor.ends_with(".cmt");
+}
+
+std::vector<std::string> removeRestoreTemporaries(FileSystem& files, const fs::path& folder,
+                                                  const std::vector<std::string>& names) {
   std::vector<std::string> removed;
-  try {
-    for (const std::string& name : files.fileNames(folder)) {
-      if (!isTemporaryFileName(name) || name.size() <= markLength + 1) continue;
-      // A slot file's: what it stands for ends as a saved game or a comment file does.
-      const std::string standsFor = foldCase(name.substr(1, name.size() - 1 - markLength));
-      if (!standsFor.ends_with(".dat") && !standsFor.ends_with(".cmt")) continue;
-      if (files.deleteFile(folder / pathFromUtf8(name))) removed.push_back(name);
-    }
-  } catch (const RuntimeError&) {
-    // Left for a later run.
-  }
+  for (const std::string& name : names)
+    if (isRestoreTemporary(name) && files.deleteFile(folder / pathFromUtf8(name))) removed.push_back(name);
   return removed;
 }
 

@@ -28,11 +28,15 @@ struct InterruptedRestore {
 InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
                                             const std::filesystem::path& folder, bool lockHeld = false);
 
-// Removes the temporary files a restore writes beside a slot's files
-// (".SAVE008.DAT.kestrel-0123456789abcdef.tmp") that one stopped part way
-// left in folder: for a caller that holds the journal's lock, under which
-// every restore writes them, so that none is still being written. Gives the
-// names removed; a folder that cannot be listed is left for a later run.
-std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const std::filesystem::path& folder);
+// Whether name is a temporary file a restore writes beside a slot's file
+// (".SAVE008.DAT.kestrel-0123456789abcdef.tmp").
+bool isRestoreTemporary(const std::string& name);
+
+// Deletes those of names (the files of folder, as listed) that are a
+// restore's temporaries, left by one stopped part way: for a caller that
+// holds the journal's lock, under which every restore writes them, so that
+// none is still being written. Gives the names removed.
+std::vector<std::string> removeRestoreTemporaries(FileSystem& files, const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& names);
 
 }  // namespace km
