@@ -82,6 +82,7 @@ FolderIndex FileSystem::indexFolder(const fs::path& dir) {
   }
   if (!entries) return FolderIndex::unlisted();
   std::vector<std::string> names;
+  names.reserve(entries->size());
   for (FolderEntry& entry : *entries)
     if (entry.kind == FileKind::regular) names.push_back(std::move(entry.name));
   return FolderIndex(std::move(names));
