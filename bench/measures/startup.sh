@@ -13,11 +13,19 @@ have tmux tmux || { row "start-up with 200 slots" "needs tmux"; exit 0; }
 have hyperfine hyperfine && has_hyperfine=1 || has_hyperfine=0
 have strace strace && has_strace=1 || has_strace=0
 . "$bench_dir/../tests/terminal/program_lib.sh"
+# The programs timed are copies made here, held in the disk cache alike: a
+# program the linker has just written is held as the linker wrote it, and
+# its start takes a few more page faults (about 4 % more time here) than
+# the same bytes copied, installed or read from the disk again.
+mkdir -p "$work/programs" &&
+  cp "$program" "$build/bench/bare_curses_c" "$build/bench/bare_curses_cpp" "$work/programs/" ||
+  bench_fail "cannot copy the programs"
+program=$work/programs/$(basename "$program")
+bare=$work/programs/bare_curses_c
+bare_cpp=$work/programs/bare_curses_cpp
 KM_PROGRAM=$program
 games=$(bench_games)
 empty=$(bench_empty)
-bare=$build/bench/bare_curses_c
-bare_cpp=$build/bench/bare_curses_cpp
 pin=""
 if [ -n "${KESTREL_BENCH_CPU:-}" ] && have taskset util-linux; then
   pin_cpu=$KESTREL_BENCH_CPU
