@@ -5,8 +5,10 @@
 # without slot files, and both against the bare curses programs (they read
 # the same files, draw one screen and end on a key; one in C, the floor, one
 # in C++), in 20 short rounds of the five, so that a busy spell of the
-# machine falls on all five alike; then strace counts the calls of one such
-# run of each, and whether the one without slot files names any.
+# machine falls on all five alike; a ratio is the median of the rounds'
+# ratios, each of two medians timed in the same round. Then strace counts
+# the calls of one such run of each, and whether the one without slot files
+# names any.
 #   KESTREL_BENCH_CPU=N pins the runs to CPU N (taskset).
 . "$(dirname "$0")/../lib.sh"
 have tmux tmux || { row "start-up with 200 slots" "needs tmux"; exit 0; }
@@ -74,11 +76,30 @@ if [ "$has_hyperfine" = 1 ]; then
       awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
   }
   shown_ms() { printf '%.2f ms' "$1"; }
-  # spread A B: the middle half of the rounds' ratios of A's median over B's.
-  spread() {
+  # round_ratio A B: the ratio of A's median to B's within each round, each
+  # pair timed in the same spell of the machine: "MEDIAN LOW HIGH", the
+  # median of the rounds' ratios and their middle half (first and third
+  # quartiles).
+  round_ratio() {
     for csv in "$work"/start-*.csv; do
-      awk -F, -v a="$1" -v b="$2" '$1 == a { x = $4 } $1 == b { y = $4 } END { printf "%.2f\n", x / y }' "$csv"
-    done | sort -n | awk '{ v[NR] = $1 } END { printf "%s–%s", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+      awk -F, -v a="$1" -v b="$2" '$1 == a { x = $4 } $1 == b { y = $4 } END { printf "%.4f\n", x / y }' "$csv"
+    done | sort -n | awk '{ v[NR] = $1 } END {
+      printf "%.2f %.2f %.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2,
+        v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+  }
+  # ratio_row MEASURE A B [LIMIT]: the median of the rounds' ratios of A to
+  # B, with their middle half and the ratio of the two medians beside it;
+  # with LIMIT, the goal that it is at most LIMIT.
+  ratio_row() {
+    local median low high of_medians
+    read -r median low high <<< "$(round_ratio "$2" "$3")"
+    of_medians=$(awk -v s="$(median_ms "$2")" -v b="$(median_ms "$3")" 'BEGIN { printf "%.2f", s / b }')
+    local measure="$1 (median of the $rounds rounds' ratios; middle half: $low–$high; ratio of the medians: $of_medians)"
+    if [ $# -ge 4 ]; then
+      row "$measure" "$median ×" "at most $4 ×" "$(at_most "$median" "$4")"
+    else
+      row "$measure" "$median ×"
+    fi
   }
   start_ms=$(median_ms start)
   none_ms=$(median_ms none)
@@ -92,16 +113,11 @@ if [ "$has_hyperfine" = 1 ]; then
     "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
   row "bare curses program in C: the same 200 files read, one screen drawn, out on the q (same run)" "$(shown_ms "$bare_ms")"
   row "the same bare program in C++ (same run)" "$(shown_ms "$bare_cpp_ms")"
-  ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
-  row "start-up with 200 slots / bare program in C (middle half of the rounds: $(spread start bare))" "$ratio ×" \
-    "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
-  ratio=$(awk -v s="$start_ms" -v b="$bare_cpp_ms" 'BEGIN { printf "%.2f", s / b }')
-  row "start-up with 200 slots / bare program in C++ (middle half of the rounds: $(spread start bare-cpp))" "$ratio ×"
-  ratio=$(awk -v s="$bare_cpp_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
-  row "bare program in C++ / in C: the C++ runtime's share" "$ratio ×"
-  ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
-  row "start-up without slot files / bare program in C on an empty folder ($(shown_ms "$bare_none_ms"); middle half of the rounds: $(spread none bare-none))" \
-    "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
+  ratio_row "start-up with 200 slots / bare program in C" start bare 1.2
+  ratio_row "start-up with 200 slots / bare program in C++" start bare-cpp
+  ratio_row "bare program in C++ / in C: the C++ runtime's share" bare-cpp bare
+  ratio_row "start-up without slot files / bare program in C on an empty folder, $(shown_ms "$bare_none_ms")," \
+    none bare-none 1.2
 else
   row "start-up with 200 slots, wall time" "needs hyperfine"
 fi
