@@ -113,11 +113,11 @@ if [ "$has_hyperfine" = 1 ]; then
     "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
   row "bare curses program in C: the same 200 files read, one screen drawn, out on the q (same run)" "$(shown_ms "$bare_ms")"
   row "the same bare program in C++ (same run)" "$(shown_ms "$bare_cpp_ms")"
+  row "the bare program in C on the folder without slot files (same run)" "$(shown_ms "$bare_none_ms")"
   ratio_row "start-up with 200 slots / bare program in C" start bare 1.2
   ratio_row "start-up with 200 slots / bare program in C++" start bare-cpp
   ratio_row "bare program in C++ / in C: the C++ runtime's share" bare-cpp bare
-  ratio_row "start-up without slot files / bare program in C on an empty folder, $(shown_ms "$bare_none_ms")," \
-    none bare-none 1.2
+  ratio_row "start-up without slot files / bare program in C on the same folder" none bare-none 1.2
 else
   row "start-up with 200 slots, wall time" "needs hyperfine"
 fi
