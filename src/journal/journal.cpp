@@ -64,9 +64,11 @@ class TemporaryFolder {
 
 }  // namespace
 
+// Not errPermissionDenied: a read is refused so (on Windows) only while
+// another program holds the file without sharing it, which says nothing of
+// what the file holds.
 bool tellsWhatIsThere(const RuntimeError& error) {
-  return error.code == errFileNotFound || error.code == errPathNotFound || error.code == errPathAccess ||
-         error.code == errPermissionDenied;
+  return error.code == errFileNotFound || error.code == errPathNotFound || error.code == errPathAccess;
 }
 
 bool nameKeptFiles(FileSystem& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
@@ -239,9 +241,14 @@ std::unique_ptr<FileLock> Journal::lockIfThere() {
   return disk_.lockFile(folder_ / lockFileName);
 }
 
+// The journal's own name in its parent is flushed once a run, made now or
+// not: an earlier run may have made it and failed that flush, and every
+// snapshot in it would go with the name at a power cut.
 void Journal::makeJournalFolder() {
-  if (disk_.makeFolder(folder_))
+  if (disk_.makeFolder(folder_) || !nameFlushed_) {
     disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
+    nameFlushed_ = true;
+  }
 }
 
 void Journal::checkWritable() {
@@ -299,9 +306,10 @@ bool Journal::isTemporaryName(const std::string& name) {
   return true;
 }
 
-void Journal::removeStaleTemporaries() const {
+void Journal::removeStaleTemporaries(bool lockHeld) const {
+  const std::chrono::seconds age = lockHeld ? std::chrono::seconds(0) : staleTemporaryAge;
   for (const std::string& name : listing().temporaries)
-    disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
+    disk_.removeIfStale(folder_ / pathFromUtf8(name), age);
 }
 
 }  // namespace km

@@ -61,8 +61,9 @@ using JournalNotes = std::function<void(const std::string& words)>;
 
 // Whether a failed read of the journal tells what is there (a file missing,
 // or not readable by this user), which every later try meets too, rather
-// than that the disk failed this time (an I/O error): the first makes a
-// snapshot none to readers, the second fails the read.
+// than that the read failed this time (an I/O error, another program
+// holding the file without sharing it): the first makes a snapshot none to
+// readers, the second fails the read.
 bool tellsWhatIsThere(const RuntimeError& error);
 
 // The names of the files a snapshot keeps where its snapshot.json leaves
@@ -121,8 +122,9 @@ class Journal {
   // Puts the snapshot in place whole and gives its folder's name: the
   // recorded time (or snapshot.after's) and stem, numbered -2, -3, ... when
   // a folder of that name is there already. Creates the journal (never its
-  // parents) when it is missing. A failure is a RuntimeError, and leaves no
-  // trace in the journal.
+  // parents) when it is missing, and makes its name durable (the first time
+  // this object adds). A failure is a RuntimeError, and leaves no trace in
+  // the journal.
   std::string add(NewSnapshot snapshot);
 
   // The journal's lock, held while it lives; the journal is created (never
@@ -137,9 +139,12 @@ class Journal {
   void checkWritable();
 
   // Removes the temporary folders of snapshots that a run killed outright
-  // left, once they are older than staleTemporaryAge (so none another run
-  // is writing), as the listing names them; nothing else is touched.
-  void removeStaleTemporaries() const;
+  // (or a crash) left, as the listing names them; nothing else is touched.
+  // Every run writes its snapshots holding the journal's lock: a caller that
+  // holds it (lockHeld) knows that none of them is still being written, and
+  // removes them all; without the lock, only those older than
+  // staleTemporaryAge are surely no other run's.
+  void removeStaleTemporaries(bool lockHeld) const;
 
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
   static bool isTemporaryName(const std::string& name);
@@ -172,6 +177,7 @@ class Journal {
   std::filesystem::path folder_;
   JournalNotes notes_;
   mutable std::optional<Listing> listing_;  // the cache of listing(), which changes no snapshot
+  bool nameFlushed_ = false;                // the journal's name in its parent flushed by this object
 };
 
 }  // namespace km

@@ -40,7 +40,7 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   lock_ = journal_.lockIfThere();
   locked_ = lock_ != nullptr;
   journal_.listAgain();
-  journal_.removeStaleTemporaries();
+  journal_.removeStaleTemporaries(lock_ != nullptr);
 }
 
 RecordingPass::~RecordingPass() = default;

@@ -260,7 +260,7 @@ class FileSystem {
   // folder this program made. Does what it can and never throws.
   void removeOwnFolder(const std::filesystem::path& dir) noexcept;
   // Removes dir (as removeOwnFolder) when it is a folder, not a link, last
-  // changed more than age ago: one a run of this program that was killed
+  // changed at least age ago: one a run of this program that was killed
   // outright left. Anything that cannot be looked at or removed is left.
   void removeIfStale(const std::filesystem::path& dir, std::chrono::seconds age) noexcept;
   // Deletes the files of dir that isTemporaryFileName names and that were
