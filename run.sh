@@ -35,11 +35,16 @@ build_step() {
     width=$(stty size 0<&2 2>/dev/null | cut -d' ' -f2)
     [ "${width:-0}" -ge 20 ] 2>/dev/null || width=80  # a terminal that does not say
     printf '\r%s\033[K' "$what" >&2
+    # make counts each target's share of the work apart: the figure shown
+    # never goes back.
+    local most=0
     "$@" 2>&1 | tee -a "$log" | while IFS= read -r line; do
       case $line in
         "["*"%] Building "*)
           local percent=${line%%"%]"*} file=${line##*.dir/}
-          local shown="building: ${percent//[^0-9]/}% ${file%.o}"
+          percent=$((10#${percent//[^0-9]/}))
+          [ "$percent" -le "$most" ] || most=$percent
+          local shown="building: $most% ${file%.o}"
           printf '\r%s\033[K' "${shown:0:$((width - 1))}" >&2
           ;;
       esac

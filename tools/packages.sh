@@ -102,11 +102,11 @@ packages_ensure() {
   [ -d "${log%/*}" ] || log=/dev/stderr
   echo "kestrelmark: installing $why: $list" >&2
   local started=$SECONDS
-  echo "kestrelmark: updating the package lists (apt-get update; its output goes to $log)" >&2
+  echo "kestrelmark: updating the package lists" >&2
   if packages_apt "$sudo" update -qq >"$log" 2>&1; then
     local size
     size=$(packages_install_size "${MISSING_NAMES[@]}")
-    echo "kestrelmark: installing them${size:+, $size} (apt-get install)" >&2
+    echo "kestrelmark: installing ${size:-them}" >&2
     if packages_apt "$sudo" install -y -qq --no-install-recommends "${MISSING_NAMES[@]}" >>"$log" 2>&1; then
       echo "kestrelmark: installed in $((SECONDS - started)) s" >&2
       return 0
@@ -139,7 +139,7 @@ packages_apt() {
 }
 
 # packages_install_size PACKAGE...: what installing them brings, with what
-# they need, as words ("120 packages with what they need, 430 MB to
+# they need, as words ("120 packages with what they need: 430 MB to
 # download, 1.6 GB on disk"), or nothing where apt cannot tell (no
 # apt-cache). Simulated, so it needs no root.
 packages_install_size() {
@@ -158,7 +158,7 @@ packages_install_size() {
   done < <(apt-cache show --no-all-versions "${names[@]}" 2>/dev/null)
   local packages="${#names[@]} packages with what they need"
   [ ${#names[@]} != 1 ] || packages="1 package"
-  printf '%s, %s to download, %s on disk\n' "$packages" "$(packages_bytes "$download")" "$(packages_bytes "$disk")"
+  printf '%s: %s to download, %s on disk\n' "$packages" "$(packages_bytes "$download")" "$(packages_bytes "$disk")"
 }
 
 # packages_bytes N: N bytes as a person reads them ("430 MB", "1.6 GB").

@@ -259,34 +259,42 @@ void Journal::checkWritable() {
   disk_.removeOwnFolder(temporaryPath);
 }
 
+SnapshotName Journal::putFolderWhole(const fs::path& parent, SnapshotName name,
+                                     const std::vector<std::pair<std::string, const std::string*>>& files) {
+  fs::path temporaryPath = parent / temporaryName(disk_);
+  if (!disk_.makeFolder(temporaryPath))
+    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
+  TemporaryFolder temporary(disk_, temporaryPath);
+  for (const auto& [file, bytes] : files) disk_.writeFlushed(temporary.path() / pathFromUtf8(file), *bytes);
+  disk_.flushFolder(temporary.path());
+  while (!disk_.renameNoReplace(temporary.path(), parent / pathFromUtf8(name.folderName()))) {
+    if (++name.number > maxNumberInSecond)
+      raiseError(errPathAccess, atWriteFile,
+                 FileFailure{parent / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
+  }
+  temporary.placed();
+  disk_.flushFolder(parent);
+  return name;
+}
+
 std::string Journal::add(NewSnapshot snapshot) {
   snapshot.facts.recorded = isoUtcText(snapshot.recorded);
   snapshot.facts.sha256 = sha256Hex(snapshot.savedGame);
   if (snapshot.comment && snapshot.facts.commentFile)
     snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   makeJournalFolder();
-  fs::path temporaryPath = folder_ / temporaryName(disk_);
-  if (!disk_.makeFolder(temporaryPath))
-    raiseError(errPathAccess, atCreateFile, FileFailure{temporaryPath, "there already"});
-  TemporaryFolder temporary(disk_, temporaryPath);
-  disk_.writeFlushed(temporary.path() / pathFromUtf8(snapshot.facts.file), snapshot.savedGame);
-  if (snapshot.comment && snapshot.facts.commentFile)
-    disk_.writeFlushed(temporary.path() / pathFromUtf8(*snapshot.facts.commentFile), *snapshot.comment);
-  // Last: a folder without it is no snapshot to any reader.
-  disk_.writeFlushed(temporary.path() / factsName, snapshotJson(snapshot.facts));
-  disk_.flushFolder(temporary.path());
   SnapshotName name{compactUtcText(snapshot.recorded), snapshot.stem, 1};
   if (snapshot.after && !(snapshot.after->recorded < name.recorded)) {
     name.recorded = snapshot.after->recorded;
     name.number = snapshot.after->number + 1;
   }
-  while (!disk_.renameNoReplace(temporary.path(), folder_ / pathFromUtf8(name.folderName()))) {
-    if (++name.number > maxNumberInSecond)
-      raiseError(errPathAccess, atWriteFile,
-                 FileFailure{folder_ / pathFromUtf8(name.folderName()), "too many snapshots in one second"});
-  }
-  temporary.placed();
-  disk_.flushFolder(folder_);
+  std::vector<std::pair<std::string, const std::string*>> files{{snapshot.facts.file, &snapshot.savedGame}};
+  if (snapshot.comment && snapshot.facts.commentFile)
+    files.emplace_back(*snapshot.facts.commentFile, &*snapshot.comment);
+  // Last: a folder without it is no snapshot to any reader.
+  const std::string facts = snapshotJson(snapshot.facts);
+  files.emplace_back(factsName, &facts);
+  name = putFolderWhole(folder_, name, files);
   if (listing_) {
     StemNames& ofStem = listing_->byStem[foldCase(name.stem)];
     if (ofStem.sorted)
@@ -295,6 +303,22 @@ std::string Journal::add(NewSnapshot snapshot) {
       ofStem.names.push_back(name);
   }
   return name.folderName();
+}
+
+std::string Journal::keepDamaged(const DamagedSave& save) {
+  DamagedSaveFacts facts{save.edition, save.slot, isoUtcText(save.kept), save.why, {}};
+  std::vector<std::pair<std::string, const std::string*>> files;
+  for (const auto& [file, bytes] : save.files) {
+    facts.files.push_back({file, static_cast<long long>(bytes.size()), sha256Hex(bytes)});
+    files.emplace_back(file, &bytes);
+  }
+  const std::string json = damagedJson(facts);
+  files.emplace_back(damagedFactsName, &json);
+  makeJournalFolder();
+  const fs::path damaged = folder_ / damagedFolderName;
+  if (disk_.makeFolder(damaged)) disk_.flushFolder(folder_);
+  SnapshotName name = putFolderWhole(damaged, {compactUtcText(save.kept), save.stem, 1}, files);
+  return std::string(damagedFolderName) + "/" + name.folderName();
 }
 
 bool Journal::isTemporaryName(const std::string& name) {

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "journal/damaged_saves.h"
 #include "journal/snapshot_facts.h"
 #include "journal/snapshot_name.h"
 #include "runtime/errors/runtime_error.h"
@@ -52,6 +53,17 @@ struct NewSnapshot {
   // (a clock set back since that one was made): the journal's order is
   // then still the order of recording.
   std::optional<SnapshotName> after;
+};
+
+// The files of a slot that a restore replaces and that are no snapshot (a
+// saved game cut short), to be kept in damaged/ (damaged_saves.h).
+struct DamagedSave {
+  WallClock::time_point kept;
+  std::string stem;  // the saved game's file stem, for the folder's name
+  std::string edition;
+  int slot = 0;
+  std::string why;
+  std::vector<std::pair<std::string, std::string>> files;  // each file's name and bytes
 };
 
 // Told, in words for a line on stderr, what is amiss in the journal and
@@ -126,6 +138,11 @@ class Journal {
   // this object adds). A failure is a RuntimeError, and leaves no trace in
   // the journal.
   std::string add(NewSnapshot snapshot);
+  // Puts the damaged save in place whole, as add() puts a snapshot, in the
+  // folder damaged/ (made when missing), and gives its path in the journal:
+  // "damaged/20270101T103107Z_SAVE008". A failure is a RuntimeError, and
+  // leaves no trace.
+  std::string keepDamaged(const DamagedSave& save);
 
   // The journal's lock, held while it lives; the journal is created (never
   // its parents) when missing. Nothing when the lock file cannot be made for
@@ -172,6 +189,11 @@ class Journal {
   std::optional<JournalEntry> readEntry(const SnapshotName& name) const;
   void passOver(const SnapshotName& name, const std::string& why) const;
   void makeJournalFolder();
+  // Writes files (each name and bytes, in order) into a temporary folder
+  // in parent, each flushed, and renames it into place as name (numbered
+  // on while that is taken), parent flushed after; gives the name it got.
+  SnapshotName putFolderWhole(const std::filesystem::path& parent, SnapshotName name,
+                              const std::vector<std::pair<std::string, const std::string*>>& files);
 
   FileSystem& disk_;
   std::filesystem::path folder_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "journal/damaged_saves.h"
 #include "journal/journal.h"
 #include "journal/snapshot_facts.h"
 #include "journal/snapshot_name.h"
@@ -34,6 +35,42 @@ std::optional<std::string> problemOf(FileSystem& disk, const fs::path& folder, c
   if (sha256 && sha256Hex(file.bytes) != *sha256)
     return name + " is not the file that was kept (its SHA-256 differs)";
   return std::nullopt;
+}
+
+// The damaged saves kept in the journal's damaged/, each checked against
+// its damaged.json.
+void checkDamagedSaves(FileSystem& disk, const fs::path& journal, JournalCheck& check) {
+  const fs::path kept = journal / damagedFolderName;
+  std::vector<std::string> names = disk.subfolders(kept);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string shown = std::string(damagedFolderName) + "/" + name;
+    if (Journal::isTemporaryName(name)) {
+      check.temporaries.push_back(shown);
+      continue;
+    }
+    if (!parseSnapshotName(name)) continue;
+    KeptDamagedSave save{shown, {}, {}};
+    const fs::path folder = kept / pathFromUtf8(name);
+    std::optional<DamagedSaveFacts> facts;
+    try {
+      WholeFile file = disk.readWhole(folder / damagedFactsName);
+      if (!file.exists)
+        save.problems.push_back(std::string(damagedFactsName) + " is missing");
+      else if (!(facts = parseDamagedJson(file.bytes)))
+        save.problems.push_back(std::string(damagedFactsName) +
+                                " is not a damaged save's (cut short or changed)");
+    } catch (const RuntimeError& error) {
+      save.problems.push_back(error.what());
+    }
+    if (facts) {
+      save.why = facts->why;
+      for (const KeptFile& file : facts->files)
+        if (auto problem = problemOf(disk, folder, file.file, file.bytes, file.sha256))
+          save.problems.push_back(*problem);
+    }
+    check.damagedSaves.push_back(std::move(save));
+  }
 }
 
 }  // namespace
@@ -88,6 +125,7 @@ JournalCheck checkJournal(FileSystem& disk, const fs::path& journal) {
     ++check.whole;
     if (!facts->sha256) ++check.wholeWithoutHashes;
   }
+  checkDamagedSaves(disk, journal, check);
   return check;
 }
 

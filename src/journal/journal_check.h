@@ -16,15 +16,25 @@ struct DamagedSnapshot {
   std::vector<std::string> problems;  // what is wrong, each a phrase: "SAVE007.DAT is missing"
 };
 
+// A save a restore replaced and kept as it was, being no snapshot (a saved
+// game cut short: damaged_saves.h).
+struct KeptDamagedSave {
+  std::string folder;                 // "damaged/20270101T103107Z_SAVE008"
+  std::string why;                    // what made it no snapshot; empty when damaged.json cannot be read
+  std::vector<std::string> problems;  // what is wrong with the copy kept, as for a snapshot
+};
+
 struct JournalCheck {
   int whole = 0;                         // snapshots whose every file is as kept
   int wholeWithoutHashes = 0;            // of them, recorded before hashes were kept: sizes checked only
   std::vector<DamagedSnapshot> damaged;  // in folder name order
   std::vector<std::string> temporaries;  // temporary folders of snapshots not put in place, in name order
+  std::vector<KeptDamagedSave> damagedSaves;  // in damaged/, in name order
 };
 
-// Every folder of the journal named as a snapshot is checked; temporary
-// folders are only named, and anything else is passed over. A journal that
+// Every folder of the journal named as a snapshot is checked, and every
+// damaged save kept in damaged/; temporary folders are only named, and
+// anything else is passed over. A journal that
 // cannot be listed is a RuntimeError.
 JournalCheck checkJournal(FileSystem& disk, const std::filesystem::path& journal);
 

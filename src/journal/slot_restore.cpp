@@ -1,11 +1,16 @@
-// A snapshot's files read back and written into its slot.
+// A snapshot's files read back and written into its slot, all or none.
 #include "journal/slot_restore.h"
 
+#include <functional>
+#include <memory>
+
+#include "journal/restore_intent.h"
 #include "runtime/errors/runtime_error.h"
-#include "runtime/files/files.h"
 #include "runtime/files/path_text.h"
+#include "runtime/files/temporary_names.h"
 #include "runtime/signals/temporary_paths.h"
 #include "runtime/text/sha256.h"
+#include "runtime/text/shown_text.h"
 
 namespace km {
 
@@ -13,19 +18,135 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Puts bytes at path: written flushed under a temporary name beside it,
-// then renamed over what is there. The temporary is gone on any failure
-// (and on an end request meanwhile).
-void replaceWhole(FileSystem& files, const fs::path& path, const std::string& bytes) {
-  const fs::path temporary = temporaryPathFor(path, files.randomNumber());
-  std::optional<TemporaryPath> registration;
+std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
+
+// One file of a restore in hand, as writing it, putting it back and the
+// next run's settling all see it.
+struct FileInHand {
+  fs::path path;
+  fs::path temporary;  // beside it, for the new bytes and, when it is put back, the old
+  bool savedGame = false;
+  std::optional<FileDigest> target;  // nothing: it goes
+  std::optional<FileDigest> old;     // nothing: there was no file
+  FileAccess oldAccess;
+  std::string oldKept;
+  std::function<std::string()> oldBytes;  // read where they are kept
+};
+
+// What a file holds now: what the restore puts there, what it held before
+// (both, when they are alike), or neither (written since by another program).
+struct FileNow {
+  bool isTarget = false;
+  bool isOld = false;
+};
+
+FileNow fileNow(FileSystem& files, const FileInHand& file) {
+  WholeFile now = files.readWhole(file.path);
+  std::optional<FileDigest> digest;
+  if (now.exists) digest = digestOf(now.bytes);
+  auto holds = [&](const std::optional<FileDigest>& wanted) { return wanted ? digest == wanted : !digest; };
+  return {holds(file.target), holds(file.old)};
+}
+
+// Creates temporary holding bytes, given access first when there is one,
+// flushed and closed. A failure deletes it again, and is told of path.
+void writeTemporary(FileSystem& files, const fs::path& temporary, const fs::path& path,
+                    const std::string& bytes, const std::optional<FileAccess>& access) {
+  std::unique_ptr<OutputFile> file;
   try {
-    registration.emplace(temporary, TemporaryPath::Kind::file, [&] { files.writeFlushed(temporary, bytes); });
-    registration->settle([&] { files.renameReplacing(temporary, path); });
+    file = files.openFile(temporary, OutputMode::createNew);
   } catch (const RuntimeError& error) {
-    if (registration) files.deleteFile(temporary);
     throw error.about(path);  // told of the file the temporary stands for
   }
+  try {
+    if (access) file->setAccess(*access);
+    file->write(bytes);
+    file->flush();
+    file->close();
+  } catch (const RuntimeError& error) {
+    file.reset();
+    files.deleteFile(temporary);
+    throw error.about(path);  // told of the file the temporary stands for
+  }
+}
+
+void removeFile(FileSystem& files, const fs::path& path) {
+  if (!files.deleteFile(path) && files.stat(path).kind != FileKind::missing)
+    raiseError(errPathAccess, atWriteFile, FileFailure{path, "cannot remove it"});
+}
+
+// The file's old bytes back in its place, or no file where there was none.
+void putBack(FileSystem& files, const FileInHand& file) {
+  if (!file.old) {
+    removeFile(files, file.path);
+    return;
+  }
+  writeTemporary(files, file.temporary, file.path, file.oldBytes(), file.oldAccess);
+  try {
+    files.renameReplacing(file.temporary, file.path);
+  } catch (const RuntimeError&) {
+    files.deleteFile(file.temporary);
+    throw;
+  }
+}
+
+// Every temporary gone first (the room the old bytes need), then each of
+// the first `count` files that holds what the restore put there given its
+// old bytes back, last to first; a file written since is left. Then the
+// folder flushed. The first failure, when there is one.
+std::optional<std::string> putBackAll(FileSystem& files, const fs::path& folder,
+                                      const std::vector<FileInHand>& hand, size_t count) {
+  for (const FileInHand& file : hand) files.deleteFile(file.temporary);
+  std::optional<std::string> failure;
+  for (size_t at = count; at-- > 0;) {
+    try {
+      FileNow now = fileNow(files, hand[at]);
+      if (now.isTarget && !now.isOld) putBack(files, hand[at]);
+    } catch (const RuntimeError& error) {
+      if (!failure) failure = error.what();
+    }
+  }
+  try {
+    files.flushFolder(folder);
+  } catch (const RuntimeError& error) {
+    if (!failure) failure = error.what();
+  }
+  return failure;
+}
+
+// Which file holds what, for a line: "SAVE008.CMT holds the snapshot's
+// comment file, SAVE008.DAT its old saved game (kept in the journal as ...)".
+std::string whatIsWhere(FileSystem& files, const std::vector<FileInHand>& hand) {
+  std::string words;
+  for (const FileInHand& file : hand) {
+    const std::string name = shownText(nameOf(file.path));
+    const std::string kind = file.savedGame ? "saved game" : "comment file";
+    if (!words.empty()) words += ", ";
+    try {
+      FileNow now = fileNow(files, file);
+      if (now.isOld && file.old)
+        words +=
+            name + " holds its old " + kind + " (kept in the journal as " + shownText(file.oldKept) + ")";
+      else if (now.isOld)
+        words += name + " is not there, as before";
+      else if (now.isTarget && file.target)
+        words += name + " holds the snapshot's " + kind;
+      else if (now.isTarget)
+        words += name + " is removed (the snapshot has none)";
+      else
+        words += name + " holds what another program wrote since";
+    } catch (const RuntimeError& error) {
+      words += name + " cannot be read (" + shownText(error.what()) + ")";
+    }
+  }
+  return words;
+}
+
+// Whether the file at change's place is still what was read there.
+bool stillAsRead(FileSystem& files, const SlotChange& change) {
+  FileInfo info = files.stat(change.path);
+  if (!change.old) return info.kind == FileKind::missing;
+  return info.kind == FileKind::regular && info.stamp == change.oldStamp;
 }
 
 }  // namespace
@@ -44,40 +165,206 @@ std::optional<std::string> fileNotAsKept(const JournalEntry& entry, const KeptFi
   return std::nullopt;
 }
 
-SlotReplacement slotReplacement(FileSystem& files, const fs::path& folder, bool savedGame,
-                                const std::string& name, std::string bytes) {
+SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame, const std::string& name,
+                      std::optional<std::string> bytes) {
   std::optional<std::string> found = files.findFile(folder, name);
-  SlotReplacement replacement{savedGame, folder / pathFromUtf8(found.value_or(name)), std::move(bytes),
-                              std::nullopt};
-  if (found) {
-    WholeFile file = files.readWhole(replacement.path);
-    if (file.exists) replacement.old = std::move(file.bytes);
-  }
-  return replacement;
+  SlotChange change;
+  change.savedGame = savedGame;
+  change.path = folder / pathFromUtf8(found.value_or(name));
+  change.bytes = std::move(bytes);
+  if (!found) return change;
+  WholeFile file = files.readWhole(change.path, Writers::refused);
+  if (!file.exists) return change;
+  // Held open by the game (Windows tells), or written as it was read: the game is saving.
+  change.writtenWhileRead = file.inUse || !file.heldStill();
+  change.old = std::move(file.bytes);
+  change.oldStamp = file.after;
+  change.oldAccess = files.stat(change.path).access;
+  return change;
 }
 
-void replaceSlotFiles(FileSystem& files, const fs::path& folder,
-                      const std::vector<SlotReplacement>& replacements) {
-  for (const SlotReplacement& replacement : replacements) files.checkReplaceable(replacement.path);
-  for (size_t r = 0; r < replacements.size(); ++r) {
-    try {
-      replaceWhole(files, replacements[r].path, replacements[r].bytes);
-    } catch (const RuntimeError&) {
-      for (size_t back = r; back-- > 0;) {
-        const SlotReplacement& done = replacements[back];
-        try {
-          if (done.old)
-            replaceWhole(files, done.path, *done.old);
-          else
-            files.deleteFile(done.path);
-        } catch (const RuntimeError&) {
-          // Its old bytes are in the journal, recorded first.
-        }
-      }
-      throw;
-    }
+SlotWriteEnd writeSlotFiles(FileSystem& files, const fs::path& folder, const fs::path& journal,
+                            const std::string& snapshot, const std::vector<SlotChange>& changes) {
+  EndRequestsDeferred deferred;  // a Ctrl+C waits until the slot is whole, one way or the other
+  SlotWriteEnd end;
+  RestoreIntent intent{snapshot, intentFolderOf(folder), {}};
+  std::vector<FileInHand> hand;
+  for (const SlotChange& change : changes) {
+    FileInHand file;
+    file.path = change.path;
+    file.temporary = temporaryPathFor(change.path, files.randomNumber());
+    file.savedGame = change.savedGame;
+    if (change.bytes) file.target = digestOf(*change.bytes);
+    if (change.old) file.old = digestOf(*change.old);
+    file.oldAccess = change.oldAccess;
+    file.oldKept = change.oldKept;
+    file.oldBytes = [&change] { return *change.old; };
+    intent.files.push_back({nameOf(file.path), nameOf(file.temporary), file.savedGame, file.target, file.old,
+                            file.oldKept, file.oldAccess});
+    hand.push_back(std::move(file));
   }
-  files.flushFolder(folder);
+  auto stopped = [&](const RuntimeError& error) {
+    end.kind = SlotWriteEnd::Kind::asItWas;
+    end.why = error.what();
+    return end;
+  };
+
+  try {
+    for (const SlotChange& change : changes) files.checkReplaceable(change.path);
+  } catch (const RuntimeError& error) {
+    stopped(error);
+    end.kind = SlotWriteEnd::Kind::refused;
+    return end;
+  }
+  try {
+    writeIntent(files, journal, intent);
+  } catch (const RuntimeError& error) {
+    return stopped(error);
+  }
+  try {
+    for (size_t at = 0; at < changes.size(); ++at)
+      if (changes[at].bytes)
+        writeTemporary(files, hand[at].temporary, hand[at].path, *changes[at].bytes,
+                       changes[at].old ? std::optional(changes[at].oldAccess) : std::nullopt);
+  } catch (const RuntimeError& error) {
+    for (const FileInHand& file : hand) files.deleteFile(file.temporary);
+    removeIntent(files, journal);
+    return stopped(error);
+  }
+
+  size_t done = 0;  // the files that may be replaced
+  try {
+    for (; done < changes.size(); ++done) {
+      const SlotChange& change = changes[done];
+      if (!stillAsRead(files, change)) {
+        end.kind = SlotWriteEnd::Kind::changed;
+        end.changed = nameOf(change.path);
+        break;
+      }
+      if (change.bytes)
+        files.renameReplacing(hand[done].temporary, change.path);
+      else
+        removeFile(files, change.path);
+    }
+  } catch (const RuntimeError& error) {
+    stopped(error);
+    ++done;  // the one that failed too: what it holds tells
+  }
+  if (end.kind == SlotWriteEnd::Kind::written) {
+    try {
+      files.flushFolder(folder);
+    } catch (const RuntimeError& error) {
+      // The intent stays: the next run finds the files in place, or not.
+      end.kind = SlotWriteEnd::Kind::notFlushed;
+      end.why = error.what();
+      return end;
+    }
+    removeIntent(files, journal);
+    return end;
+  }
+  if (std::optional<std::string> failure = putBackAll(files, folder, hand, done)) {
+    end.kind = SlotWriteEnd::Kind::mixed;
+    end.putBack = *failure;
+    end.holds = whatIsWhere(files, hand);
+    return end;
+  }
+  removeIntent(files, journal);
+  return end;
+}
+
+InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal, const fs::path& folder) {
+  InterruptedRestore result;
+  const fs::path& journalFolder = journal.folder();
+  const std::string shownIntent = shownText(utf8OfPath(journalFolder / restoreIntentName));
+  auto unsettled = [&](std::string line) {
+    result.lines.push_back(std::move(line));
+    result.settled = false;
+    return result;
+  };
+  std::optional<RestoreIntent> intent;
+  std::unique_ptr<FileLock> lock;
+  bool unreadable = false;
+  try {
+    if (!readIntent(files, journalFolder, &unreadable) && !unreadable) return result;
+    lock = journal.lockIfThere();  // another run may be settling it: read again once it is done
+    intent = readIntent(files, journalFolder, &unreadable);
+  } catch (const RuntimeError& error) {
+    return unsettled("the record of a restore stopped part way cannot be read: " + shownText(error.what()));
+  }
+  if (!intent) {
+    if (unreadable)
+      return unsettled(shownIntent +
+                       " is no record of a restore; it is left as it is (move it out of the journal)");
+    return result;
+  }
+  if (intent->folder != intentFolderOf(folder))
+    return unsettled("the journal holds a restore into " + shownText(intent->folder) +
+                     " that was stopped part way; a kestrelmark command with --dir " +
+                     shownText(intent->folder) + " settles it");
+
+  const fs::path& saveFolder = folder;  // the intent's, as this command names it
+  std::vector<FileInHand> hand;
+  std::string restored;  // the saved game's name
+  for (const IntendedFile& intended : intent->files) {
+    FileInHand file;
+    file.path = saveFolder / pathFromUtf8(intended.file);
+    file.temporary = saveFolder / pathFromUtf8(intended.temporary);
+    file.savedGame = intended.savedGame;
+    file.target = intended.target;
+    file.old = intended.old;
+    file.oldAccess = intended.oldAccess;
+    file.oldKept = intended.oldKept;
+    file.oldBytes = [&files, &journalFolder, intended] {
+      if (intended.old->bytes == 0) return std::string();  // an empty file, kept nowhere
+      const fs::path kept = journalFolder / pathFromUtf8(intended.oldKept);
+      WholeFile copy = files.readWhole(kept);
+      if (!copy.exists || digestOf(copy.bytes) != intended.old)
+        raiseError(
+            errFileNotFound, atOpenSavedGame,
+            FileFailure{kept, "the journal's copy of " + intended.file + " is missing or not as kept"});
+      return copy.bytes;
+    };
+    if (intended.savedGame || restored.empty()) restored = intended.file;
+    hand.push_back(std::move(file));
+  }
+  const std::string what = "the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
+                           " that was stopped part way";
+  for (const FileInHand& file : hand) files.deleteFile(file.temporary);
+
+  bool allInPlace = true, writtenSince = false;
+  try {
+    for (const FileInHand& file : hand) {
+      FileNow now = fileNow(files, file);
+      allInPlace = allInPlace && now.isTarget;
+      writtenSince = writtenSince || (!now.isTarget && !now.isOld);
+    }
+  } catch (const RuntimeError& error) {
+    return unsettled(what + " cannot be settled now: " + shownText(error.what()));
+  }
+  if (allInPlace) {
+    try {
+      files.flushFolder(saveFolder);
+    } catch (const RuntimeError& error) {
+      return unsettled(what + " had put every file in place, but the folder cannot be flushed to the disk: " +
+                       shownText(error.what()));
+    }
+    removeIntent(files, journalFolder);
+    result.lines.push_back("the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
+                           ", left unsettled by its run, had put every file in place: it is finished");
+    return result;
+  }
+  if (writtenSince) {
+    removeIntent(files, journalFolder);
+    result.lines.push_back(what + " is left as it stands, for a file of the slot was written since: " +
+                           whatIsWhere(files, hand));
+    return result;
+  }
+  if (std::optional<std::string> failure = putBackAll(files, saveFolder, hand, hand.size()))
+    return unsettled(what + " cannot be undone now (" + shownText(*failure) +
+                     "): " + whatIsWhere(files, hand) + "; the next run tries again");
+  removeIntent(files, journalFolder);
+  result.lines.push_back(what + " is undone: the slot is as it was");
+  return result;
 }
 
 }  // namespace km

@@ -11,7 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A name that stays inside the snapshot's folder on every platform.
+}  // namespace
+
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name != "snapshot.json" &&
          name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
@@ -20,8 +21,6 @@ bool isPlainFileName(const std::string& name) {
 bool isHashText(const std::string& text) {
   return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
-
-}  // namespace
 
 std::string snapshotJson(const SnapshotFacts& facts) {
   Json json;

@@ -37,6 +37,12 @@ inline constexpr const char* snapshotFactsName = "snapshot.json";
 // null when there is no comment file, and the hashes left out when unknown.
 std::string snapshotJson(const SnapshotFacts& facts);
 
+// A file name that stays inside its folder on every platform (no path, no
+// "..", not snapshot.json itself).
+bool isPlainFileName(const std::string& name);
+// 64 lower-case hex digits, as a SHA-256 is kept.
+bool isHashText(const std::string& text);
+
 // The facts of a snapshot.json; nothing when it is no JSON object with
 // these keys of these types (file and comment_file may be left out), or a
 // file name in it is not a plain name in its folder (a path, "..",

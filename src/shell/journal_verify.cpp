@@ -38,6 +38,15 @@ int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostr
     out << shownText(temporary)
         << ": a temporary folder, not a snapshot (being written, or left by a run that "
            "was stopped)\n";
+  size_t damagedSavesWhole = 0;
+  for (const KeptDamagedSave& save : check.damagedSaves) {
+    for (const std::string& problem : save.problems)
+      out << shownText(save.folder) << ": damaged: " << shownText(problem) << "\n";
+    if (!save.problems.empty()) continue;
+    ++damagedSavesWhole;
+    out << shownText(save.folder) << ": a save --restore replaced, kept as it was (" << shownText(save.why)
+        << "), not a snapshot\n";
+  }
   if (check.wholeWithoutHashes > 0)
     out << counted(static_cast<size_t>(check.wholeWithoutHashes), "snapshot", "snapshots")
         << " recorded before hashes were kept: checked by the saved game's size only\n";
@@ -45,8 +54,11 @@ int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostr
                         std::to_string(check.damaged.size()) + " damaged";
   if (!check.temporaries.empty())
     summary += ", " + counted(check.temporaries.size(), "temporary folder", "temporary folders") + " left";
+  if (!check.damagedSaves.empty())
+    summary +=
+        ", " + counted(check.damagedSaves.size(), "damaged save", "damaged saves") + " kept by --restore";
   out << summary << "\n";
-  return check.damaged.empty() ? 0 : 1;
+  return check.damaged.empty() && damagedSavesWhole == check.damagedSaves.size() ? 0 : 1;
 }
 
 }  // namespace km

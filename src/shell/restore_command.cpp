@@ -13,7 +13,9 @@
 #include "journal/snapshot_entries.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
+#include "runtime/files/temporary_names.h"
 #include "runtime/text/shown_text.h"
+#include "savedgame/side_layout.h"
 #include "savedgame/slot_files.h"
 
 namespace km {
@@ -23,11 +25,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* prefix = "kestrelmark: ";
+constexpr const char* besideIt = " (--to another slot restores the snapshot beside it)";
 
 // A reason the restore stops before it writes anything: the line for err.
 struct Refusal {
   std::string line;
 };
+
+std::string shownPath(const fs::path& path) { return shownText(utf8OfPath(path)); }
+std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
 // The snapshot options name, of options.edition.
 JournalEntry chosenSnapshot(const Journal& journal, const Options& options, const std::string& shownJournal) {
@@ -37,8 +43,10 @@ JournalEntry chosenSnapshot(const Journal& journal, const Options& options, cons
     if (!entry) {
       if (journal.hasFolder(options.restored))
         throw Refusal{shownName + " in the journal " + shownJournal +
-                      " is not a snapshot (it holds no readable " + snapshotFactsName + ")"};
-      throw Refusal{"the journal " + shownJournal + " holds no snapshot " + shownName};
+                      " is not a snapshot (it holds no readable " + snapshotFactsName +
+                      "; --verify tells more, --history all lists the snapshots)"};
+      throw Refusal{"the journal " + shownJournal + " holds no snapshot " + shownName +
+                    " (--history all lists the snapshots it holds)"};
     }
     if (entry->facts.edition != options.edition.optionName)
       throw Refusal{"snapshot " + shownName + " is of the " + shownText(entry->facts.edition) +
@@ -52,10 +60,13 @@ JournalEntry chosenSnapshot(const Journal& journal, const Options& options, cons
   if (std::optional<JournalEntry> entry =
           numberedSnapshot(journal, options.edition, slot, options.restoredNumber, number))
     return std::move(*entry);
+  const std::string there = number == 0 ? "none is there: --history all lists the snapshots it holds"
+                                        : std::to_string(slot) + ":1 to " + std::to_string(slot) + ":" +
+                                              std::to_string(number) + " are there: --history " +
+                                              std::to_string(slot) + " numbers them";
   throw Refusal{"the journal " + shownJournal + " holds " + std::to_string(number) +
                 (number == 1 ? " snapshot" : " snapshots") + " of slot " + std::to_string(slot) + " (" +
-                options.edition.optionName + "), so no " + shownText(options.restored) + " (--history " +
-                std::to_string(slot) + " numbers them)"};
+                options.edition.optionName + "), so no " + shownText(options.restored) + " (" + there + ")"};
 }
 
 // The snapshot's files, as it kept them: its sizes and hashes checked.
@@ -63,82 +74,238 @@ KeptFiles keptFilesOf(const Journal& journal, const JournalEntry& entry) {
   KeptFiles kept = readKeptFiles(journal, entry);
   if (std::optional<std::string> damaged = fileNotAsKept(entry, kept))
     throw Refusal{"snapshot " + shownText(entry.name.folderName()) + " is damaged: " + shownText(*damaged) +
-                  " is not the file that was kept (--verify tells more); nothing restored"};
+                  " is not the file that was kept; nothing restored (--verify tells more; --history " +
+                  std::to_string(entry.facts.slot) + " lists the slot's other snapshots)"};
   return kept;
+}
+
+// path, absolute and in its normal form, without a closing separator.
+fs::path normalPath(const fs::path& path) {
+  fs::path normal = fs::absolute(path).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
+bool isInside(const fs::path& path, const fs::path& folder) {
+  auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
+// A restore writes into the save folder and records into the journal: the
+// one must not lie in the other, nor either in a snapshot, which is never
+// changed.
+void checkPlaces(FileSystem& files, const fs::path& journal, const fs::path& folder) {
+  auto holdsFile = [&](const fs::path& path) {
+    try {
+      return files.stat(path).kind == FileKind::regular;
+    } catch (const RuntimeError&) {
+      return false;
+    }
+  };
+  const fs::path journalPath = normalPath(journal), folderPath = normalPath(folder);
+  if (isInside(folderPath, journalPath) || holdsFile(folder / snapshotFactsName) ||
+      holdsFile(folder / Journal::lockFileName))
+    throw Refusal{"the save folder " + shownPath(folder) + " is inside a journal (" + shownPath(journal) +
+                  " or a snapshot of one); nothing restored (--dir the game's own save folder)"};
+  for (fs::path up = journal.lexically_normal(); up.has_relative_path(); up = up.parent_path())
+    if (parseSnapshotName(nameOf(up)) && holdsFile(up / snapshotFactsName))
+      throw Refusal{"the journal " + shownPath(journal) + " is inside the snapshot " + shownPath(up) +
+                    "; nothing restored (--journal the journal's own folder)"};
+}
+
+// Where the journal keeps a snapshot's file: "<folder name>/<file>".
+std::string keptPathOf(const JournalEntry& entry, bool savedGame) {
+  return entry.name.folderName() + "/" +
+         (savedGame ? entry.facts.file : entry.facts.commentFile.value_or(""));
+}
+
+// The slot's files, as recorded (or found already in) the snapshot entry:
+// read back, they must be the very bytes the restore found, else the game
+// wrote them in between.
+void keptIn(const Journal& journal, const JournalEntry& entry, std::vector<SlotChange>& changes) {
+  KeptFiles kept;
+  try {
+    kept = readKeptFiles(journal, entry);
+  } catch (const RuntimeError& error) {
+    throw Refusal{"the save it would replace cannot be read back from " + entry.name.folderName() +
+                  " in the journal (" + shownText(error.what()) +
+                  "); nothing restored (run it again once that is mended)"};
+  }
+  for (SlotChange& change : changes) {
+    if (!change.old) continue;
+    const std::optional<std::string> copy = change.savedGame ? std::optional(kept.savedGame) : kept.comment;
+    if (copy != change.old)
+      throw Refusal{
+          shownText(nameOf(change.path)) +
+          ": changed while it was read (the game may be writing it); nothing restored (run it again "
+          "once the game has saved)"};
+    change.oldKept = keptPathOf(entry, change.savedGame);
+  }
 }
 
 }  // namespace
 
+bool settleStoppedRestore(FileSystem& files, const Options& options, std::ostream& err) {
+  Journal journal(files, journalFolder(options));
+  InterruptedRestore interrupted = settleInterruptedRestore(files, journal, options.folder);
+  for (const std::string& line : interrupted.lines) err << prefix << line << "\n";
+  return interrupted.settled;
+}
+
 int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
                std::ostream& err) {
   Journal journal(files, journalFolder(options));
-  const std::string shownJournal = shownText(utf8OfPath(journal.folder()));
+  const std::string shownJournal = shownPath(journal.folder());
   try {
+    InterruptedRestore interrupted = settleInterruptedRestore(files, journal, options.folder);
+    if (!interrupted.settled) interrupted.lines.back() += "; nothing restored until it is";
+    for (const std::string& line : interrupted.lines) err << prefix << line << "\n";
+    if (!interrupted.settled) return 1;
+    checkPlaces(files, journal.folder(), options.folder);
+    for (const std::string& name : files.removeStaleTemporaryFiles(options.folder, staleTemporaryAge))
+      err << prefix << "removed " << shownText(name)
+          << " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
+
     const JournalEntry entry = chosenSnapshot(journal, options, shownJournal);
     const std::string snapshotName = entry.name.folderName();
     KeptFiles kept = keptFilesOf(journal, entry);
     const int target = options.restoreTo.value_or(entry.facts.slot);
     const bool ownSlot = target == entry.facts.slot;
+    const std::string savedName = ownSlot ? entry.facts.file : savedGameFileName(options.edition, target);
+    const std::string commentName = ownSlot && entry.facts.commentFile
+                                        ? *entry.facts.commentFile
+                                        : commentFileNameOf(slotFileStemOf(savedName));
 
-    // The slot's files: a comment file only when the snapshot has one.
-    std::vector<SlotReplacement> replacements;
-    if (kept.comment)
-      replacements.push_back(slotReplacement(
-          files, options.folder, false,
-          ownSlot ? *entry.facts.commentFile : commentFileName(options.edition, target), *kept.comment));
-    replacements.push_back(slotReplacement(
-        files, options.folder, true, ownSlot ? entry.facts.file : savedGameFileName(options.edition, target),
-        kept.savedGame));
-    const std::string shownFile = shownText(utf8OfPath(replacements.back().path.filename()));
+    // The slot's files as they are now. A snapshot without a comment file
+    // leaves the slot without one: the slot then holds what the snapshot does.
+    std::vector<SlotChange> changes;
+    try {
+      changes.push_back(slotChange(files, options.folder, false, commentName, kept.comment));
+      changes.push_back(slotChange(files, options.folder, true, savedName, kept.savedGame));
+    } catch (const RuntimeError& error) {
+      throw Refusal{shownText(error.what()) + "; it cannot be kept in the journal, so nothing restored" +
+                    besideIt};
+    }
+    if (!changes.front().bytes && !changes.front().old) changes.erase(changes.begin());
+    for (const SlotChange& change : changes)
+      if (change.writtenWhileRead)
+        throw Refusal{
+            shownText(nameOf(change.path)) +
+            ": changed while it was read (the game may be writing it); nothing restored (run it again "
+            "once the game has saved)"};
+    SlotChange& saved = changes.back();
+    const std::string shownFile = shownText(nameOf(saved.path));
 
     // What the slot holds now, into the journal first. The pass holds the
     // journal's lock until the slot is written, so no other recorder keeps
     // the slot between the renames of its two files.
     RecordingPass pass(files, options.folder, options.edition, journal);
-    SlotOutcome outcome = pass.record(target, now);
     std::string replaced;
-    switch (outcome.kind) {
-      case SlotOutcome::Kind::failed:
-      case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
-        throw Refusal{outcome.problem + "; nothing restored"};
-      case SlotOutcome::Kind::noJournal:
-        throw Refusal{outcome.problem};
-      case SlotOutcome::Kind::recorded:
-        replaced = "the save it replaced recorded as " + outcome.snapshot;
-        break;
-      case SlotOutcome::Kind::unchanged: {
-        std::vector<JournalEntry> recorded =
-            journal.snapshotsOf(options.edition.optionName, target,
-                                slotFileStemOf(utf8OfPath(replacements.back().path.filename())));
-        if (recorded.empty())
-          throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
-        replaced = "the save it replaced recorded as " + recorded.back().name.folderName();
-        break;
+    const bool cutShort =
+        saved.old && !saved.old->empty() && static_cast<long long>(saved.old->size()) < savedGameBytesNeeded;
+    if (cutShort) {
+      // No snapshot, but nothing is lost all the same: its bytes kept as they are.
+      DamagedSave damaged{now,
+                          slotFileStemOf(nameOf(saved.path)),
+                          options.edition.optionName,
+                          target,
+                          nameOf(saved.path) + ": cut short (" + std::to_string(saved.old->size()) +
+                              " bytes, a saved game has " + std::to_string(savedGameBytesNeeded) + ")",
+                          {}};
+      for (const SlotChange& change : changes)
+        if (change.old && !change.old->empty()) damaged.files.emplace_back(nameOf(change.path), *change.old);
+      std::string keptAs;
+      try {
+        keptAs = journal.keepDamaged(damaged);
+      } catch (const RuntimeError& error) {
+        throw Refusal{shownText(damaged.why) + "; it cannot be kept in the journal (" +
+                      shownText(error.what()) + "), so nothing restored" + besideIt};
       }
-      case SlotOutcome::Kind::notListed:
-        // Not a slot --record keeps (no title, or no saved game): only
-        // files that are missing, empty or already the snapshot's may go.
-        for (const SlotReplacement& replacement : replacements)
-          if (replacement.old && !replacement.old->empty() && *replacement.old != replacement.bytes)
-            throw Refusal{shownText(utf8OfPath(replacement.path.filename())) +
-                          " cannot be recorded first (the slot has no " +
-                          (replacement.savedGame ? "title" : "saved game") + "); nothing restored"};
-        replaced = "the slot held no save";
-        break;
+      for (SlotChange& change : changes)
+        if (change.old && !change.old->empty()) change.oldKept = keptAs + "/" + nameOf(change.path);
+      replaced = "the save it replaced, cut short, kept in the journal as " + shownText(keptAs);
+    } else {
+      SlotOutcome outcome = pass.record(target, now);
+      switch (outcome.kind) {
+        case SlotOutcome::Kind::failed:
+        case SlotOutcome::Kind::noJournal:
+          throw Refusal{shownText(outcome.problem) + "; nothing restored (run it again once that is mended)"};
+        case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
+          throw Refusal{shownText(outcome.problem) + "; nothing restored" + besideIt};
+        case SlotOutcome::Kind::recorded:
+          if (std::optional<JournalEntry> recorded = journal.snapshotNamed(outcome.snapshot))
+            keptIn(journal, *recorded, changes);
+          else
+            throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
+          replaced = "the save it replaced recorded as " + outcome.snapshot;
+          break;
+        case SlotOutcome::Kind::unchanged: {
+          std::optional<JournalEntry> newest =
+              journal.newestOf(options.edition.optionName, target, slotFileStemOf(nameOf(saved.path)));
+          if (!newest) throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
+          keptIn(journal, *newest, changes);
+          replaced = "the save it replaced recorded as " + newest->name.folderName();
+          break;
+        }
+        case SlotOutcome::Kind::notListed:
+          // Not a slot --record keeps (no title, or no saved game): only
+          // files that are missing, empty or already the snapshot's may go.
+          for (SlotChange& change : changes) {
+            if (!change.old || change.old->empty()) continue;
+            if (change.old != change.bytes)
+              throw Refusal{shownText(nameOf(change.path)) + " cannot be recorded first (the slot has no " +
+                            (change.savedGame ? "title" : "saved game") +
+                            "); nothing restored (move it out of " +
+                            "the save folder first, or --to another slot)"};
+            change.oldKept = keptPathOf(entry, change.savedGame);
+          }
+          replaced = "the slot held no save";
+          break;
+      }
     }
+    if (changes.front().old && !changes.front().bytes)
+      replaced +=
+          "; " + shownText(nameOf(changes.front().path)) + " removed, as the snapshot has no comment file";
 
-    try {
-      replaceSlotFiles(files, options.folder, replacements);
-    } catch (const RuntimeError& error) {
-      err << prefix << error.what() << "; the slot is as it was\n";
-      return 1;
+    SlotWriteEnd end = writeSlotFiles(files, options.folder, journal.folder(), snapshotName, changes);
+    switch (end.kind) {
+      case SlotWriteEnd::Kind::written:
+        out << shownFile << " restored from " << snapshotName << " (" << replaced << ")\n";
+        return 0;
+      case SlotWriteEnd::Kind::notFlushed:
+        err << prefix << shownFile << " restored from " << snapshotName << " (" << replaced
+            << "), but it may not be on the disk yet: " << shownText(end.why) << "\n";
+        return 1;
+      case SlotWriteEnd::Kind::refused:
+        err << prefix << shownText(end.why) << "; the slot is as it was" << besideIt << "\n";
+        return 1;
+      case SlotWriteEnd::Kind::asItWas:
+        err << prefix << shownText(end.why) << "; the slot is as it was\n";
+        return 1;
+      case SlotWriteEnd::Kind::mixed:
+        err << prefix << shownText(end.why) << "; putting the slot back failed too ("
+            << shownText(end.putBack) << "): " << end.holds << "; the next run of kestrelmark puts it back\n";
+        return 1;
+      case SlotWriteEnd::Kind::changed: {
+        // The game saved: its save is the one to keep.
+        SlotOutcome again = pass.record(target, now);
+        std::string kept = again.kind == SlotOutcome::Kind::recorded
+                               ? "its new save recorded as " + again.snapshot
+                           : again.kind == SlotOutcome::Kind::unchanged
+                               ? "its save is in the journal already"
+                               : "its new save is not recorded yet (" + shownText(again.problem) +
+                                     "): --record records it once the game has saved";
+        err << prefix << shownText(end.changed)
+            << " was written while it was being restored (the game saved it): nothing restored, the slot is "
+               "as "
+               "the game left it; "
+            << kept << "\n";
+        return 1;
+      }
     }
-    out << shownFile << " restored from " << snapshotName << " (" << replaced << ")\n";
-    return 0;
   } catch (const Refusal& refusal) {
     err << prefix << refusal.line << "\n";
-  } catch (const RuntimeError& error) {
-    err << prefix << error.what() << "\n";
+  } catch (const RuntimeError& error) {  // before anything is written
+    err << prefix << shownText(error.what()) << "; nothing restored\n";
   }
   return 1;
 }

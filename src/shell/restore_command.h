@@ -31,4 +31,10 @@ namespace km {
 int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
                std::ostream& err);
 
+// For every command that reads or records the journal, before anything
+// else: a restore that was stopped part way, which the journal's intent
+// tells of, finished or undone (settleInterruptedRestore), said on err.
+// False when it stays as it is (the line says why).
+bool settleStoppedRestore(FileSystem& files, const Options& options, std::ostream& err);
+
 }  // namespace km

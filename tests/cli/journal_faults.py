@@ -179,18 +179,29 @@ class Campaign:
 def traced_calls(log):
     """Each call of CALLS in a strace -f -y log, in order: (name, its number
     among the calls of that name, the file it is on, its result)."""
+    return traced_calls_of(log, CALLS)
+
+
+# The calls whose first argument is a descriptor: strace -y shows its file.
+DESCRIPTOR_CALLS = ("write", "fsync", "fdatasync", "getdents64", "fchmod", "fchown")
+
+
+def traced_calls_of(log, names, with_args=False):
+    """traced_calls for the calls named: with_args adds the call's arguments
+    as strace shows them."""
     calls, numbers = [], {}
     for line in open(log, encoding="utf-8", errors="replace"):
         match = TRACED.match(line)
-        if not match or match.group(2) not in CALLS:
+        if not match or match.group(2) not in names:
             continue
         name, args = match.group(2), match.group(3)
         numbers[name] = numbers.get(name, 0) + 1
         paths = re.findall(r'"((?:[^"\\]|\\.)*)"', args)  # the path arguments, as given
-        if name in ("write", "fsync", "fdatasync"):
+        if name in DESCRIPTOR_CALLS:
             fd = re.match(r"(\d+)<(.*?)>", args)
             paths = ["<standard output>" if fd and fd.group(1) == "1" else (fd.group(2) if fd else "")]
-        calls.append((name, numbers[name], paths, int(match.group(4))))
+        call = (name, numbers[name], paths, int(match.group(4)))
+        calls.append(call + (args,) if with_args else call)
     return calls
 
 

@@ -6,14 +6,7 @@
 # skipped with one line without it.
 . "$(dirname "$0")/lib.sh"
 
-if [ -n "${KESTREL_SANITIZED:-}" ]; then
-  echo "skipped: strace's faults under the sanitizers (LeakSanitizer does not run under ptrace)"
-  exit 77
-fi
-if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
-  echo "skipped: the journal's fault tests need strace (Debian: strace) and the right to trace"
-  exit 77
-fi
+need_strace "the journal's fault tests"
 make_demo_folder "$CLI_WORK/demo"
 for check in order record limits; do
   mkdir "$CLI_WORK/$check"

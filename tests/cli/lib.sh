@@ -65,6 +65,20 @@ need_python3() {
   fi
 }
 
+# need_strace WHAT: WHAT's faults are put in with strace; the test is
+# skipped (status 77) with one line where strace cannot run, or under the
+# sanitizers (LeakSanitizer does not run under ptrace).
+need_strace() {
+  if [ -n "${KESTREL_SANITIZED:-}" ]; then
+    echo "skipped: strace's faults under the sanitizers (LeakSanitizer does not run under ptrace)"
+    exit 77
+  fi
+  if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
+    echo "skipped: $1 need strace (Debian: strace) and the right to trace"
+    exit 77
+  fi
+}
+
 # make_demo_folder DIR: the demo saves in DIR.
 make_demo_folder() {
   run "$make_demo" "$1"

@@ -97,8 +97,8 @@ expect_equal "nothing missing: what it runs" "$CALLS" ""
 ensure root all 0 "$all_but_two"
 expect_status "root" 0
 expect_equal "root: what it says" "$(sed 's/in [0-9]* s$/in N s/' <<<"$ERR")" "kestrelmark: installing the build tools it needs: cmake g++
-kestrelmark: updating the package lists (apt-get update; its output goes to $CLI_WORK/packages.log)
-kestrelmark: installing them, 2 packages with what they need, 12 MB to download, 1.5 GB on disk (apt-get install)
+kestrelmark: updating the package lists
+kestrelmark: installing 2 packages with what they need: 12 MB to download, 1.5 GB on disk
 kestrelmark: installed in N s"
 expect_equal "root: the package manager's log" "$(cat "$CLI_WORK/packages.log")" "Setting up a package (1.0) ...
 Setting up a package (1.0) ..."
@@ -108,7 +108,8 @@ apt-get (DEBIAN_FRONTEND=noninteractive) $lock install -y -qq --no-install-recom
 
 ensure sudo no-apt-cache 1000 "$all_but_two"
 expect_status "sudo" 0
-expect_contains "sudo, no apt-cache: no size" "$ERR" "kestrelmark: installing them (apt-get install)"
+expect_contains "sudo, no apt-cache: no size" "$ERR" "kestrelmark: installing them
+"
 expect_contains "sudo: what it says" "$ERR" "kestrelmark: installing the build tools it needs: cmake g++"
 expect_equal "sudo: what it runs" "$CALLS" "sudo apt-get $lock update -qq
 sudo apt-get $lock install -y -qq --no-install-recommends cmake g++"

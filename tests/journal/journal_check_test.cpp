@@ -138,3 +138,38 @@ TEST(JournalCheck, SnapshotsWithoutHashesCheckedBySize) {
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// A damaged save a restore kept is no snapshot: listed with why it was
+// kept, and checked against its damaged.json like a snapshot's files.
+TEST(JournalCheck, DamagedSavesKeptAreListedAndChecked) {
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path());
+  addSnapshot(journal, 0);
+  DamagedSave save{christmas,
+                   "SAVE008",
+                   "savefile",
+                   8,
+                   "SAVE008.DAT: cut short (5 bytes, a saved game has 27301)",
+                   {{"SAVE008.DAT", "short"}, {"SAVE008.CMT", "Ortona"}}};
+  const std::string kept = journal.keepDamaged(save);
+  EXPECT_EQ(kept, "damaged/20261225T103107Z_SAVE008");
+  EXPECT_EQ(journal.snapshotsOf("savefile", 8, "SAVE008").size(), 0u) << "taken for a snapshot";
+  JournalCheck check = checkJournal(folder.files(), folder.path());
+  EXPECT_EQ(check.whole, 1);
+  ASSERT_EQ(check.damagedSaves.size(), 1u);
+  EXPECT_EQ(check.damagedSaves[0].folder, kept);
+  EXPECT_EQ(check.damagedSaves[0].why, save.why);
+  EXPECT_EQ(check.damagedSaves[0].problems, std::vector<std::string>{});
+
+  folder.write(kept + "/SAVE008.DAT", "shorT");
+  check = checkJournal(folder.files(), folder.path());
+  ASSERT_EQ(check.damagedSaves.size(), 1u);
+  EXPECT_EQ(check.damagedSaves[0].problems,
+            std::vector<std::string>{"SAVE008.DAT is not the file that was kept (its SHA-256 differs)"});
+}
+
+}  // namespace
+}  // namespace km::test

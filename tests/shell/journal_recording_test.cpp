@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
-#include <random>
 #include <sstream>
 
 #include "journal/journal.h"
@@ -329,9 +328,7 @@ TEST(Recording, ATemporaryFolderAKillLeftIsRemovedByTheNextRunThatHoldsTheLock) 
     MemoryFileSystem& disk = r.folder.memory();
     disk.cutPowerAfter(writing);
     EXPECT_THROW(r.record(), PowerCut);
-    disk.writeBack();  // killed, not the power: all written stays
-    std::mt19937_64 random(1);
-    disk.restart(random);
+    disk.revive();  // killed, not the power: all written stays
     const std::vector<std::string> left = r.snapshots();
     ASSERT_EQ(left.size(), 1u);
     ASSERT_TRUE(Journal::isTemporaryName(left[0])) << left[0];

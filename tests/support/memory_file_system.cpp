@@ -116,6 +116,12 @@ class MemoryFileSystem::MemoryOutputFile : public OutputFile {
     if (std::optional<Fault> fault = disk_.takeFault(Operation::close, nameOf(path_)))
       disk_.raise(*fault, atWriteFile, path_, "cannot close");
   }
+  void setAccess(const FileAccess& access) override {
+    if (!live() || !disk_.begin(Operation::access, path_)) return;
+    if (std::optional<Fault> fault = disk_.takeFault(Operation::access, nameOf(path_)))
+      disk_.raise(*fault, atCreateFile, path_, "cannot set its permissions");
+    disk_.nodes_.at(node_).access = access;
+  }
 
  private:
   bool live() const { return generation_ == disk_.generation_ && disk_.nodes_.count(node_); }
@@ -308,6 +314,7 @@ bool MemoryFileSystem::begin(Operation operation, const fs::path& path) {
     return false;
   }
   accesses_.push_back(std::move(access));
+  if (beforeEachCall_) beforeEachCall_(accesses_.back());
   return true;
 }
 
@@ -411,6 +418,11 @@ void MemoryFileSystem::setModified(const fs::path& path, long long ns) {
   if (place.node) place.node->modifiedNs = ns;
 }
 
+void MemoryFileSystem::setAccess(const fs::path& path, const FileAccess& access) {
+  Place place = placeOf(path);
+  if (place.node) place.node->access = access;
+}
+
 void MemoryFileSystem::inject(FaultRule rule) { faults_.push_back(std::move(rule)); }
 
 std::vector<std::string> MemoryFileSystem::takeChanges(const fs::path& dir) {
@@ -490,6 +502,14 @@ void MemoryFileSystem::writeBack() {
     }
 }
 
+void MemoryFileSystem::revive() {
+  locked_.clear();
+  writers_.clear();
+  ++generation_;
+  cutAfter_.reset();
+  down_ = false;
+}
+
 // ---- The file system's calls.
 
 FileStart MemoryFileSystem::readFileStart(const fs::path& path, long long count, int counter) {
@@ -564,6 +584,7 @@ FileInfo MemoryFileSystem::stat(const fs::path& path) {
   info.kind = node->kind;
   info.link = node->kind == FileKind::danglingLink || node->kind == FileKind::linkLoop;
   info.stamp = {static_cast<long long>(node->bytes.size()), node->modifiedNs};
+  info.access = node->access;
   return info;
 }
 

@@ -42,6 +42,8 @@
 //   opened before it go nowhere, and every lock is free again.
 // - On Windows a file open for writing (until its OutputFile is closed or
 //   goes) is not read by a read that refuses writers: it is found in use.
+// A kill (SIGKILL) at a call is the same stop without the loss: every
+// change stays as the call before left it, durable or not (revive()).
 // Files placed by the test's own helpers (write, addFolder, remove) are
 // durable at once, as if they had been there for a long time; the program
 // under test (or a test playing the game) goes through the FileSystem calls.
@@ -113,6 +115,7 @@ class MemoryFileSystem : public FileSystem {
     flushFolder,  //
     remove,       // deleteFile, deleteFolder (a failed one returns false)
     lock,         // lockFile
+    access,       // OutputFile::setAccess
   };
 
   struct Access {
@@ -165,6 +168,9 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::optional<std::string>> entries(const std::filesystem::path& dir) const;
   // Sets the time of the last change of what is at path (a file or a folder).
   void setModified(const std::filesystem::path& path, long long ns);
+  // The permission bits, owner, group and attributes of what is at path, as
+  // stat gives them (files are made 0644, owned by 0:0, attributes 0).
+  void setAccess(const std::filesystem::path& path, const FileAccess& access);
 
   // ---- Failures.
 
@@ -177,6 +183,8 @@ class MemoryFileSystem : public FileSystem {
   // At most this many bytes of file data may be held (nothing: no limit);
   // a write beyond writes what fits and then fails with noSpace.
   void limitSpace(std::optional<long long> bytes) { spaceLimit_ = bytes; }
+  // The bytes of file data held now, as limitSpace counts them.
+  long long usedBytes() const;
 
   // ---- Power cuts.
 
@@ -208,10 +216,12 @@ class MemoryFileSystem : public FileSystem {
   // is still up): every choice the rules above leave open made by random.
   void restart(std::mt19937_64& random);
   // The system writes back what it holds, as it does every half minute or
-  // so (and before a program that was killed, not the power, is started
-  // again): every change of names, and the bytes of every file whose
-  // flushes never failed, durable now. Open files stay open.
+  // so: every change of names, and the bytes of every file whose flushes
+  // never failed, durable now. Open files stay open.
   void writeBack();
+  // The disk as a run killed where the power was cut (cutPowerAfter) leaves
+  // it: every change kept, durable or not; the run's open files and locks gone.
+  void revive();
 
   // ---- The record, the clock, and what a folder watch needs.
 
@@ -227,6 +237,9 @@ class MemoryFileSystem : public FileSystem {
   void whileReading(std::function<void(const std::filesystem::path&)> action) {
     whileReading_ = std::move(action);
   }
+  // Runs before each recorded call is made, with its record: a test that
+  // plays the game can write a file just before the program renames over it.
+  void beforeEachCall(std::function<void(const Access&)> action) { beforeEachCall_ = std::move(action); }
   // The names of the entries of dir that were made, written, renamed or
   // removed since the last call (the first call starts the watch), in the
   // order they changed: what a folder watch of dir would be told.
@@ -264,6 +277,7 @@ class MemoryFileSystem : public FileSystem {
   struct Node {
     FileKind kind = FileKind::regular;
     long long modifiedNs = 0;
+    FileAccess access{0644, 0, 0, 0};
     // A file: its bytes as reads see them, and as a power cut leaves them
     // when it has not changed since its last flush.
     std::string bytes;
@@ -319,7 +333,6 @@ class MemoryFileSystem : public FileSystem {
   void noteChanged(NodeId folder, const std::string& name);
   void writeTo(NodeId node, const std::filesystem::path& path, const std::string& bytes);
   void emptyFile(NodeId node);
-  long long usedBytes() const;
   std::string afterPowerCut(const Node& file, std::mt19937_64& random) const;
 
   std::map<NodeId, Node> nodes_;
@@ -340,6 +353,7 @@ class MemoryFileSystem : public FileSystem {
   bool down_ = false;
   bool shuffleListings_ = false;
   std::function<void(const std::filesystem::path&)> whileReading_;
+  std::function<void(const Access&)> beforeEachCall_;
   std::map<NodeId, std::vector<std::string>> watched_;  // the changes of each watched folder
   std::vector<Access> accesses_;
   std::optional<Access> cutCall_;

@@ -37,15 +37,42 @@ std::string RestoreCampaign::kept(const std::string& snapshot, const std::string
   return folder.read(restoreJournalName + "/" + snapshot + "/" + file);
 }
 
+namespace {
+
+// The options of a command line, with --dir the folder unless it names one.
+Options optionsOf(std::vector<std::string> line, const TestFolder& folder, std::string* error) {
+  if (std::find(line.begin(), line.end(), "--dir") == line.end())
+    line.insert(line.end(), {"--dir", folder.path().string()});
+  ParsedOptions parsed = parseOptions(line, formatChoices());
+  *error = parsed.error;
+  return parsed.options;
+}
+
+}  // namespace
+
 RestoreCampaign::Run RestoreCampaign::restore(const std::vector<std::string>& arguments) {
   std::vector<std::string> line = {"--restore"};
   line.insert(line.end(), arguments.begin(), arguments.end());
-  line.insert(line.end(), {"--dir", folder.path().string()});
-  ParsedOptions parsed = parseOptions(line, formatChoices());
-  if (!parsed.error.empty()) return {2, "", parsed.error};
+  std::string error;
+  Options options = optionsOf(line, folder, &error);
+  if (!error.empty()) return {2, "", error};
   std::ostringstream out, err;
-  int status = runRestore(folder.files(), parsed.options, christmas + std::chrono::hours(24 * 7), out, err);
+  int status = runRestore(folder.files(), options, christmas + std::chrono::hours(24 * 7), out, err);
   return {status, out.str(), err.str()};
+}
+
+RestoreCampaign::Run RestoreCampaign::settle() {
+  std::string error;
+  Options options = optionsOf({"--record"}, folder, &error);
+  std::ostringstream err;
+  bool settled = settleStoppedRestore(folder.files(), options, err);
+  return {settled ? 0 : 1, "", err.str()};
+}
+
+std::map<std::string, std::string> RestoreCampaign::slotFiles() const {
+  std::map<std::string, std::string> files = folder.snapshot();
+  files.erase(restoreJournalName);
+  return files;
 }
 
 }  // namespace km::test

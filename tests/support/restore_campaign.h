@@ -4,6 +4,7 @@
 // not recorded. In memory, unless the test is about the disk itself.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct RestoreCampaign {
     std::string out, err;
   };
   Run restore(const std::vector<std::string>& arguments);
+  // What a later command does first: a restore stopped part way settled
+  // (status 1 when it stays as it is); its lines on err.
+  Run settle();
+  // The save folder's files but the journal, by name.
+  std::map<std::string, std::string> slotFiles() const;
 };
 
 inline const std::string restoreJournalName = "kestrelmark-journal";

@@ -141,7 +141,7 @@ bool FileSystem::makeFolder(const fs::path& path) {
   return createFolder(dir);
 }
 
-void FileSystem::removeOwnFolder(const fs::path& dir) noexcept {
+void FileSystem::removeOwnFolder(const fs::path& dir) {
   try {
     if (std::optional<std::vector<FolderEntry>> entries = list(dir))
       for (const FolderEntry& entry : *entries)
@@ -152,7 +152,7 @@ void FileSystem::removeOwnFolder(const fs::path& dir) noexcept {
   deleteFolder(dir);
 }
 
-void FileSystem::removeIfStale(const fs::path& dir, std::chrono::seconds age) noexcept {
+void FileSystem::removeIfStale(const fs::path& dir, std::chrono::seconds age) {
   try {
     FileInfo info = stat(dir);
     if (info.kind != FileKind::folder || info.link) return;
@@ -162,18 +162,22 @@ void FileSystem::removeIfStale(const fs::path& dir, std::chrono::seconds age) no
   }
 }
 
-void FileSystem::removeStaleTemporaryFiles(const fs::path& dir, std::chrono::seconds age) {
+std::vector<std::string> FileSystem::removeStaleTemporaryFiles(const fs::path& dir,
+                                                               std::chrono::seconds age) {
+  std::vector<std::string> removed;
   try {
     std::optional<std::vector<FolderEntry>> entries = list(dir);
-    if (!entries) return;
+    if (!entries) return removed;
     for (const FolderEntry& entry : *entries) {
       if (entry.kind != FileKind::regular || !isTemporaryFileName(entry.name)) continue;
       const fs::path path = dir / pathFromUtf8(entry.name);
-      if (nowNs() - stat(path).stamp.modifiedNs > std::chrono::nanoseconds(age).count()) deleteFile(path);
+      if (nowNs() - stat(path).stamp.modifiedNs > std::chrono::nanoseconds(age).count() && deleteFile(path))
+        removed.push_back(entry.name);
     }
   } catch (const RuntimeError&) {
     // Left for a later run.
   }
+  return removed;
 }
 
 }  // namespace km

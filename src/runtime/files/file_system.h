@@ -61,11 +61,23 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// What a file holds beside its bytes that a program replacing it keeps:
+// on POSIX its permission bits, owner and group; on Windows its attributes
+// (hidden, system, archive, ...).
+struct FileAccess {
+  std::uint32_t mode = 0;   // the permission bits (07777); 0 on Windows
+  std::int64_t owner = -1;  // the user and group ids; -1 on Windows
+  std::int64_t group = -1;
+  std::uint32_t attributes = 0;  // FILE_ATTRIBUTE_*; 0 on POSIX
+  bool operator==(const FileAccess&) const = default;
+};
+
 // What a path is, looked up without opening it.
 struct FileInfo {
   FileKind kind = FileKind::missing;
-  bool link = false;  // the path itself is a link; kind and stamp are of what it leads to
+  bool link = false;  // the path itself is a link; kind, stamp and access are of what it leads to
   FileStamp stamp;
+  FileAccess access;
 };
 
 // The first bytes of a file, read in one go, and the file's length.
@@ -115,6 +127,13 @@ class OutputFile {
   virtual void flush() = 0;
   // Closes it now, with the error a close reports (a delayed write).
   virtual void close() = 0;
+  // Gives the file access's permission bits and, where this process may (a
+  // change it is refused is left), its owner and group; on Windows its
+  // attributes, read-only aside. Called before the first write, so that
+  // bytes meant for a private file are never readable by others. A
+  // failure is a run-time error at atCreateFile naming the file. A stream
+  // (a device, a pipe, the console) has nothing to give.
+  virtual void setAccess(const FileAccess& access) { (void)access; }
 };
 
 // How a file is opened for writing.
@@ -257,16 +276,19 @@ class FileSystem {
   // failure is a RuntimeError naming dir.
   bool makeFolder(const std::filesystem::path& dir);
   // Removes the files directly inside dir, then dir itself: only for a
-  // folder this program made. Does what it can and never throws.
-  void removeOwnFolder(const std::filesystem::path& dir) noexcept;
+  // folder this program made. Does what it can, and never raises a RuntimeError
+  // (not noexcept: the in-memory disk stops a run at a power cut from any call).
+  void removeOwnFolder(const std::filesystem::path& dir);
   // Removes dir (as removeOwnFolder) when it is a folder, not a link, last
   // changed at least age ago: one a run of this program that was killed
   // outright left. Anything that cannot be looked at or removed is left.
-  void removeIfStale(const std::filesystem::path& dir, std::chrono::seconds age) noexcept;
+  void removeIfStale(const std::filesystem::path& dir, std::chrono::seconds age);
   // Deletes the files of dir that isTemporaryFileName names and that were
   // last changed more than age ago: left by a run that was killed outright.
-  // Anything that cannot be looked at or deleted is left.
-  void removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds age);
+  // Anything that cannot be looked at or deleted is left. Gives the names
+  // of those it deleted.
+  std::vector<std::string> removeStaleTemporaryFiles(const std::filesystem::path& dir,
+                                                     std::chrono::seconds age);
 };
 
 // The operating system's file services. A write past the process's

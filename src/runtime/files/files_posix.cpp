@@ -38,6 +38,11 @@ FileStamp stampOf(const struct stat& info) {
           static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
+FileAccess accessOf(const struct stat& info) {
+  return {static_cast<std::uint32_t>(info.st_mode & 07777), static_cast<std::int64_t>(info.st_uid),
+          static_cast<std::int64_t>(info.st_gid), 0};
+}
+
 FileKind kindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::regular;
   if (S_ISDIR(mode)) return FileKind::folder;
@@ -116,6 +121,23 @@ class PosixOutputFile : public OutputFile {
     if (fd_.get() < 0) return;
     if (cutPending_ && !cutOldBytes()) raiseOsError(errno, atWriteFile, "cannot write", path_);
     if (fd_.close() != 0) raiseOsError(errno, atWriteFile, "cannot close", path_);
+  }
+
+  // The owner first: a change of owner clears the set-user-id bits, which
+  // the mode then gives back.
+  void setAccess(const FileAccess& access) override {
+    struct stat now {};
+    if (::fstat(fd_.get(), &now) != 0) raiseOsError(errno, atCreateFile, "cannot look it up", path_);
+    const uid_t owner = access.owner < 0 ? now.st_uid : static_cast<uid_t>(access.owner);
+    const gid_t group = access.group < 0 ? now.st_gid : static_cast<gid_t>(access.group);
+    if ((owner != now.st_uid || group != now.st_gid) && ::fchown(fd_.get(), owner, group) != 0) {
+      if (errno != EPERM) raiseOsError(errno, atCreateFile, "cannot set its owner", path_);
+      // Not this user's to give away; the group alone may be (one the user is in).
+      if (group != now.st_gid && ::fchown(fd_.get(), static_cast<uid_t>(-1), group) != 0 && errno != EPERM)
+        raiseOsError(errno, atCreateFile, "cannot set its group", path_);
+    }
+    if (::fchmod(fd_.get(), static_cast<mode_t>(access.mode & 07777)) != 0)
+      raiseOsError(errno, atCreateFile, "cannot set its permissions", path_);
   }
 
  private:
@@ -345,6 +367,7 @@ FileInfo PosixFileSystem::stat(const std::filesystem::path& path) {
   }
   info.kind = kindOf(found.st_mode);
   info.stamp = stampOf(found);
+  info.access = accessOf(found);
   return info;
 }
 

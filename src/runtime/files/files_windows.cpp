@@ -100,6 +100,19 @@ class WinOutputFile : public OutputFile {
       raiseWindowsError(GetLastError(), atWriteFile, "cannot close", path_);
   }
 
+  // The attributes a user or the game gives a save; read-only is left out,
+  // for it would refuse the writes to come (and a read-only file is never
+  // replaced), and so are those the system keeps for itself.
+  void setAccess(const FileAccess& access) override {
+    constexpr DWORD given = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+    basic.FileAttributes = access.attributes & given;
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(handle_.get(), FileBasicInfo, &basic, sizeof basic))
+      raiseWindowsError(GetLastError(), atCreateFile, "cannot set its attributes", path_);
+  }
+
  private:
   Handle handle_;
   std::filesystem::path path_;
@@ -340,6 +353,7 @@ FileInfo WinFileSystem::stat(const std::filesystem::path& path) {
   }
   info.kind = kindOf(attributes);
   info.stamp = {size, nanosecondsOf(written)};
+  info.access.attributes = attributes;
   return info;
 }
 
