@@ -102,8 +102,10 @@ void Invariants::verifyClean(bool temporariesAllowed) {
                             (snapshotFolders == 1 ? " snapshot" : " snapshots") + " verified, 0 damaged";
   if (status != 0 || lines.find(whole) == std::string::npos)
     fail("--verify is not clean (status " + std::to_string(status) + "): " + lines + err.str());
-  else if (!temporariesAllowed && lines.find("temporary folder") != std::string::npos)
-    fail("a temporary folder of the journal outlived the next run: " + lines);
+  if (temporariesAllowed) return;
+  for (const auto& [name, bytes] : world_.disk.entries(world_.journal))
+    if (!bytes && Journal::isTemporaryName(name))
+      fail("a temporary folder of the journal outlived the next run: " + name);
 }
 
 void Invariants::afterRestart() {
@@ -135,43 +137,54 @@ void Invariants::afterNextRun() {
   }
 }
 
+Invariants::Written Invariants::writtenBy(const RestoreRun& restore, const SlotFiles& now) const {
+  // A file of the slot that holds the snapshot's bytes, which it did not
+  // before, once the restore renamed into the slot. (A slot may also change
+  // otherwise: a game's file whose flush failed, set back by a crash.)
+  if (!restore.renamedIntoSlot) return {false, false};
+  return {now.savedGame == restore.snapshot.savedGame && now.savedGame != restore.before.savedGame,
+          now.comment == restore.snapshot.comment && now.comment != restore.before.comment};
+}
+
+void Invariants::replacedRecorded(const RestoreRun& restore, const SlotFiles& now, Written written) {
+  if (!written.any() || !restore.before.recordable()) return;
+  for (const Snapshot& snapshot : snapshots())
+    if (snapshot.slot == restore.slot && snapshot.savedGame == restore.before.savedGame &&
+        snapshot.comment == restore.before.comment)
+      return;
+  fail("--restore replaced slot " + std::to_string(restore.slot) + "'s " + described(restore.before) +
+       " before it was recorded (it holds " + described(now) + ")");
+}
+
 void Invariants::afterRestore(const RestoreRun& restore) {
   const SlotFiles now = slotFilesOf(world_, restore.slot);
   const std::string slot = "slot " + std::to_string(restore.slot);
-  if (!restore.cutShort && restore.status == 0 && now != restore.snapshot)
+  if (restore.status == 0 && now != restore.snapshot)
     fail("--restore said it restored " + slot + ", which holds " + described(now) + ", not the snapshot's " +
          described(restore.snapshot));
-  // A file of the slot that holds the snapshot's bytes, which it did not
-  // before: one the restore wrote. (A slot may also change otherwise: the
-  // game's file whose flush failed, cut short by a crash.)
-  const bool wroteSavedGame =
-      now.savedGame == restore.snapshot.savedGame && now.savedGame != restore.before.savedGame;
-  const bool wroteComment = now.comment == restore.snapshot.comment && now.comment != restore.before.comment;
-  // What it replaced is in the journal whenever anything of it is gone.
-  if ((wroteSavedGame || wroteComment) && restore.before.recordable()) {
-    bool kept = false;
-    for (const Snapshot& snapshot : snapshots())
-      kept = kept || (snapshot.slot == restore.slot && snapshot.savedGame == restore.before.savedGame &&
-                      snapshot.comment == restore.before.comment);
-    if (!kept)
-      fail("--restore replaced " + slot + "'s " + described(restore.before) + " before it was recorded");
-  }
-  if (!restoreInvariant_) return;
-  if ((wroteSavedGame || wroteComment) && now != restore.snapshot)
-    fail("--restore left " + slot + " mixed (" +
-         (restore.cutShort ? "cut short" : "status " + std::to_string(restore.status)) + "): it holds " +
-         described(now) + "; before, " + described(restore.before) + "; the snapshot's, " +
-         described(restore.snapshot));
-  else if (!restore.cutShort && restore.status != 0 && (wroteSavedGame || wroteComment))
-    fail("--restore failed (status " + std::to_string(restore.status) + ") but " + slot +
-         " is not as it was: it holds the snapshot's files");
+  const Written written = writtenBy(restore, now);
+  replacedRecorded(restore, now, written);
+  if (restoreInvariant_ && restore.err.find("the slot is as it was") != std::string::npos && written.any())
+    fail("--restore said " + slot + " is as it was, but it holds the snapshot's " +
+         (written.savedGame ? "saved game" : "comment file") + ": " + restore.err);
 }
 
-void Invariants::afterRestoreAndNextRun() {
+void Invariants::afterRestoreAndNextRun(const RestoreRun& restore) {
+  const SlotFiles now = slotFilesOf(world_, restore.slot);
+  const Written written = writtenBy(restore, now);
+  replacedRecorded(restore, now, written);
   if (!restoreInvariant_) return;
+  if (written.any() && now != restore.snapshot)
+    fail("--restore left slot " + std::to_string(restore.slot) + " mixed (" +
+         (restore.cutShort ? "cut short" : "status " + std::to_string(restore.status)) +
+         "), and the next run " + "did not settle it: it holds " + described(now) + "; before, " +
+         described(restore.before) + "; the snapshot's, " + described(restore.snapshot));
   for (const auto& [name, bytes] : world_.disk.entries(world_.saves))
     if (bytes && isTemporaryFileName(name))
       fail("a temporary file of --restore outlived the next run: " + name);
+  for (const auto& [name, bytes] : world_.disk.entries(world_.journal / "damaged"))
+    if (!bytes && Journal::isTemporaryName(name))
+      fail("a temporary folder of the damaged saves --restore keeps outlived the next run: damaged/" + name);
 }
 
 }  // namespace km::sim

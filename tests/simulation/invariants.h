@@ -30,7 +30,9 @@ struct RestoreRun {
   SlotFiles before;    // its files before
   SlotFiles snapshot;  // what the snapshot asked for would leave there
   int status = -1;     // none when it was cut short
+  std::string err;     // what it said on stderr
   bool cutShort = false;
+  bool renamedIntoSlot = false;  // it renamed a file into the slot's place
 };
 
 class Invariants {
@@ -44,10 +46,10 @@ class Invariants {
   void afterRestart();
   // After the next run, which met no fault.
   void afterNextRun();
-  // Right after a restore ended (or, cut short, after the restart).
+  // Right after a restore ended (not cut short).
   void afterRestore(const RestoreRun& restore);
-  // After the run that followed a restore.
-  void afterRestoreAndNextRun();
+  // After the run that followed a restore, which settles what it left.
+  void afterRestoreAndNextRun(const RestoreRun& restore);
 
   const std::vector<std::string>& findings() const { return findings_; }
   // A snapshot of the journal as this reader finds it.
@@ -67,6 +69,14 @@ class Invariants {
   void eachKeepsWhatItsSlotHeld(const std::vector<Snapshot>& all);
   // --verify's status and lines: nothing damaged; with temporaries allowed or not.
   void verifyClean(bool temporariesAllowed);
+  // What the restore wrote into its slot: its saved game, its comment file.
+  struct Written {
+    bool savedGame, comment;
+    bool any() const { return savedGame || comment; }
+  };
+  Written writtenBy(const RestoreRun& restore, const SlotFiles& now) const;
+  // What it replaced is in the journal whenever the restore wrote anything.
+  void replacedRecorded(const RestoreRun& restore, const SlotFiles& now, Written written);
 
   World& world_;
   const SlotHistory& history_;

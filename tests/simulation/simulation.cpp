@@ -122,6 +122,7 @@ struct Run {
   std::string out, err;
   int status = 0;
   bool crashed = false;
+  std::vector<MemoryFileSystem::Access> calls;  // every call it made
 };
 
 class Simulation {
@@ -163,6 +164,16 @@ class Simulation {
  private:
   RecordingPlace place() {
     return {world_.disk, world_.saves, world_.edition, world_.journal, [this] { return world_.wallNow(); }};
+  }
+
+  // The command line of a run in this world.
+  Options optionsOf(Options::Command command) {
+    Options options;
+    options.command = command;
+    options.edition = world_.edition;
+    options.folder = world_.saves;
+    if (!world_.journalInSaves) options.journal = world_.journal;
+    return options;
   }
 
   // ---- Faults and crashes, aimed before a phase.
@@ -226,17 +237,16 @@ class Simulation {
 
   void restart() {
     if (kill_) {
-      world_.disk.writeBack();  // the system ran on: all it was given it wrote
+      world_.disk.revive();  // the system ran on: all the program did stays, durable or not
       ++result_.kills;
     } else {
+      world_.disk.restart(world_.random);
       ++result_.powerCuts;
     }
-    world_.disk.restart(world_.random);
     world_.advance(milliseconds(kill_ ? world_.between(200, 60000) : world_.between(20000, 900000)));
     world_.note("restarted");
     history_.look(world_);
     check_.afterRestart();
-    if (restore_ && restore_->cutShort) check_.afterRestore(*restore_);
   }
 
   // The run after a restart (or at any time), without faults: --record, or
@@ -252,7 +262,7 @@ class Simulation {
     history_.look(world_);
     check_.announced(run.out);
     check_.afterNextRun();
-    if (restore_) check_.afterRestoreAndNextRun();
+    if (restore_) check_.afterRestoreAndNextRun(*restore_);
     restore_.reset();
   }
 
@@ -260,11 +270,9 @@ class Simulation {
 
   void noteRun(const char* what, const Run& run) {
     ++result_.runs;
-    const size_t calls = world_.disk.accesses().size();
-    world_.disk.clearAccesses();
     world_.note(std::string(what) +
                 (run.crashed ? " stopped by the crash" : " ended, status " + std::to_string(run.status)) +
-                " (" + std::to_string(calls) + " calls)");
+                " (" + std::to_string(run.calls.size()) + " calls)");
     for (const std::string* text : {&run.out, &run.err}) {
       std::istringstream lines(*text);
       for (std::string line; std::getline(lines, line);) world_.note("  " + line);
@@ -282,6 +290,8 @@ class Simulation {
     run.crashed = world_.disk.isDown();
     run.out = run.crashed ? out.str().substr(0, printedBeforeCut_) : out.str();
     run.err = err.str();
+    run.calls = world_.disk.accesses();
+    world_.disk.clearAccesses();
     noteRun(what, run);
     return run;
   }
@@ -293,6 +303,7 @@ class Simulation {
         timeline.runNext(world_);
     });
     Run run = runProgram("--watch", [&](std::ostream& out, std::ostream& err) {
+      settleStoppedRestore(world_.disk, optionsOf(Options::Command::watch), err);  // as main does first
       TimelineWatch watch(world_, timeline, endNs);
       WatchTiming timing{milliseconds(2000), milliseconds(60000), [this] { return world_.steadyNow(); }};
       return runWatch(place(), watch, out, err, timing).status;
@@ -303,6 +314,7 @@ class Simulation {
 
   Run recordRun() {
     return runProgram("--record", [&](std::ostream& out, std::ostream& err) {
+      settleStoppedRestore(world_.disk, optionsOf(Options::Command::record), err);
       NoEndRequest ends;
       return runRecord(place(), ends, out, err);
     });
@@ -369,11 +381,7 @@ class Simulation {
     world_.advance(milliseconds(35000));
     world_.disk.writeBack();  // the game idle long enough for the system to have written it all back
     const Invariants::Snapshot& chosen = world_.pick(all);
-    Options options;
-    options.command = Options::Command::restore;
-    options.edition = world_.edition;
-    options.folder = world_.saves;
-    if (!world_.journalInSaves) options.journal = world_.journal;
+    Options options = optionsOf(Options::Command::restore);
     const int target = world_.chance(70) ? chosen.slot : world_.pick(world_.slots);
     if (target != chosen.slot || world_.chance(10)) options.restoreTo = target;
     if (world_.chance(40)) {  // SLOT:N, numbered as --history numbers the slot's snapshots
@@ -396,11 +404,19 @@ class Simulation {
                 (options.restoreTo ? " --to " + std::to_string(*options.restoreTo) : std::string()));
     aimFaults(true);
     planCrash(50);
+    world_.disk.clearAccesses();  // the game's, since the last run
     Run run = runProgram("--restore", [&](std::ostream& out, std::ostream& err) {
       return runRestore(world_.disk, options, world_.wallNow(), out, err);
     });
     ++result_.restores;
     restore.status = run.status;
+    restore.err = run.err;
+    for (const std::string& name :
+         {savedGameFileName(world_.edition, target), commentFileName(world_.edition, target)})
+      for (const MemoryFileSystem::Access& call : run.calls)
+        restore.renamedIntoSlot =
+            restore.renamedIntoSlot ||
+            (call.operation == Operation::rename && call.path == (world_.saves / name).generic_string());
     restore.cutShort = run.crashed;
     check_.announced(run.out);
     history_.look(world_);
