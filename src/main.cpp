@@ -56,7 +56,7 @@ int runInteractive(km::FileSystem& files, const km::Options& options, const km::
     streams.err() << "kestrelmark: " << error.what() << "\n";
     return 2;
   } catch (const std::runtime_error& error) {
-    streams.err() << "kestrelmark: " << error.what() << "\n";
+    streams.err() << "kestrelmark: " << km::shownText(error.what()) << "\n";
     return 1;
   }
   if (!end.message.empty()) streams.err() << "kestrelmark: " << end.message << "\n";
@@ -79,7 +79,7 @@ int runJournalRecording(km::FileSystem& files, const km::Options& options, km::S
       status = end.status;
       if (end.cutShort) request = watch->pending();
     } catch (const std::runtime_error& error) {  // the folder cannot be watched, or waited on
-      streams.err() << "kestrelmark: " << error.what() << "\n";
+      streams.err() << "kestrelmark: " << km::shownText(error.what()) << "\n";
     }
     status = km::checkedStandardOutput(streams.out(), streams.err(), status);
     if (request) km::reraiseSignal(request);
@@ -132,10 +132,10 @@ int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& 
     return km::checkedStandardOutput(streams.out() << "kestrelmark " << KESTREL_VERSION << "\n",
                                      streams.err(), 0);
   std::unique_ptr<km::FileSystem> files = km::makeNativeFileSystem();
-  if (std::string problem = km::workFolderProblem(*files, options.folder); !problem.empty()) {
-    streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem
+  if (km::WorkFolderProblem problem = km::workFolderProblem(*files, options.folder); !problem.words.empty()) {
+    streams.err() << "kestrelmark: " << km::shownText(km::utf8OfPath(options.folder)) << ": " << problem.words
                   << "\n";
-    return 2;
+    return problem.status();
   }
   // A batch command ended by Ctrl+C, a kill or a closed console leaves none
   // of its temporary files behind.

@@ -18,9 +18,6 @@ const char* const Journal::lockFileName = ".kestrelmark-lock";
 namespace {
 
 constexpr const char* factsName = snapshotFactsName;
-// Far more than a snapshot.json holds (a few hundred bytes): a larger one
-// is not read.
-constexpr long long maxFactsBytes = 64 << 10;
 // Far more snapshots of one saved game in one second than any game makes.
 constexpr int maxNumberInSecond = 10000;
 
@@ -32,9 +29,19 @@ std::string temporaryName(FileSystem& disk) {
 // A kept file read back; one that is gone, or is no regular file (a folder,
 // a named pipe put there by hand), is an error saying which.
 std::string readKept(FileSystem& disk, const fs::path& path) {
-  WholeFile file = disk.readWhole(path);
+  const fs::path inJournal = path.parent_path().filename() / path.filename();
+  WholeFile file;
+  try {
+    file = disk.readWhole(path);
+  } catch (const RuntimeError& error) {
+    if (!error.file) throw;
+    FileFailure failure = *error.file;  // told with its snapshot's folder
+    failure.path = inJournal;
+    failure.wholePath = true;
+    throw RuntimeError(error.code, error.counter, std::move(failure));
+  }
   if (file.exists) return std::move(file.bytes);
-  std::string named = utf8OfPath(path.parent_path().filename() / path.filename());
+  std::string named = utf8OfPath(inJournal);
   std::vector<FolderEntry> specials = disk.specialFiles(path.parent_path());
   auto special = std::find_if(specials.begin(), specials.end(),
                               [&](const FolderEntry& s) { return s.name == utf8OfPath(path.filename()); });
@@ -64,31 +71,11 @@ class TemporaryFolder {
 
 }  // namespace
 
-// Not errPermissionDenied: a read is refused so (on Windows) only while
-// another program holds the file without sharing it, which says nothing of
-// what the file holds.
-bool tellsWhatIsThere(const RuntimeError& error) {
-  return error.code == errFileNotFound || error.code == errPathNotFound || error.code == errPathAccess;
-}
-
-bool nameKeptFiles(FileSystem& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {
-  const bool commentUnnamed = facts.commentFile && facts.commentFile->empty();
-  if (!facts.file.empty() && !commentUnnamed) return true;
-  FolderIndex files(disk.fileNames(folder));
-  if (commentUnnamed) facts.commentFile = files.find(commentFileNameOf(name.stem));
-  if (facts.file.empty()) {
-    std::optional<std::string> found = files.find(savedGameFileNameOf(name.stem));
-    if (!found) return false;
-    facts.file = *found;
-  }
-  return true;
-}
-
 Journal::Listing& Journal::listing() const {
   if (listing_) return *listing_;
   Listing listing;
   for (std::string& folderName : disk_.subfolders(folder_)) {
-    if (std::optional<SnapshotName> name = parseSnapshotName(folderName))
+    if (std::optional<SnapshotName> name = parseSnapshotName(folderName); name && namesSlotSnapshot(*name))
       listing.byStem[foldCase(name->stem)].names.push_back(std::move(*name));
     else if (isTemporaryName(folderName))
       listing.temporaries.push_back(std::move(folderName));
@@ -115,42 +102,24 @@ void Journal::passOver(const SnapshotName& name, const std::string& why) const {
   note(name.folderName() + " in the journal is passed over: " + why);
 }
 
+SnapshotFolder Journal::readFolder(const SnapshotName& name) const {
+  return readSnapshotFolder(disk_, folder_, name);
+}
+
+std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
+  std::optional<SnapshotName> name = parseSnapshotName(folderName);
+  StemNames* names = name ? namesOf(name->stem) : nullptr;
+  if (!names || std::find_if(names->names.begin(), names->names.end(), [&](const SnapshotName& listed) {
+                  return listed.folderName() == folderName;
+                }) == names->names.end())
+    return std::nullopt;
+  return readFolder(*name).entry;
+}
+
 std::optional<JournalEntry> Journal::readEntry(const SnapshotName& name) const {
-  const fs::path folder = folder_ / pathFromUtf8(name.folderName());
-  WholeFile facts;
-  try {
-    facts = disk_.readUpTo(folder / factsName, maxFactsBytes, Writers::allowed);
-  } catch (const RuntimeError& error) {
-    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
-    passOver(name, error.what());
-    return std::nullopt;
-  }
-  if (facts.tooLarge) {
-    passOver(name, std::string(factsName) + ": too large to read whole (over " +
-                       std::to_string(maxFactsBytes >> 10) + " KiB)");
-    return std::nullopt;
-  }
-  if (!facts.exists) {
-    passOver(name, std::string("it holds no ") + factsName);
-    return std::nullopt;
-  }
-  std::optional<SnapshotFacts> parsed = parseSnapshotJson(facts.bytes);
-  if (!parsed) {
-    passOver(name, std::string(factsName) + " is no snapshot's (not the keys of one, or not UTF-8 JSON)");
-    return std::nullopt;
-  }
-  try {
-    if (!nameKeptFiles(disk_, folder, name, *parsed)) {
-      passOver(name, std::string(factsName) + " names no saved game, and there is no " +
-                         savedGameFileNameOf(name.stem));
-      return std::nullopt;
-    }
-  } catch (const RuntimeError& error) {
-    if (!tellsWhatIsThere(error)) throw;
-    passOver(name, error.what());
-    return std::nullopt;
-  }
-  return JournalEntry{name, std::move(*parsed)};
+  SnapshotFolder folder = readFolder(name);
+  if (!folder.entry) passOver(name, folder.whyNot);
+  return std::move(folder.entry);
 }
 
 std::vector<JournalEntry> Journal::snapshotsOf(const std::string& edition, int slot,
@@ -190,10 +159,9 @@ std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int sl
   return std::nullopt;
 }
 
-std::optional<SnapshotName> Journal::newestNameOf(const std::string& stem) const {
+std::vector<SnapshotName> Journal::foldersOf(const std::string& stem) const {
   StemNames* names = namesOf(stem);
-  if (!names) return std::nullopt;
-  return names->last();
+  return names ? names->inOrder() : std::vector<SnapshotName>{};
 }
 
 std::optional<SnapshotName> Journal::latest() const {
@@ -201,17 +169,6 @@ std::optional<SnapshotName> Journal::latest() const {
   for (const auto& [stem, names] : listing().byStem)
     if (const SnapshotName& last = names.last(); !latest || *latest < last) latest = last;
   return latest;
-}
-
-std::optional<JournalEntry> Journal::snapshotNamed(const std::string& folderName) const {
-  std::optional<SnapshotName> name = parseSnapshotName(folderName);
-  if (!name || !hasFolder(folderName)) return std::nullopt;
-  return readEntry(*name);
-}
-
-bool Journal::hasFolder(const std::string& folderName) const {
-  std::vector<std::string> folders = disk_.subfolders(folder_);
-  return std::find(folders.begin(), folders.end(), folderName) != folders.end();
 }
 
 fs::path Journal::folderOf(const JournalEntry& entry) const {
@@ -284,9 +241,9 @@ std::string Journal::add(NewSnapshot snapshot) {
     snapshot.facts.commentSha256 = sha256Hex(*snapshot.comment);
   makeJournalFolder();
   SnapshotName name{compactUtcText(snapshot.recorded), snapshot.stem, 1};
-  if (snapshot.after && !(snapshot.after->recorded < name.recorded)) {
-    name.recorded = snapshot.after->recorded;
-    name.number = snapshot.after->number + 1;
+  if (const std::optional<SnapshotName>& after = snapshot.after; after && !(*after < name)) {
+    name = SnapshotName{after->recorded, snapshot.stem, after->number};
+    if (!(*after < name)) ++name.number;
   }
   std::vector<std::pair<std::string, const std::string*>> files{{snapshot.facts.file, &snapshot.savedGame}};
   if (snapshot.comment && snapshot.facts.commentFile)
@@ -317,6 +274,8 @@ std::string Journal::keepDamaged(const DamagedSave& save) {
   makeJournalFolder();
   const fs::path damaged = folder_ / damagedFolderName;
   if (disk_.makeFolder(damaged)) disk_.flushFolder(folder_);
+  for (const std::string& name : disk_.subfolders(damaged))  // one a killed run left
+    if (isTemporaryName(name)) disk_.removeIfStale(damaged / pathFromUtf8(name), staleTemporaryAge);
   SnapshotName name = putFolderWhole(damaged, {compactUtcText(save.kept), save.stem, 1}, files);
   return std::string(damagedFolderName) + "/" + name.folderName();
 }

@@ -7,9 +7,9 @@
 // file flushed to the disk, then renamed into place and the journal folder
 // flushed: after a crash or a power loss it is there whole or not at all.
 // Nothing in the journal is ever changed or deleted but the temporary
-// folders of the snapshot being written. Readers take only folders named as
-// snapshots that hold a readable snapshot.json, and pass over anything else;
-// a folder named as a snapshot that is none is told of (notes).
+// folders of the snapshot being written. Readers take only the folders that
+// are snapshots (snapshot_folder.h), and pass over anything else; a folder
+// named as a slot's snapshot that is none is told of (notes).
 // Recorders hold the journal's lock file while they decide and write, so
 // that two of them never keep one save twice.
 #pragma once
@@ -26,6 +26,7 @@
 
 #include "journal/damaged_saves.h"
 #include "journal/snapshot_facts.h"
+#include "journal/snapshot_folder.h"
 #include "journal/snapshot_name.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/text/clock_text.h"
@@ -37,11 +38,6 @@ namespace km {
 // unless another is named.
 extern const char* const defaultJournalName;
 
-struct JournalEntry {
-  SnapshotName name;
-  SnapshotFacts facts;  // file and commentFile as found in the folder
-};
-
 // A snapshot to be made; facts.recorded is set from recorded.
 struct NewSnapshot {
   WallClock::time_point recorded;
@@ -49,9 +45,11 @@ struct NewSnapshot {
   SnapshotFacts facts;
   std::string savedGame;               // its bytes, stored as facts.file
   std::optional<std::string> comment;  // stored as *facts.commentFile
-  // The folder it must be named after, when its recorded time is no later
-  // (a clock set back since that one was made): the journal's order is
-  // then still the order of recording.
+  // The folder it must be named after (the journal's latest), when its own
+  // name would not sort after it (a clock set back since that one was made,
+  // or a slot of a lower number recorded in the same second): it then takes
+  // that folder's time and its number, or the next, so that the journal's
+  // order is still the order of recording.
   std::optional<SnapshotName> after;
 };
 
@@ -71,20 +69,6 @@ struct DamagedSave {
 // snapshot from the future.
 using JournalNotes = std::function<void(const std::string& words)>;
 
-// Whether a failed read of the journal tells what is there (a file missing,
-// or not readable by this user), which every later try meets too, rather
-// than that the read failed this time (an I/O error, another program
-// holding the file without sharing it): the first makes a snapshot none to
-// readers, the second fails the read.
-bool tellsWhatIsThere(const RuntimeError& error);
-
-// The names of the files a snapshot keeps where its snapshot.json leaves
-// them out (as another program may write it): the folder's <stem>.DAT and
-// <stem>.CMT, in any letter case. False when no saved game is named or
-// there. A folder that cannot be listed is a RuntimeError.
-bool nameKeptFiles(FileSystem& disk, const std::filesystem::path& folder, const SnapshotName& name,
-                   SnapshotFacts& facts);
-
 class Journal {
  public:
   Journal(FileSystem& disk, std::filesystem::path folder, JournalNotes notes = {})
@@ -101,10 +85,11 @@ class Journal {
   void listAgain() { listing_.reset(); }
 
   // The snapshots of this edition and slot, in the journal's order (recorded
-  // time, then number). Only folders whose stem is stem, letter case aside,
-  // are read: all of one slot's snapshots have its saved game's stem. A
-  // journal that does not exist yet has none; one that cannot be listed, or
-  // a read the disk fails (tellsWhatIsThere), is a RuntimeError.
+  // time, then number): the folders named as the slot's snapshots
+  // (foldersOf) that are snapshots (snapshot_folder.h); each that is none is
+  // told to notes. A journal that does not exist yet has none; one that
+  // cannot be listed, or a read the disk fails (tellsWhatIsThere), is a
+  // RuntimeError.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition, int slot, const std::string& stem) const;
   // The same for several slots at once, each given with its saved game's
   // stem: their snapshots together, in the journal's order.
@@ -112,18 +97,19 @@ class Journal {
                                         const std::map<int, std::string>& stemOfSlot) const;
   // The last of those, reading only as far back as it takes.
   std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem) const;
-  // The name of the last folder of stem (letter case aside) in the journal's
-  // order, a snapshot or not; the name of the latest snapshot folder of any
-  // stem. None when there is none.
-  std::optional<SnapshotName> newestNameOf(const std::string& stem) const;
+  // The folders named as snapshots of the slot whose files have stem
+  // (letter case aside), snapshots or not, in the journal's order.
+  std::vector<SnapshotName> foldersOf(const std::string& stem) const;
+  // The last of the folders named as a slot's snapshot, of any slot: a new
+  // snapshot is named after it, so that the journal's order is the order
+  // of recording. None when there is none.
   std::optional<SnapshotName> latest() const;
-
-  // The snapshot kept in the folder named folderName: nothing when the
-  // journal has no folder of that name, or the folder is no snapshot (its
-  // name not of the pattern, or no readable snapshot.json); hasFolder tells
-  // which. A journal that cannot be read is a RuntimeError.
+  // The folder of that name read as a snapshot (snapshot_folder.h), told to
+  // no notes; a read the disk fails is a RuntimeError.
+  SnapshotFolder readFolder(const SnapshotName& name) const;
+  // The snapshot in the folder named folderName (one this object listed or
+  // added); nothing when there is none, or it is no snapshot.
   std::optional<JournalEntry> snapshotNamed(const std::string& folderName) const;
-  bool hasFolder(const std::string& folderName) const;
 
   // The saved game a snapshot keeps, and its comment file (none when the
   // snapshot has none). A file that cannot be read is a RuntimeError.
@@ -133,10 +119,10 @@ class Journal {
 
   // Puts the snapshot in place whole and gives its folder's name: the
   // recorded time (or snapshot.after's) and stem, numbered -2, -3, ... when
-  // a folder of that name is there already. Creates the journal (never its
-  // parents) when it is missing, and makes its name durable (the first time
-  // this object adds). A failure is a RuntimeError, and leaves no trace in
-  // the journal.
+  // a folder of that name is there already or snapshot.after asks it.
+  // Creates the journal (never its parents) when it is missing, and makes
+  // its name durable (the first time this object adds). A failure is a
+  // RuntimeError, and leaves no trace in the journal.
   std::string add(NewSnapshot snapshot);
   // Puts the damaged save in place whole, as add() puts a snapshot, in the
   // folder damaged/ (made when missing), and gives its path in the journal:
@@ -178,7 +164,7 @@ class Journal {
     const SnapshotName& last() const;
   };
   struct Listing {
-    // The snapshot names of each case-folded stem.
+    // The names of the folders named as a slot's snapshots, by case-folded stem.
     std::unordered_map<std::string, StemNames> byStem;
     std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
   };

@@ -6,7 +6,7 @@
 
 #include "journal/damaged_saves.h"
 #include "journal/journal.h"
-#include "journal/snapshot_facts.h"
+#include "journal/snapshot_folder.h"
 #include "journal/snapshot_name.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
@@ -84,46 +84,37 @@ JournalCheck checkJournal(FileSystem& disk, const fs::path& journal) {
       check.temporaries.push_back(name);
       continue;
     }
-    if (!parseSnapshotName(name)) continue;
-    const fs::path folder = journal / pathFromUtf8(name);
+    if (!looksLikeSnapshotName(name)) continue;
+    std::optional<SnapshotName> parsed = parseSnapshotName(name);
+    if (!parsed) {
+      check.notSnapshots.push_back({name, whyNotSnapshotName(name)});
+      continue;
+    }
+    SnapshotFolder folder;
+    try {
+      folder = readSnapshotFolder(disk, journal, *parsed);
+    } catch (const RuntimeError& error) {  // the disk failed it: the rest is checked all the same
+      check.damaged.push_back({name, {error.what()}});
+      continue;
+    }
+    if (!folder.entry) {
+      check.notSnapshots.push_back({name, folder.whyNot});
+      continue;
+    }
+    const SnapshotFacts& facts = folder.entry->facts;
+    const fs::path path = journal / pathFromUtf8(name);
     DamagedSnapshot damage{name, {}};
-    WholeFile factsFile;
-    try {
-      factsFile = disk.readWhole(folder / snapshotFactsName);
-    } catch (const RuntimeError& error) {
-      damage.problems.push_back(error.what());
-    }
-    std::optional<SnapshotFacts> facts;
-    if (damage.problems.empty()) {
-      if (!factsFile.exists)
-        damage.problems.push_back(std::string(snapshotFactsName) + " is missing");
-      else if (!(facts = parseSnapshotJson(factsFile.bytes)))
-        damage.problems.push_back(std::string(snapshotFactsName) +
-                                  " is not a snapshot's (cut short or changed)");
-    }
-    // A snapshot.json that leaves the files' names out: the folder's name tells them.
-    try {
-      if (facts && !nameKeptFiles(disk, folder, *parseSnapshotName(name), *facts)) {
-        damage.problems.push_back(std::string(snapshotFactsName) + " names no saved game, and there is none");
-        facts.reset();
-      }
-    } catch (const RuntimeError& error) {
-      damage.problems.push_back(error.what());
-      facts.reset();
-    }
-    if (facts) {
-      if (auto problem = problemOf(disk, folder, facts->file, facts->bytes, facts->sha256))
+    if (auto problem = problemOf(disk, path, facts.file, facts.bytes, facts.sha256))
+      damage.problems.push_back(*problem);
+    if (facts.commentFile)
+      if (auto problem = problemOf(disk, path, *facts.commentFile, std::nullopt, facts.commentSha256))
         damage.problems.push_back(*problem);
-      if (facts->commentFile)
-        if (auto problem = problemOf(disk, folder, *facts->commentFile, std::nullopt, facts->commentSha256))
-          damage.problems.push_back(*problem);
-    }
     if (!damage.problems.empty()) {
       check.damaged.push_back(std::move(damage));
       continue;
     }
     ++check.whole;
-    if (!facts->sha256) ++check.wholeWithoutHashes;
+    if (!facts.sha256) ++check.wholeWithoutHashes;
   }
   checkDamagedSaves(disk, journal, check);
   return check;

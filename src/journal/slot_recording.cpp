@@ -7,7 +7,6 @@
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/screen/cp437.h"
-#include "runtime/text/shown_text.h"
 #include "savedgame/side_layout.h"
 
 namespace km {
@@ -35,7 +34,19 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
       folder_(std::move(folder)),
       edition_(std::move(edition)),
       journal_(journal),
-      files_(disk.fileNames(folder_)) {
+      files_(FolderIndex::unlisted()) {
+  // The save folder in one listing: its regular files, and what stands
+  // where a slot file may be looked for that is none (a pipe, a device).
+  std::vector<std::string> files;
+  if (std::optional<std::vector<FolderEntry>> entries = disk_.list(folder_)) {
+    for (FolderEntry& entry : *entries) {
+      if (entry.kind == FileKind::regular)
+        files.push_back(std::move(entry.name));
+      else
+        specials_.push_back(std::move(entry));
+    }
+  }
+  files_ = FolderIndex(std::move(files));
   // Under the lock, a fresh look: what another recorder added meanwhile is seen.
   lock_ = journal_.lockIfThere();
   locked_ = lock_ != nullptr;
@@ -66,7 +77,7 @@ void RecordingPass::noteClock(WallClock::time_point now) {
   std::optional<SnapshotName> latest = journal_.latest();
   if (latest && compactUtcText(now) < latest->recorded)
     journal_.note("the journal holds a snapshot from the future (recorded " + latest->recorded +
-                  "): the clock may be wrong; new snapshots of its slot are named after it");
+                  "): the clock may be wrong; new snapshots are named after it");
 }
 
 SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
@@ -84,9 +95,8 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
   // A slot the catalogue does not list: said when what stands in the
   // file's place is no regular file.
   auto notListed = [&](const std::string& expected, const char* notWhat) {
-    if (!specials_) specials_ = disk_.specialFiles(folder_);
     SlotOutcome outcome;
-    if (const FolderEntry* special = findEntry(*specials_, expected)) {
+    if (const FolderEntry* special = findEntry(specials_, expected)) {
       outcome.kind = SlotOutcome::Kind::notAFile;
       outcome.problem = "slot " + std::to_string(slot) + ": " + special->name + " is " +
                         fileKindWords(special->kind) + ", not " + notWhat;
@@ -121,7 +131,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return holdsBytes(journal_.newestOf(edition_.optionName, slot, stem), bytes, comment->file.bytes);
   };
   auto cannotRecord = [&](const RuntimeError& error) {
-    return failed(saved->name + ": cannot record it in " + shownText(utf8OfPath(journal_.folder())) + ": " +
+    return failed(saved->name + ": cannot record it in " + utf8OfPath(journal_.folder()) + ": " +
                   error.wordsAfter(journal_.folder()));
   };
   try {
@@ -139,8 +149,7 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     } catch (const RuntimeError& error) {
       SlotOutcome outcome;
       outcome.kind = SlotOutcome::Kind::noJournal;
-      outcome.problem =
-          shownText(utf8OfPath(journal_.folder())) + ": the journal cannot be made: " + error.what();
+      outcome.problem = utf8OfPath(journal_.folder()) + ": the journal cannot be made: " + error.what();
       return outcome;
     }
     locked_ = lockedNow = true;
@@ -161,8 +170,8 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     snapshot.facts.commentFile = comment->name;
     snapshot.savedGame = bytes;
     snapshot.comment = comment->file.bytes;
-    // The journal's order never goes back, whatever the clock says.
-    snapshot.after = journal_.newestNameOf(stem);
+    // The journal's order is the order of recording, whatever the clock says.
+    snapshot.after = journal_.latest();
     SlotOutcome outcome;
     outcome.kind = SlotOutcome::Kind::recorded;
     outcome.fileName = saved->name;

@@ -19,15 +19,16 @@ namespace km {
 
 struct SlotOutcome {
   // notAFile: not listed either, because a slot file's place holds what is
-  // no regular file (a folder, a named pipe, a link loop); said, but no
-  // failure. noJournal: the journal cannot be made (a missing parent), so
-  // no slot can be recorded.
+  // no regular file (a folder, a named pipe, a device, a link loop): what
+  // stands for a save is not kept, which --record counts as a failure. noJournal: the journal cannot be made
+  // (a missing parent), so no slot can be recorded.
   enum class Kind { recorded, unchanged, notListed, notAFile, failed, noJournal };
   Kind kind = Kind::notListed;
   std::string fileName;  // recorded: the saved game's name as found in the folder
   std::string snapshot;  // recorded: the new snapshot's folder name
   // failed, notAFile, noJournal: what went wrong, naming the file, for a
-  // line on stderr ("slot 3: SAVE003.DAT is a directory, not a saved game")
+  // line on stderr ("slot 3: SAVE003.DAT is a directory, not a saved game"),
+  // its names as they are: the line escapes them (shownText)
   std::string problem;
 };
 
@@ -38,8 +39,9 @@ struct SlotOutcome {
 // before it and they see all it adds.
 class RecordingPass {
  public:
-  // The folder of saved games of edition, listed through disk; a folder
-  // that cannot be listed is a RuntimeError.
+  // The folder of saved games of edition, listed once through disk; a
+  // folder that cannot be listed (or whose listing fails part way) is a
+  // RuntimeError, and so is a journal that cannot be listed.
   RecordingPass(FileSystem& disk, std::filesystem::path folder, Edition edition, Journal& journal);
   ~RecordingPass();
   RecordingPass(const RecordingPass&) = delete;
@@ -72,7 +74,7 @@ class RecordingPass {
   std::unique_ptr<FileLock> lock_;
   bool locked_ = false;  // the lock is held, or was tried and cannot be had
   bool clockNoted_ = false;
-  std::optional<std::vector<FolderEntry>> specials_;  // listed when first needed
+  std::vector<FolderEntry> specials_;  // the folder's entries that are no regular file
 };
 
 }  // namespace km

@@ -329,6 +329,7 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   }
   const std::string what = "the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
                            " that was stopped part way";
+  EndRequestsDeferred deferred;  // a Ctrl+C waits until the slot is settled
   for (const FileInHand& file : hand) files.deleteFile(file.temporary);
 
   bool allInPlace = true, writtenSince = false;

@@ -128,8 +128,10 @@ std::string fileName(const std::string& path) {
 }
 
 std::string gameText(const ComparedGame& game) {
-  std::string text = game.slot ? "slot " + std::to_string(*game.slot) + ", " + markdownText(game.file)
-                               : "file " + markdownText(fileName(game.file));
+  std::string text = game.snapshot ? "snapshot " + markdownText(*game.snapshot) + " of slot " +
+                                         std::to_string(game.slot.value_or(0))
+                     : game.slot ? "slot " + std::to_string(*game.slot) + ", " + markdownText(game.file)
+                                 : "file " + markdownText(fileName(game.file));
   if (game.title && !game.title->empty())
     text += ", \u201c" + markdownText(cp437TextUtf8(*game.title)) + "\u201d";
   return text;

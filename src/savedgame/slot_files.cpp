@@ -40,6 +40,27 @@ std::string slotFileStemOf(const std::string& fileName) {
   return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
+std::optional<SlotOfStem> slotOfStem(const std::string& stem) {
+  auto upper = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+  };
+  const std::string wanted = upper(stem);
+  for (const Edition& edition : {savedGameEdition(), scenarioEdition(), emailEdition()}) {
+    const std::string& prefix = edition.filePrefix;
+    if (!wanted.starts_with(prefix) || wanted.size() > prefix.size() + 3) continue;
+    int slot = 0;
+    for (size_t i = prefix.size(); i < wanted.size(); ++i) {
+      if (wanted[i] < '0' || wanted[i] > '9') return std::nullopt;
+      slot = slot * 10 + (wanted[i] - '0');
+    }
+    if (slot >= 1 && slot <= slotCountOf(edition) && slotFileStem(edition, slot) == wanted)
+      return SlotOfStem{edition, slot};
+  }
+  return std::nullopt;
+}
+
 std::string slotTitleFrom(const std::string& record, int width) {
   size_t end = std::min(record.size(), static_cast<size_t>(std::max(width, 0)));
   size_t stop = record.find_first_of(std::string_view("\0\1", 2));

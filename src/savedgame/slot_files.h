@@ -5,6 +5,7 @@
 // (frc_v7.txt and ros_v7.txt, or .csv for the data files).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "savedgame/edition.h"
@@ -30,6 +31,15 @@ std::string commentFileName(const Edition& edition, int slot);
 std::string savedGameFileNameOf(const std::string& stem);
 std::string commentFileNameOf(const std::string& stem);
 std::string slotFileStemOf(const std::string& fileName);
+
+// The slot whose files have the stem stem, letter case aside ("save007":
+// slot 7 of the savefile edition); nothing for a stem no slot's files have
+// ("SAVE0007", "SAVE007-0", "SAVE201", "EMAIL02").
+struct SlotOfStem {
+  Edition edition;
+  int slot = 0;
+};
+std::optional<SlotOfStem> slotOfStem(const std::string& stem);
 
 // A comment file's first record, which holds the slot's title: 200 bytes.
 inline constexpr int commentRecordLength = 200;

@@ -10,6 +10,7 @@
 
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/files.h"
+#include "runtime/text/shown_text.h"
 #include "shell/catalogue.h"
 #include "shell/options.h"
 
@@ -26,7 +27,7 @@ inline std::optional<Catalogue> readBatchCatalogue(FileSystem& files, const Opti
   try {
     buildCatalogue(files, catalogue);
   } catch (const RuntimeError& error) {
-    err << "kestrelmark: " << error.what() << "\n";
+    err << "kestrelmark: " << shownText(error.what()) << "\n";
     return std::nullopt;
   }
   return catalogue;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "journal/journal.h"
+#include "journal/snapshot_reference.h"
 #include "outputs/compare/comparison.h"
 #include "outputs/compare/continuation.h"
 #include "outputs/formats/command_formats.h"
@@ -36,7 +38,7 @@ std::optional<ComparedGame> readGame(const SavedGame& game, ComparedGame compare
   try {
     compared.entries = readListedEntries(game);
   } catch (const RuntimeError& error) {
-    err << prefix << which << ": " << error.what() << "\n";
+    err << prefix << which << ": " << shownText(error.what()) << "\n";
     return std::nullopt;
   }
   return compared;
@@ -59,7 +61,7 @@ std::optional<ComparedGame> readSlot(FileSystem& files, Catalogue& catalogue, in
     return readGame(*game, {slot, game->name, catalogue.slotTitles[slot], {}}, which,
                     which + ": " + game->name, err);
   } catch (const RuntimeError& error) {
-    err << prefix << which << ": " << error.what() << "\n";
+    err << prefix << which << ": " << shownText(error.what()) << "\n";
     return std::nullopt;
   }
 }
@@ -91,6 +93,41 @@ std::optional<ComparedGame> readFile(FileSystem& files, const std::string& argum
   }
 }
 
+// A snapshot of the journal, named by reference.
+std::optional<ComparedGame> readSnapshot(const Journal& journal, const Edition& edition,
+                                         const SnapshotReference& reference, const std::string& label,
+                                         std::ostream& err) {
+  const std::string which = label + ": " + shownText(reference.text);
+  try {
+    ResolvedSnapshot resolved = resolveSnapshot(journal, edition, reference);
+    if (!resolved.entry) {
+      err << prefix << label << ": " << resolved.problem << "\n";
+      return std::nullopt;
+    }
+    const JournalEntry& entry = *resolved.entry;
+    std::string bytes = journal.savedGameBytesOf(entry);
+    std::optional<std::string> title;
+    if (std::optional<std::string> comment = journal.commentOf(entry))
+      title = slotTitleFrom(comment->substr(0, commentRecordLength), slotTitleWidth);
+    const long long length = static_cast<long long>(bytes.size());
+    SavedGame game{entry.facts.file, ByteFile(FileStart{true, length, std::move(bytes)})};
+    ComparedGame compared{entry.facts.slot, entry.facts.file, title, {}, entry.name.folderName()};
+    return readGame(game, std::move(compared), which, which + " (" + shownText(entry.name.folderName()) + ")",
+                    err);
+  } catch (const RuntimeError& error) {
+    err << prefix << which << ": " << shownText(error.what()) << "\n";
+    return std::nullopt;
+  }
+}
+
+// Whether a --compare argument names a snapshot rather than a file: SLOT:N,
+// SLOT:-N, or a snapshot's folder name (a path through such a folder,
+// "20261225T103107Z_SAVE007/SAVE007.DAT", is a file).
+std::optional<SnapshotReference> snapshotArgument(const std::string& argument) {
+  if (argument.find_first_of("/\\") != std::string::npos) return std::nullopt;
+  return parseSnapshotReference(argument);
+}
+
 }  // namespace
 
 int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
@@ -117,12 +154,15 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
     if (!catalogue) return 1;
   }
 
+  Journal journal(files, journalFolder(options));
   std::optional<ComparedGame> games[2];
   const char* labels[2] = {"before", "after"};
   for (int i = 0; i < 2; ++i) {
     const std::string& argument = options.compared[i];
     if (isDigits(argument))
       games[i] = readSlot(files, *catalogue, slotNumbered(argument, slotCount), labels[i], err);
+    else if (std::optional<SnapshotReference> reference = snapshotArgument(argument))
+      games[i] = readSnapshot(journal, options.edition, *reference, labels[i], err);
     else
       games[i] = readFile(files, argument, labels[i], err);
   }

@@ -1,8 +1,9 @@
 // --compare A B: two saved games of a campaign compared entry by entry, as
 // text for reading after a battle, as one JSON document or as a web page.
-// A and B are each a slot of the edition (a word of digits only) or the path
-// of a saved-game file (anything else, relative to the current folder); A is
-// the earlier.
+// A and B are each a slot of the edition (a word of digits only), a snapshot
+// of the journal (SLOT:N, SLOT:-N or a snapshot's folder name:
+// snapshot_reference.h) or the path of a saved-game file (anything else,
+// relative to the current folder); A is the earlier.
 #pragma once
 
 #include <optional>
@@ -22,9 +23,10 @@ namespace km {
 //
 // Returns 0 when both were read; 1, with nothing on out and a line on err
 // for each that failed, when either is an empty slot, a missing, empty or
-// unreadable file, a folder, or a saved game cut short (under the bytes a
-// report reads, or one the report stops on); 2 when a slot is not one of
-// the edition's.
+// unreadable file, a folder, a reference that names no snapshot of
+// journalFolder(options) that can be read, or a saved game cut short (under
+// the bytes a report reads, or one the report stops on); 2 when a slot is
+// not one of the edition's.
 int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err);
 
 }  // namespace km

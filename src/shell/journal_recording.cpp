@@ -55,13 +55,11 @@ void tell(const SlotOutcome& outcome, Tally& tally, std::ostream& out, std::ostr
       break;
     case SlotOutcome::Kind::notListed:
       break;
-    case SlotOutcome::Kind::notAFile:
-      err << prefix << outcome.problem << "\n";
-      break;
+    case SlotOutcome::Kind::notAFile:  // a pipe or a device that stands for a save cannot be kept: a failure
     case SlotOutcome::Kind::failed:
     case SlotOutcome::Kind::noJournal:
       ++tally.failed;
-      err << prefix << outcome.problem << "\n";
+      err << prefix << shownText(outcome.problem) << "\n";
       break;
   }
 }
@@ -136,12 +134,12 @@ int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out,
   Tally tally;
   try {
     tally = recordAll(place, journal, ends, out, err);
-  } catch (const RuntimeError& error) {  // the save folder cannot be listed
-    err << prefix << error.what() << "\n";
+  } catch (const RuntimeError& error) {  // the save folder or the journal cannot be listed
+    err << prefix << shownText(error.what()) << "; nothing recorded\n";
     return 1;
   }
   if (tally.stopped) {
-    err << prefix << *tally.stopped << "\n";
+    err << prefix << shownText(*tally.stopped) << "\n";
     return 1;
   }
   out << summaryOf(tally) << "\n";
@@ -178,7 +176,7 @@ class WatchRun {
       journal_.checkWritable();
     } catch (const RuntimeError& error) {
       err_ << prefix << shownText(utf8OfPath(place_.journal))
-           << ": the journal cannot be written, so nothing is watched: " << error.what() << "\n";
+           << ": the journal cannot be written, so nothing is watched: " << shownText(error.what()) << "\n";
       return {1};
     }
     Tally first;
@@ -286,7 +284,7 @@ class WatchRun {
       case SlotOutcome::Kind::unchanged:
         break;
       case SlotOutcome::Kind::notAFile:
-        err_ << prefix << outcome.problem << "\n";
+        err_ << prefix << shownText(outcome.problem) << "\n";
         [[fallthrough]];
       case SlotOutcome::Kind::notListed:
         if (was != pending_.end()) {
@@ -297,7 +295,7 @@ class WatchRun {
       case SlotOutcome::Kind::failed:
       case SlotOutcome::Kind::noJournal: {
         Pending& failure = pending_[slot];
-        if (outcome.problem != failure.problem) err_ << prefix << outcome.problem << "\n";
+        if (outcome.problem != failure.problem) err_ << prefix << shownText(outcome.problem) << "\n";
         if (failure.tries == 0)
           err_ << prefix << fileName << ": tried again until it is recorded (at growing intervals up to "
                << std::chrono::duration_cast<std::chrono::seconds>(timing_.longestRetry).count() << " s)\n";

@@ -26,9 +26,10 @@ struct RecordingPlace {
 // yet or the newest differs in a byte: "SAVE007.DAT recorded as
 // 20261225T103107Z_SAVE007" on out for each, then how many were made and
 // how many slots were unchanged. A saved game cut short, one that changed
-// while it was read, or a file that cannot be read is not recorded (a line
-// on err). An end request that comes meanwhile ends the run after the
-// snapshot in hand, the summary saying how many slots were not looked at
+// while it was read, a file that cannot be read, or a pipe, device or
+// folder in a slot file's place is not recorded (a line on err). A listing
+// of the save folder or the journal that fails records nothing of the run. An end request that comes
+// meanwhile ends the run after the snapshot in hand, the summary saying how many slots were not looked at
 // (the caller then ends as the request says). Returns 0, or 1 when a slot
 // could not be read or recorded.
 int runRecord(const RecordingPlace& place, EndRequests& ends, std::ostream& out, std::ostream& err);

@@ -28,12 +28,16 @@ int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostr
   try {
     check = checkJournal(files, journal);
   } catch (const RuntimeError& error) {
-    err << "kestrelmark: " << error.what() << "\n";
+    err << "kestrelmark: " << shownJournal << ": the journal cannot be read ("
+        << shownText(error.wordsAfter(journal)) << "); nothing verified\n";
     return 1;
   }
   for (const DamagedSnapshot& snapshot : check.damaged)
     for (const std::string& problem : snapshot.problems)
       out << shownText(snapshot.folder) << ": damaged: " << shownText(problem) << "\n";
+  for (const NotSnapshot& folder : check.notSnapshots)
+    out << shownText(folder.folder)
+        << ": not a snapshot (every reader passes over it): " << shownText(folder.why) << "\n";
   for (const std::string& temporary : check.temporaries)
     out << shownText(temporary)
         << ": a temporary folder, not a snapshot (being written, or left by a run that "
@@ -52,13 +56,18 @@ int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostr
         << " recorded before hashes were kept: checked by the saved game's size only\n";
   std::string summary = counted(static_cast<size_t>(check.whole), "snapshot", "snapshots") + " verified, " +
                         std::to_string(check.damaged.size()) + " damaged";
+  if (!check.notSnapshots.empty())
+    summary += ", " + counted(check.notSnapshots.size(), "folder named as a snapshot that is none",
+                              "folders named as snapshots that are none");
   if (!check.temporaries.empty())
     summary += ", " + counted(check.temporaries.size(), "temporary folder", "temporary folders") + " left";
   if (!check.damagedSaves.empty())
     summary +=
         ", " + counted(check.damagedSaves.size(), "damaged save", "damaged saves") + " kept by --restore";
   out << summary << "\n";
-  return check.damaged.empty() && damagedSavesWhole == check.damagedSaves.size() ? 0 : 1;
+  return check.damaged.empty() && check.notSnapshots.empty() && damagedSavesWhole == check.damagedSaves.size()
+             ? 0
+             : 1;
 }
 
 }  // namespace km

@@ -78,24 +78,53 @@ std::string readSlots(const std::string& text, Options& options) {
   }
 }
 
-// A snapshot's folder name ("20261225T103107Z_SAVE007") or SLOT:N ("7:3").
-std::string readSnapshotChoice(const std::string& text, Options& options) {
-  const std::string wrong = inQuotes(text) + " is not a snapshot (a folder name of the journal such as " +
-                            "20261225T103107Z_SAVE007, or SLOT:N such as 7:3)";
+// A snapshot: SLOT:N ("7:3"), SLOT:-N ("7:-1") or a folder name
+// ("20261225T103107Z_SAVE007"), of a slot of the edition.
+std::string readSnapshotReference(const std::string& text, const Edition& edition,
+                                  std::optional<SnapshotReference>& reference) {
+  const int slotCount = slotCountOf(edition);
   if (size_t colon = text.find(':'); colon != std::string::npos) {
     std::string_view slot = std::string_view(text).substr(0, colon);
-    std::string_view number = std::string_view(text).substr(colon + 1);
-    if (!isDigits(slot) || !isDigits(number)) return wrong;
-    int slotCount = slotCountOf(options.edition);
-    options.restoredSlot = slotNumbered(slot, slotCount);
-    if (options.restoredSlot == 0) return noSlotWords(slot, slotCount);
-    std::string_view digits = significantDigits(number);
-    if (digits.empty() || digits.size() > 9) return wrong;
-    options.restoredNumber = std::stoi(std::string(digits));
-  } else if (!parseSnapshotName(text)) {
-    return wrong;
+    if (isDigits(slot) && slotNumbered(slot, slotCount) == 0) return noSlotWords(slot, slotCount);
   }
-  options.restored = text;
+  reference = parseSnapshotReference(text);
+  if (!reference)
+    return inQuotes(text) + " is not a snapshot (SLOT:N such as 7:3, SLOT:-N such as 7:-1 for the newest, " +
+           "or a folder name of the journal such as 20261225T103107Z_SAVE007)";
+  return {};
+}
+
+// --snapshots FROM..TO, each end a snapshot's reference or a number of the
+// history's own numbering, either left out; or one of those alone.
+std::string readSnapshotRange(const std::string& text, const Edition& edition, SnapshotRange& range) {
+  const std::string wrong = inQuotes(text) +
+                            " is not a range of snapshots (FROM..TO, each SLOT:N, SLOT:-N, a folder name of "
+                            "the journal or a number of the history, such as 7:2..7:-1 or 3..5)";
+  size_t dots = text.find("..");
+  std::vector<std::string> ends{text.substr(0, dots)};
+  if (dots != std::string::npos) ends.push_back(text.substr(dots + 2));
+  if (ends.size() == 2 && ends[0].empty() && ends[1].empty()) return wrong;
+  std::vector<std::optional<HistoryBound>> bounds;
+  for (const std::string& end : ends) {
+    if (end.empty()) {
+      bounds.emplace_back();
+      continue;
+    }
+    HistoryBound bound{end, std::nullopt, 0};
+    std::string_view digits = std::string_view(end).substr(end.starts_with('-') ? 1 : 0);
+    if (isDigits(digits)) {
+      digits = significantDigits(digits);
+      if (digits.empty() || digits.size() > 9) return wrong;
+      bound.number = std::stoi(std::string(digits)) * (end.starts_with('-') ? -1 : 1);
+    } else {
+      std::optional<SnapshotReference> reference;
+      if (std::string error = readSnapshotReference(end, edition, reference); !error.empty()) return error;
+      bound.reference = reference;
+    }
+    bounds.push_back(std::move(bound));
+  }
+  range.from = bounds.front();
+  range.to = bounds.back();
   return {};
 }
 
@@ -250,9 +279,16 @@ constexpr std::array optionRules{
                  std::string error = chooseCommand(reading, Options::Command::compare, "--compare");
                  if (!error.empty()) return error;
                  int slotCount = slotCountOf(reading.options.edition);
-                 for (const std::string& value : values)
-                   if (isDigits(value) && slotNumbered(value, slotCount) == 0)
-                     return noSlotWords(value, slotCount);
+                 for (const std::string& value : values) {
+                   // A slot, or the slot of SLOT:N or SLOT:-N.
+                   size_t colon = value.find(':');
+                   std::string_view slot = std::string_view(value).substr(0, colon);
+                   std::string_view number =
+                       colon == std::string::npos ? "0" : std::string_view(value).substr(colon + 1);
+                   if (number.starts_with('-')) number.remove_prefix(1);
+                   if (isDigits(slot) && isDigits(number) && slotNumbered(slot, slotCount) == 0)
+                     return noSlotWords(slot, slotCount);
+                 }
                  reading.options.compared = values;
                  return std::string();
                }},
@@ -274,12 +310,27 @@ constexpr std::array optionRules{
                  std::string error = chooseCommand(reading, Options::Command::history, "--history");
                  return error.empty() ? readSlots(values[0], reading.options) : error;
                }},
+    OptionRule{"--snapshots", nullptr, 1, "--snapshots needs a range of snapshots (FROM..TO, e.g. 7:2..7:-1)",
+               [](Reading& reading, const Values& values) {
+                 SnapshotRange range;
+                 std::string error = readSnapshotRange(values[0], reading.options.edition, range);
+                 if (error.empty()) reading.options.snapshots = range;
+                 return error;
+               },
+               [](const Reading& reading) {
+                 return std::string(reading.options.command == Options::Command::history
+                                        ? ""
+                                        : "--snapshots goes with --history");
+               }},
     OptionRule{"--restore", nullptr, 1,
                "--restore needs a snapshot (a folder name of the journal, or SLOT:N)",
                [](Reading& reading, const Values& values) {
                  std::string error = chooseCommand(reading, Options::Command::restore, "--restore");
                  if (!error.empty()) return error;
-                 return readSnapshotChoice(values[0], reading.options);
+                 std::optional<SnapshotReference> reference;
+                 error = readSnapshotReference(values[0], reading.options.edition, reference);
+                 if (reference) reading.options.restored = *reference;
+                 return error;
                }},
     OptionRule{"--to", nullptr, 1, "--to needs a slot number",
                [](Reading& reading, const Values& values) {
@@ -305,10 +356,10 @@ constexpr std::array optionRules{
           Options::Command command = reading.options.command;
           bool usesJournal = command == Options::Command::record || command == Options::Command::watch ||
                              command == Options::Command::history || command == Options::Command::verify ||
-                             command == Options::Command::restore;
+                             command == Options::Command::restore || command == Options::Command::compare;
           return std::string(usesJournal ? ""
-                                         : "--journal goes with --record, --watch, --history, --verify or "
-                                           "--restore");
+                                         : "--journal goes with --record, --watch, --history, --verify, "
+                                           "--restore or --compare");
         }},
     OptionRule{"--format", nullptr, 1, "--format needs a value",
                [](Reading& reading, const Values& values) {
@@ -420,10 +471,11 @@ std::string usageText(std::span<const FormatChoice> formats) {
       {"[--edition savefile|scenario|email]", "[--dir DIR]"},
       {"--report SLOTS", formatsOf(Command::report), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
       {"--list", formatsOf(Command::list), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
-      {"--compare A B", formatsOf(Command::compare), "[--output FILE]", "[--edition E]", "[--dir DIR]"},
-      {"--record | --watch", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
-      {"--history SLOTS", formatsOf(Command::history), "[--output FILE]", "[--journal DIR]", "[--edition E]",
+      {"--compare A B", formatsOf(Command::compare), "[--output FILE]", "[--journal DIR]", "[--edition E]",
        "[--dir DIR]"},
+      {"--record | --watch", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
+      {"--history SLOTS", "[--snapshots FROM..TO]", formatsOf(Command::history), "[--output FILE]",
+       "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
       {"--verify", "[--journal DIR]", "[--dir DIR]"},
       {"--restore SNAPSHOT", "[--to SLOT]", "[--journal DIR]", "[--edition E]", "[--dir DIR]"},
       {"--help | --version"},
@@ -473,9 +525,10 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "                  (--report and --list only read the folder: an empty\n"
          "                  comment file or saved game is an empty slot, left as it is)\n"
          "  --compare A B   compare two saved games entry by entry, A before and B\n"
-         "                  after, each a slot number or the path of a saved game:\n"
-         "                  what changed, what is gone or new; --format text (the\n"
-         "                  default), json, html (one web page) or markdown\n"
+         "                  after, each a slot number, a snapshot (SNAPSHOT below;\n"
+         "                  7:-1 7 is what changed since the last) or the path of a\n"
+         "                  saved game: what changed, what is gone or new; --format\n"
+         "                  text (the default), json, html (one web page) or markdown\n"
          "  --output FILE, -o FILE\n"
          "                  with --list, --compare, --history or --report --format\n"
          "                  json or html: the document goes to FILE instead of stdout,\n"
@@ -489,13 +542,16 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "  --history SLOTS each unit and leader of the slots over the journal's\n"
          "                  snapshots, battle by battle: text (the default), json,\n"
          "                  csv, html or markdown\n"
+         "  --snapshots FROM..TO\n"
+         "                  with --history: only those snapshots, each end a\n"
+         "                  SNAPSHOT or a number of the history (7:-3.., 2..5)\n"
          "  --verify        check every snapshot of the journal against the sizes and\n"
          "                  SHA-256 it keeps, name each damaged one; changes nothing\n"
          "  --restore SNAPSHOT\n"
          "                  write a snapshot's saved game and comment file back into\n"
          "                  its slot (or --to SLOT), once the slot's own are in the\n"
-         "                  journal; SNAPSHOT is a folder name or SLOT:N, the Nth of\n"
-         "                  --history SLOT\n"
+         "                  journal; SNAPSHOT is SLOT:N, the Nth of --history SLOT\n"
+         "                  (7:3), SLOT:-N from the newest (7:-1) or a folder name\n"
          "  --journal DIR   the journal's folder (default: kestrelmark-journal in the\n"
          "                  save folder); its format is in the manual\n"
          "  --help, -h      this text\n"
@@ -503,7 +559,8 @@ std::string helpText(const PlatformWords& words, std::span<const FormatChoice> f
          "Each option is given once, in any order.\n\n"
          "exit status: 0 done, 1 a run-time error, a slot --report could not write or\n"
          "  a saved game --compare could not read,\n"
-         "  2 a usage error or a --dir that is missing, no folder or unreadable,\n"
+         "  2 a usage error or a --dir that is missing, no folder or unreadable\n"
+         "  (1 when the disk fails to read it),\n"
          "  130 the break key (but 0 for a --watch that has looked at every slot).\n"
          "More in the manual: " +
          words.manual + "\n";

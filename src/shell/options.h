@@ -8,10 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "journal/snapshot_reference.h"
 #include "outputs/formats/format_choice.h"
 #include "savedgame/edition.h"
 
 namespace km {
+
+// One end of --snapshots FROM..TO: a snapshot's reference, or a number of
+// the history's own numbering (N from its first snapshot, -N from its last).
+struct HistoryBound {
+  std::string text;  // as given
+  std::optional<SnapshotReference> reference;
+  int number = 0;  // when there is no reference
+};
+
+// --snapshots FROM..TO; an end left out is the history's first or last
+// snapshot, and one snapshot alone is from and to.
+struct SnapshotRange {
+  std::optional<HistoryBound> from;
+  std::optional<HistoryBound> to;
+};
 
 struct Options {
   // The commands and formats the table of formats names too (format_choice.h).
@@ -30,13 +46,13 @@ struct Options {
   // --journal: the campaign journal's folder; empty for the default,
   // kestrelmark-journal inside the save folder.
   std::filesystem::path journal;
-  // --compare A B: each a slot number (digits only) or a saved game's path.
+  // --history SLOTS --snapshots FROM..TO: the history limited to a range.
+  std::optional<SnapshotRange> snapshots;
+  // --compare A B: each a slot number (digits only), a snapshot's reference
+  // (snapshot_reference.h) or a saved game's path.
   std::vector<std::string> compared;
-  // --restore SNAPSHOT: a snapshot's folder name, or SLOT:N (restoredSlot
-  // and restoredNumber) for the Nth of --history SLOT.
-  std::string restored;
-  int restoredSlot = 0;  // SLOT of SLOT:N; 0 for a folder name
-  int restoredNumber = 0;
+  // --restore SNAPSHOT: SLOT:N, SLOT:-N or a snapshot's folder name.
+  SnapshotReference restored;
   std::optional<int> restoreTo;  // --to SLOT; nothing for the snapshot's own slot
 };
 

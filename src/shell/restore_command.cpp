@@ -10,7 +10,7 @@
 #include "journal/journal.h"
 #include "journal/slot_recording.h"
 #include "journal/slot_restore.h"
-#include "journal/snapshot_entries.h"
+#include "journal/snapshot_reference.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
 #include "runtime/files/temporary_names.h"
@@ -35,38 +35,11 @@ struct Refusal {
 std::string shownPath(const fs::path& path) { return shownText(utf8OfPath(path)); }
 std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
-// The snapshot options name, of options.edition.
-JournalEntry chosenSnapshot(const Journal& journal, const Options& options, const std::string& shownJournal) {
-  if (options.restoredSlot == 0) {
-    const std::string shownName = shownText(options.restored);
-    std::optional<JournalEntry> entry = journal.snapshotNamed(options.restored);
-    if (!entry) {
-      if (journal.hasFolder(options.restored))
-        throw Refusal{shownName + " in the journal " + shownJournal +
-                      " is not a snapshot (it holds no readable " + snapshotFactsName +
-                      "; --verify tells more, --history all lists the snapshots)"};
-      throw Refusal{"the journal " + shownJournal + " holds no snapshot " + shownName +
-                    " (--history all lists the snapshots it holds)"};
-    }
-    if (entry->facts.edition != options.edition.optionName)
-      throw Refusal{"snapshot " + shownName + " is of the " + shownText(entry->facts.edition) +
-                    " edition, not " + options.edition.optionName + " (--edition " +
-                    shownText(entry->facts.edition) + " restores it)"};
-    return std::move(*entry);
-  }
-  // SLOT:N, numbered as --history SLOT numbers the snapshots it tells.
-  const int slot = options.restoredSlot;
-  int number = 0;
-  if (std::optional<JournalEntry> entry =
-          numberedSnapshot(journal, options.edition, slot, options.restoredNumber, number))
-    return std::move(*entry);
-  const std::string there = number == 0 ? "none is there: --history all lists the snapshots it holds"
-                                        : std::to_string(slot) + ":1 to " + std::to_string(slot) + ":" +
-                                              std::to_string(number) + " are there: --history " +
-                                              std::to_string(slot) + " numbers them";
-  throw Refusal{"the journal " + shownJournal + " holds " + std::to_string(number) +
-                (number == 1 ? " snapshot" : " snapshots") + " of slot " + std::to_string(slot) + " (" +
-                options.edition.optionName + "), so no " + shownText(options.restored) + " (" + there + ")"};
+// The snapshot options name, of options.edition (snapshot_reference.h).
+JournalEntry chosenSnapshot(const Journal& journal, const Options& options) {
+  ResolvedSnapshot resolved = resolveSnapshot(journal, options.edition, options.restored);
+  if (!resolved.entry) throw Refusal{resolved.problem};
+  return std::move(*resolved.entry);
 }
 
 // The snapshot's files, as it kept them: its sizes and hashes checked.
@@ -142,6 +115,144 @@ void keptIn(const Journal& journal, const JournalEntry& entry, std::vector<SlotC
   }
 }
 
+// The slot's two files as they are now, each to hold the snapshot's; the
+// comment file to go where the snapshot has none (so that the slot holds
+// what the snapshot does), and left out where neither has one.
+std::vector<SlotChange> slotChangesFor(FileSystem& files, const Options& options, const JournalEntry& entry,
+                                       KeptFiles kept, int target) {
+  const bool ownSlot = target == entry.facts.slot;
+  const std::string savedName = ownSlot ? entry.facts.file : savedGameFileName(options.edition, target);
+  const std::string commentName = ownSlot && entry.facts.commentFile
+                                      ? *entry.facts.commentFile
+                                      : commentFileNameOf(slotFileStemOf(savedName));
+  std::vector<SlotChange> changes;
+  try {
+    changes.push_back(slotChange(files, options.folder, false, commentName, std::move(kept.comment)));
+    changes.push_back(slotChange(files, options.folder, true, savedName, std::move(kept.savedGame)));
+  } catch (const RuntimeError& error) {
+    throw Refusal{shownText(error.what()) + "; it cannot be kept in the journal, so nothing restored" +
+                  besideIt};
+  }
+  if (!changes.front().bytes && !changes.front().old) changes.erase(changes.begin());
+  for (const SlotChange& change : changes)
+    if (change.writtenWhileRead)
+      throw Refusal{
+          shownText(nameOf(change.path)) +
+          ": changed while it was read (the game may be writing it); nothing restored (run it again "
+          "once the game has saved)"};
+  return changes;
+}
+
+// A saved game cut short, kept with the slot's comment file in damaged/:
+// no snapshot, but nothing is lost all the same. The words for the line.
+std::string keepDamaged(Journal& journal, const Options& options, int target, WallClock::time_point now,
+                        std::vector<SlotChange>& changes) {
+  const SlotChange& saved = changes.back();
+  DamagedSave damaged{now,
+                      slotFileStemOf(nameOf(saved.path)),
+                      options.edition.optionName,
+                      target,
+                      nameOf(saved.path) + ": cut short (" + std::to_string(saved.old->size()) +
+                          " bytes, a saved game has " + std::to_string(savedGameBytesNeeded) + ")",
+                      {}};
+  for (const SlotChange& change : changes)
+    if (change.old && !change.old->empty()) damaged.files.emplace_back(nameOf(change.path), *change.old);
+  std::string keptAs;
+  try {
+    keptAs = journal.keepDamaged(damaged);
+  } catch (const RuntimeError& error) {
+    throw Refusal{shownText(damaged.why) + "; it cannot be kept in the journal (" + shownText(error.what()) +
+                  "), so nothing restored" + besideIt};
+  }
+  for (SlotChange& change : changes)
+    if (change.old && !change.old->empty()) change.oldKept = keptAs + "/" + nameOf(change.path);
+  return "the save it replaced, cut short, kept in the journal as " + shownText(keptAs);
+}
+
+// What the slot holds now, into the journal before anything is replaced:
+// recorded as --record records it, or, cut short, kept as a damaged save.
+// Each change learns where its old bytes are kept. The words for the line.
+std::string keepWhatItReplaces(Journal& journal, RecordingPass& pass, const Options& options,
+                               const JournalEntry& entry, int target, WallClock::time_point now,
+                               std::vector<SlotChange>& changes) {
+  const SlotChange& saved = changes.back();
+  const std::string shownFile = shownText(nameOf(saved.path));
+  if (saved.old && !saved.old->empty() && static_cast<long long>(saved.old->size()) < savedGameBytesNeeded)
+    return keepDamaged(journal, options, target, now, changes);
+  SlotOutcome outcome = pass.record(target, now);
+  switch (outcome.kind) {
+    case SlotOutcome::Kind::failed:
+    case SlotOutcome::Kind::noJournal:
+      throw Refusal{shownText(outcome.problem) + "; nothing restored (run it again once that is mended)"};
+    case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
+      throw Refusal{shownText(outcome.problem) + "; nothing restored" + besideIt};
+    case SlotOutcome::Kind::recorded:
+      if (std::optional<JournalEntry> recorded = journal.snapshotNamed(outcome.snapshot)) {
+        keptIn(journal, *recorded, changes);
+        return "the save it replaced recorded as " + outcome.snapshot;
+      }
+      break;
+    case SlotOutcome::Kind::unchanged:
+      if (std::optional<JournalEntry> newest =
+              journal.newestOf(options.edition.optionName, target, slotFileStemOf(nameOf(saved.path)))) {
+        keptIn(journal, *newest, changes);
+        return "the save it replaced recorded as " + newest->name.folderName();
+      }
+      break;
+    case SlotOutcome::Kind::notListed:
+      // Not a slot --record keeps (no title, or no saved game): only files
+      // that are missing, empty or already the snapshot's may go.
+      for (SlotChange& change : changes) {
+        if (!change.old || change.old->empty()) continue;
+        if (change.old != change.bytes)
+          throw Refusal{shownText(nameOf(change.path)) + " cannot be recorded first (the slot has no " +
+                        (change.savedGame ? "title" : "saved game") +
+                        "); nothing restored (move it out of the save folder first, or --to another slot)"};
+        change.oldKept = keptPathOf(entry, change.savedGame);
+      }
+      return "the slot held no save";
+  }
+  throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
+}
+
+// The line for how writing the slot ended, and the status.
+int toldEnd(const SlotWriteEnd& end, RecordingPass& pass, int target, WallClock::time_point now,
+            const std::string& restored, std::ostream& out, std::ostream& err) {
+  switch (end.kind) {
+    case SlotWriteEnd::Kind::written:
+      out << restored << "\n";
+      return 0;
+    case SlotWriteEnd::Kind::notFlushed:
+      err << prefix << restored << ", but it may not be on the disk yet: " << shownText(end.why) << "\n";
+      return 1;
+    case SlotWriteEnd::Kind::refused:
+      err << prefix << shownText(end.why) << "; the slot is as it was" << besideIt << "\n";
+      return 1;
+    case SlotWriteEnd::Kind::asItWas:
+      err << prefix << shownText(end.why) << "; the slot is as it was\n";
+      return 1;
+    case SlotWriteEnd::Kind::mixed:
+      err << prefix << shownText(end.why) << "; putting the slot back failed too (" << shownText(end.putBack)
+          << "): " << end.holds << "; the next run of kestrelmark puts it back\n";
+      return 1;
+    case SlotWriteEnd::Kind::changed:
+      break;
+  }
+  // The game saved: its save is the one to keep.
+  SlotOutcome again = pass.record(target, now);
+  const std::string kept = again.kind == SlotOutcome::Kind::recorded
+                               ? "its new save recorded as " + again.snapshot
+                           : again.kind == SlotOutcome::Kind::unchanged
+                               ? "its save is in the journal already"
+                               : "its new save is not recorded yet (" + shownText(again.problem) +
+                                     "): --record records it once the game has saved";
+  err << prefix << shownText(end.changed)
+      << " was written while it was being restored (the game saved it): nothing restored, the slot is as the "
+         "game left it; "
+      << kept << "\n";
+  return 1;
+}
+
 }  // namespace
 
 bool settleStoppedRestore(FileSystem& files, const Options& options, std::ostream& err) {
@@ -154,8 +265,8 @@ bool settleStoppedRestore(FileSystem& files, const Options& options, std::ostrea
 int runRestore(FileSystem& files, const Options& options, WallClock::time_point now, std::ostream& out,
                std::ostream& err) {
   Journal journal(files, journalFolder(options));
-  const std::string shownJournal = shownPath(journal.folder());
   try {
+    // A restore stopped part way first, then what stands in the way.
     InterruptedRestore interrupted = settleInterruptedRestore(files, journal, options.folder);
     if (!interrupted.settled) interrupted.lines.back() += "; nothing restored until it is";
     for (const std::string& line : interrupted.lines) err << prefix << line << "\n";
@@ -165,143 +276,23 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
       err << prefix << "removed " << shownText(name)
           << " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
 
-    const JournalEntry entry = chosenSnapshot(journal, options, shownJournal);
-    const std::string snapshotName = entry.name.folderName();
-    KeptFiles kept = keptFilesOf(journal, entry);
+    const JournalEntry entry = chosenSnapshot(journal, options);
     const int target = options.restoreTo.value_or(entry.facts.slot);
-    const bool ownSlot = target == entry.facts.slot;
-    const std::string savedName = ownSlot ? entry.facts.file : savedGameFileName(options.edition, target);
-    const std::string commentName = ownSlot && entry.facts.commentFile
-                                        ? *entry.facts.commentFile
-                                        : commentFileNameOf(slotFileStemOf(savedName));
+    std::vector<SlotChange> changes =
+        slotChangesFor(files, options, entry, keptFilesOf(journal, entry), target);
 
-    // The slot's files as they are now. A snapshot without a comment file
-    // leaves the slot without one: the slot then holds what the snapshot does.
-    std::vector<SlotChange> changes;
-    try {
-      changes.push_back(slotChange(files, options.folder, false, commentName, kept.comment));
-      changes.push_back(slotChange(files, options.folder, true, savedName, kept.savedGame));
-    } catch (const RuntimeError& error) {
-      throw Refusal{shownText(error.what()) + "; it cannot be kept in the journal, so nothing restored" +
-                    besideIt};
-    }
-    if (!changes.front().bytes && !changes.front().old) changes.erase(changes.begin());
-    for (const SlotChange& change : changes)
-      if (change.writtenWhileRead)
-        throw Refusal{
-            shownText(nameOf(change.path)) +
-            ": changed while it was read (the game may be writing it); nothing restored (run it again "
-            "once the game has saved)"};
-    SlotChange& saved = changes.back();
-    const std::string shownFile = shownText(nameOf(saved.path));
-
-    // What the slot holds now, into the journal first. The pass holds the
-    // journal's lock until the slot is written, so no other recorder keeps
-    // the slot between the renames of its two files.
+    // The pass holds the journal's lock until the slot is written, so no
+    // other recorder keeps the slot between the renames of its two files.
     RecordingPass pass(files, options.folder, options.edition, journal);
-    std::string replaced;
-    const bool cutShort =
-        saved.old && !saved.old->empty() && static_cast<long long>(saved.old->size()) < savedGameBytesNeeded;
-    if (cutShort) {
-      // No snapshot, but nothing is lost all the same: its bytes kept as they are.
-      DamagedSave damaged{now,
-                          slotFileStemOf(nameOf(saved.path)),
-                          options.edition.optionName,
-                          target,
-                          nameOf(saved.path) + ": cut short (" + std::to_string(saved.old->size()) +
-                              " bytes, a saved game has " + std::to_string(savedGameBytesNeeded) + ")",
-                          {}};
-      for (const SlotChange& change : changes)
-        if (change.old && !change.old->empty()) damaged.files.emplace_back(nameOf(change.path), *change.old);
-      std::string keptAs;
-      try {
-        keptAs = journal.keepDamaged(damaged);
-      } catch (const RuntimeError& error) {
-        throw Refusal{shownText(damaged.why) + "; it cannot be kept in the journal (" +
-                      shownText(error.what()) + "), so nothing restored" + besideIt};
-      }
-      for (SlotChange& change : changes)
-        if (change.old && !change.old->empty()) change.oldKept = keptAs + "/" + nameOf(change.path);
-      replaced = "the save it replaced, cut short, kept in the journal as " + shownText(keptAs);
-    } else {
-      SlotOutcome outcome = pass.record(target, now);
-      switch (outcome.kind) {
-        case SlotOutcome::Kind::failed:
-        case SlotOutcome::Kind::noJournal:
-          throw Refusal{shownText(outcome.problem) + "; nothing restored (run it again once that is mended)"};
-        case SlotOutcome::Kind::notAFile:  // a folder or a pipe in a slot file's place is never replaced
-          throw Refusal{shownText(outcome.problem) + "; nothing restored" + besideIt};
-        case SlotOutcome::Kind::recorded:
-          if (std::optional<JournalEntry> recorded = journal.snapshotNamed(outcome.snapshot))
-            keptIn(journal, *recorded, changes);
-          else
-            throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
-          replaced = "the save it replaced recorded as " + outcome.snapshot;
-          break;
-        case SlotOutcome::Kind::unchanged: {
-          std::optional<JournalEntry> newest =
-              journal.newestOf(options.edition.optionName, target, slotFileStemOf(nameOf(saved.path)));
-          if (!newest) throw Refusal{"the journal lost the snapshot of " + shownFile + "; nothing restored"};
-          keptIn(journal, *newest, changes);
-          replaced = "the save it replaced recorded as " + newest->name.folderName();
-          break;
-        }
-        case SlotOutcome::Kind::notListed:
-          // Not a slot --record keeps (no title, or no saved game): only
-          // files that are missing, empty or already the snapshot's may go.
-          for (SlotChange& change : changes) {
-            if (!change.old || change.old->empty()) continue;
-            if (change.old != change.bytes)
-              throw Refusal{shownText(nameOf(change.path)) + " cannot be recorded first (the slot has no " +
-                            (change.savedGame ? "title" : "saved game") +
-                            "); nothing restored (move it out of " +
-                            "the save folder first, or --to another slot)"};
-            change.oldKept = keptPathOf(entry, change.savedGame);
-          }
-          replaced = "the slot held no save";
-          break;
-      }
-    }
+    std::string replaced = keepWhatItReplaces(journal, pass, options, entry, target, now, changes);
     if (changes.front().old && !changes.front().bytes)
       replaced +=
           "; " + shownText(nameOf(changes.front().path)) + " removed, as the snapshot has no comment file";
-
-    SlotWriteEnd end = writeSlotFiles(files, options.folder, journal.folder(), snapshotName, changes);
-    switch (end.kind) {
-      case SlotWriteEnd::Kind::written:
-        out << shownFile << " restored from " << snapshotName << " (" << replaced << ")\n";
-        return 0;
-      case SlotWriteEnd::Kind::notFlushed:
-        err << prefix << shownFile << " restored from " << snapshotName << " (" << replaced
-            << "), but it may not be on the disk yet: " << shownText(end.why) << "\n";
-        return 1;
-      case SlotWriteEnd::Kind::refused:
-        err << prefix << shownText(end.why) << "; the slot is as it was" << besideIt << "\n";
-        return 1;
-      case SlotWriteEnd::Kind::asItWas:
-        err << prefix << shownText(end.why) << "; the slot is as it was\n";
-        return 1;
-      case SlotWriteEnd::Kind::mixed:
-        err << prefix << shownText(end.why) << "; putting the slot back failed too ("
-            << shownText(end.putBack) << "): " << end.holds << "; the next run of kestrelmark puts it back\n";
-        return 1;
-      case SlotWriteEnd::Kind::changed: {
-        // The game saved: its save is the one to keep.
-        SlotOutcome again = pass.record(target, now);
-        std::string kept = again.kind == SlotOutcome::Kind::recorded
-                               ? "its new save recorded as " + again.snapshot
-                           : again.kind == SlotOutcome::Kind::unchanged
-                               ? "its save is in the journal already"
-                               : "its new save is not recorded yet (" + shownText(again.problem) +
-                                     "): --record records it once the game has saved";
-        err << prefix << shownText(end.changed)
-            << " was written while it was being restored (the game saved it): nothing restored, the slot is "
-               "as "
-               "the game left it; "
-            << kept << "\n";
-        return 1;
-      }
-    }
+    const std::string restored = shownText(nameOf(changes.back().path)) + " restored from " +
+                                 entry.name.folderName() + " (" + replaced + ")";
+    SlotWriteEnd end =
+        writeSlotFiles(files, options.folder, journal.folder(), entry.name.folderName(), changes);
+    return toldEnd(end, pass, target, now, restored, out, err);
   } catch (const Refusal& refusal) {
     err << prefix << refusal.line << "\n";
   } catch (const RuntimeError& error) {  // before anything is written

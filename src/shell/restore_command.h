@@ -13,9 +13,8 @@
 
 namespace km {
 
-// Finds the snapshot options names (options.restored: a folder name of
-// journalFolder(options), or options.restoredSlot:restoredNumber in the
-// numbering of --history SLOT) and checks its files against the sizes and
+// Finds the snapshot options.restored names in journalFolder(options)
+// (SLOT:N, SLOT:-N or a folder name: snapshot_reference.h) and checks its files against the sizes and
 // hashes it keeps; records the target slot (options.restoreTo, or the
 // snapshot's own) at the time now; then writes the snapshot's saved game
 // and comment file into that slot, each under a temporary name beside it,

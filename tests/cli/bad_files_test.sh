@@ -103,11 +103,12 @@ for slot in 1 2; do
   snapshot=$(cd "$journal" && ls -d -- *_SAVE00$slot | tail -n 1)
   rm "$journal/$snapshot/SAVE00$slot.DAT"
   if [ $slot = 1 ]; then mkfifo "$journal/$snapshot/SAVE001.DAT"; else mkdir "$journal/$snapshot/SAVE002.DAT"; fi
+  number=$(cd "$journal" && ls -d -- *_SAVE00$slot | wc -l)
   run timeout 10 "$kestrelmark" --history $slot --dir "$demo"
   expect_status "--history of a snapshot without its saved game" 1
   what=$([ $slot = 1 ] && echo "a named pipe (FIFO)" || echo "a directory")
   expect_equal "--history of a snapshot whose saved game is $what" "$ERR" \
-    "kestrelmark: snapshot $snapshot left out of the history: $snapshot/SAVE00$slot.DAT is $what in the journal, not a file
+    "kestrelmark: snapshot $number ($snapshot) left out of the history: $snapshot/SAVE00$slot.DAT is $what in the journal, not a file
 "
 done
 

@@ -91,5 +91,5 @@ for bad in "--restore 7" "--restore 7:0" "--to 8 --history 7" "--restore 7:1 --t
 done
 run "$kestrelmark" --restore 7:9 --dir "$demo"
 expect_status "--restore 7:9" 1
-expect_contains "--restore 7:9" "$ERR" "holds 5 snapshots of slot 7 (savefile), so no 7:9"
+expect_contains "--restore 7:9" "$ERR" "7:9 names no snapshot: the journal $demo/kestrelmark-journal holds 5 snapshots of slot 7 (savefile), 7:1 to 7:5 (7:-1 the newest; --history 7 lists them)"
 cli_finish

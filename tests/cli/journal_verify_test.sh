@@ -51,9 +51,9 @@ for place in "--journal $journal" "--dir $saves/../journal-parent"; do
   expect_equal "--verify $place of a damaged journal" "$OUT" \
     "$first: damaged: ${first#*_}.DAT is not the file that was kept (its SHA-256 differs)
 $second: damaged: ${second#*_}.CMT is not the file that was kept (its SHA-256 differs)
-$third: damaged: snapshot.json is missing
+$third: not a snapshot (every reader passes over it): it holds no snapshot.json
 .kestrelmark-12345.tmp: a temporary folder, not a snapshot (being written, or left by a run that was stopped)
-$(($(wc -l <<<"$snapshots") - 3)) snapshots verified, 3 damaged, 1 temporary folder left
+$(($(wc -l <<<"$snapshots") - 3)) snapshots verified, 2 damaged, 1 folder named as a snapshot that is none, 1 temporary folder left
 "
 done
 after=$(cd "$journal" && find . -exec ls -ld --time-style=+%s.%N {} + | sort; find . -type f -exec sha256sum {} + | sort)

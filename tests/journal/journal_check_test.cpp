@@ -69,10 +69,6 @@ TEST(JournalCheck, EachDamageNamedAndNothingChanged) {
        "SAVE007.CMT is not the file that was kept (its SHA-256 differs)"},
       {"the comment deleted", [](const Damage& s) { s.remove("SAVE007.CMT"); }, "SAVE007.CMT is missing"},
       {"the saved game deleted", [](const Damage& s) { s.remove("SAVE007.DAT"); }, "SAVE007.DAT is missing"},
-      {"snapshot.json deleted", [](const Damage& s) { s.remove("snapshot.json"); },
-       "snapshot.json is missing"},
-      {"snapshot.json cut short", [](const Damage& s) { s.cut("snapshot.json", 30); },
-       "snapshot.json is not a snapshot's (cut short or changed)"},
       {"the files' names left out, as another program may",
        [](const Damage& s) {
          std::string text = s.facts();
@@ -134,6 +130,84 @@ TEST(JournalCheck, SnapshotsWithoutHashesCheckedBySize) {
   EXPECT_EQ(check.wholeWithoutHashes, 2);
   EXPECT_TRUE(check.damaged.empty());
   EXPECT_EQ(journal.snapshotsOf("savefile", 7, "SAVE007").size(), 2u);  // still read as snapshots
+}
+
+// --verify and the readers count the same folders: each folder that looks
+// like a snapshot and is none (by its name, its snapshot.json's size or
+// facts) is listed with why, never verified, and never read as a snapshot.
+TEST(JournalCheck, FoldersThatLookLikeSnapshotsAreNoneToEveryReader) {
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path());
+  const std::string good = addSnapshot(journal, 0);
+  auto copyAs = [&](const std::string& name, const std::string& facts) {
+    for (const char* file : {"SAVE007.DAT", "SAVE007.CMT"})
+      folder.write(name + "/" + file, folder.read(good + "/" + file));
+    folder.write(name + "/snapshot.json", facts);
+  };
+  const std::string facts = folder.read(good + "/snapshot.json");
+  auto withSlot = [&](const std::string& slot) {
+    std::string text = facts;
+    text.replace(text.find("\"slot\":7"), 8, "\"slot\":" + slot);
+    return text;
+  };
+  const std::string noSnapshotName =
+      " is no slot's saved game; a second snapshot in one second ends in -2, -3, ...)";
+  struct Case {
+    std::string folder;
+    std::string facts;
+    std::string why;
+  } cases[] = {
+      {"20261225T103108Z_SAVE007",
+       facts.substr(0, facts.size() - 2) + ",\"notes\":\"" + std::string(70 << 10, 'x') + "\"}\n",
+       "snapshot.json: too large to read whole (over 64 KiB)"},
+      {"20261225T103109Z_SAVE007", "",
+       "snapshot.json is no snapshot's (not the keys of one, or not UTF-8 JSON)"},
+      {"20261225T103110Z_SAVE007", facts.substr(0, 30),
+       "snapshot.json is no snapshot's (not the keys of one, or not UTF-8 JSON)"},
+      {"20261225T103111Z_SAVE007", withSlot("0"),
+       "snapshot.json is no snapshot's (not the keys of one, or not UTF-8 JSON)"},
+      {"20261225T103112Z_SAVE007", withSlot("1001"),
+       "snapshot.json is no snapshot's (not the keys of one, or not UTF-8 JSON)"},
+      {"20261225T103113Z_SAVE007", withSlot("8"),
+       "snapshot.json is of slot 8 (savefile), the folder's name of slot 7 (savefile)"},
+      {"20261225T103114Z_SCEN007", facts,
+       "snapshot.json is of slot 7 (savefile), the folder's name of slot 7 (scenario)"},
+      {"20261225T103107Z_SAVE007-0", facts, "its name is no slot's snapshot (SAVE007-0" + noSnapshotName},
+      {"20261225T103107Z_SAVE007-01", facts, "its name is no slot's snapshot (SAVE007-01" + noSnapshotName},
+      {"20261225T103107Z_SAVE007-99999999999999999999", facts,
+       "its name is no slot's snapshot (SAVE007-99999999999999999999" + noSnapshotName},
+      {"20261225T103107Z_SAVE007.DAT", facts, "its name is no slot's snapshot (SAVE007.DAT" + noSnapshotName},
+      {"20261225T103107Z_SAVE0007", facts, "its name is no slot's snapshot (SAVE0007" + noSnapshotName},
+      {"20261225T103107Z_SAVE201", facts, "its name is no slot's snapshot (SAVE201" + noSnapshotName},
+      {"20261225T103107Z_SAVE007\n", facts, "its name is no slot's snapshot (SAVE007\n" + noSnapshotName},
+      {"20261225T103107Z_SAVE\x1b"
+       "007",
+       facts,
+       "its name is no slot's snapshot (SAVE\x1b"
+       "007" +
+           noSnapshotName},
+      {"20261399T103107Z_SAVE007", facts, "the time in its name is no date and time"},
+  };
+  for (const Case& c : cases) copyAs(c.folder, c.facts);
+  folder.makeFolder("notes");  // no snapshot's name at all: passed over unsaid
+
+  JournalCheck check = checkJournal(folder.files(), folder.path());
+  EXPECT_EQ(check.whole, 1);
+  EXPECT_TRUE(check.damaged.empty());
+  std::map<std::string, std::string> listed;
+  for (const NotSnapshot& none : check.notSnapshots) listed[none.folder] = none.why;
+  EXPECT_EQ(listed.size(), std::size(cases));
+  for (const Case& c : cases) {
+    auto none = listed.find(c.folder);
+    if (none == listed.end())
+      ADD_FAILURE() << c.folder << " (" << c.why << ") taken as a snapshot";
+    else
+      EXPECT_EQ(none->second, c.why) << c.folder;
+  }
+  // The readers see the one snapshot --verify verified, and no other.
+  std::vector<JournalEntry> read = journal.snapshotsOf("savefile", 7, "SAVE007");
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].name.folderName(), good);
 }
 
 }  // namespace

@@ -12,28 +12,13 @@
 
 #include "journal/journal.h"
 #include "support/campaign_battles.h"
+#include "support/journal_snapshots.h"
 #include "support/test_folder.h"
 
 namespace km::test {
 namespace {
 
 const WallClock::time_point christmas = WallClock::from_time_t(1798194667);  // 2026-12-25 10:31:07 UTC
-
-void addSnapshot(Journal& journal, WallClock::time_point when, int slot, const std::string& game) {
-  NewSnapshot snapshot;
-  snapshot.recorded = when;
-  snapshot.stem = "SAVE00" + std::to_string(slot);
-  snapshot.facts = {"savefile",
-                    slot,
-                    "Ortona",
-                    "",
-                    "2026-12-25T10:00:00Z",
-                    static_cast<long long>(game.size()),
-                    snapshot.stem + ".DAT",
-                    std::nullopt};
-  snapshot.savedGame = game;
-  journal.add(snapshot);
-}
 
 struct HistoryRun {
   int status;
@@ -66,7 +51,7 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
   HistoryRun run = history(folder, {7}, Options::Format::json);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "kestrelmark: snapshot 20261226T163107Z_SAVE007 left out of the history: "
+            "kestrelmark: snapshot 4 (20261226T163107Z_SAVE007) left out of the history: "
             "SAVE007.DAT: the field at offset 26901 lies beyond the end of the 20000-byte saved game\n");
   nlohmann::json json = nlohmann::json::parse(run.out);
   std::string names;
@@ -75,6 +60,23 @@ TEST(HistoryCommand, SnapshotsInRecordedOrderAndOneCutShortLeftOut) {
             "20261225T103107Z_SAVE007 20261225T103107Z_SAVE007-2 20261226T103107Z_SAVE007 "
             "20261227T103107Z_SAVE007 ");
   EXPECT_EQ(json["sides"][0]["units"][0]["timeline"][3]["experience"], 80);
+}
+
+// Of several slots, the snapshots in the order they were recorded, which is
+// not the slots' order: slot 5 first and last, slot 7's between.
+TEST(HistoryCommand, SeveralSlotsInTheOrderOfRecordingNotOfTheSlots) {
+  TestFolder folder;
+  Journal journal(folder.files(), folder.path() / "kestrelmark-journal");
+  const std::string game = campaignBattles()[0];
+  const int slots[] = {5, 7, 7, 7, 7, 7, 5};
+  for (int s = 0; s < 7; ++s) addSnapshot(journal, christmas + std::chrono::hours(s), slots[s], game);
+
+  HistoryRun run = history(folder, {7, 5}, Options::Format::json);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  std::string order;
+  for (const auto& snapshot : json["snapshots"]) order += std::to_string(snapshot["slot"].get<int>()) + " ";
+  EXPECT_EQ(order, "5 7 7 7 7 7 5 ");
 }
 
 // Slots 3, 4 and 5 (asked out of order) are read as one campaign in the
@@ -150,10 +152,10 @@ TEST(HistoryCommand, AFolderThatIsNoSnapshotIsPassedOverWithOneLine) {
     c.spoil(folder, "kestrelmark-journal/20261225T113107Z_SAVE007/snapshot.json");
     HistoryRun run = history(folder, {7}, Options::Format::json);
     EXPECT_EQ(run.status, 0) << c.what;
-    EXPECT_EQ(
-        run.err.rfind(
-            "kestrelmark: 20261225T113107Z_SAVE007 in the journal is passed over: " + std::string(c.why), 0),
-        0u)
+    EXPECT_EQ(run.err.rfind("kestrelmark: snapshot 2 (20261225T113107Z_SAVE007) left out of the history: " +
+                                std::string(c.why),
+                            0),
+              0u)
         << c.what << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what;
     nlohmann::json json = nlohmann::json::parse(run.out);

@@ -12,6 +12,7 @@
 
 #include "journal/journal.h"
 #include "journal/slot_recording.h"
+#include "journal/snapshot_reference.h"
 #include "journal/snapshot_facts.h"
 #include "support/saved_game_writer.h"
 #include "support/session_harness.h"
@@ -171,6 +172,7 @@ TEST(Recording, SavesItCannotTrustAreNotRecorded) {
     std::string bytes;
     const char* busyFile;  // reads as written to meanwhile
     const char* message;
+    FileKind kind = FileKind::regular;  // what stands in the saved game's place
   };
   const Case cases[] = {
       {"cut short", battle(65).substr(0, SavedGameWriter::fullSize - 1), nullptr,
@@ -179,13 +181,25 @@ TEST(Recording, SavesItCannotTrustAreNotRecorded) {
        "kestrelmark: SAVE002.DAT: changed while it was read (the game may be writing it); not recorded\n"},
       {"comment changing while read", battle(65), "SAVE002.CMT",
        "kestrelmark: SAVE002.CMT: changed while it was read (the game may be writing it); not recorded\n"},
+      // What stands for a save cannot be kept: no snapshot, and a failure.
+      {"a named pipe", "", nullptr,
+       "kestrelmark: slot 2: SAVE002.DAT is a named pipe (FIFO), not a saved game\n", FileKind::namedPipe},
+      {"a device", "", nullptr, "kestrelmark: slot 2: SAVE002.DAT is a device, not a saved game\n",
+       FileKind::device},
+      {"a folder", "", nullptr, "kestrelmark: slot 2: SAVE002.DAT is a directory, not a saved game\n",
+       FileKind::folder},
   };
   for (const Case& c : cases) {
     Recording r;
     writeComment(r.folder, "SAVE001.CMT", "Good");
     r.folder.write("SAVE001.DAT", battle(10));
     writeComment(r.folder, "SAVE002.CMT", "Troubled");
-    r.folder.write("SAVE002.DAT", c.bytes);
+    if (c.kind == FileKind::folder)
+      r.folder.makeFolder("SAVE002.DAT");
+    else if (c.kind != FileKind::regular)
+      r.folder.memory().addSpecial(r.folder.path() / "SAVE002.DAT", c.kind);
+    else
+      r.folder.write("SAVE002.DAT", c.bytes);
     if (c.busyFile)
       r.folder.memory().whileReading([&](const fs::path& path) {
         if (path.filename() == c.busyFile) r.folder.memory().write(path, r.folder.read(c.busyFile) + "more");
@@ -374,7 +388,7 @@ TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
   const std::string note =
       "kestrelmark: the journal holds a snapshot from the future (recorded 20991231T000000Z): the clock may "
       "be "
-      "wrong; new snapshots of its slot are named after it\n";
+      "wrong; new snapshots are named after it\n";
   r.folder.write("SAVE007.DAT", battle(2));
   Recording::Run changed = r.record();
   EXPECT_EQ(changed.out,
@@ -389,6 +403,40 @@ TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
   // The time of recording is kept as the clock gave it.
   EXPECT_EQ(parseSnapshotJson(r.kept("20991231T000000Z_SAVE007-2", "snapshot.json"))->recorded,
             "2026-12-25T10:31:07Z");
+}
+
+// The journal's order is the order of recording across slots too: a slot
+// recorded after the clock was set back, or in the same second after a slot
+// of a higher number, is named after the journal's latest snapshot, so that
+// a history of several slots tells them in the order they were recorded.
+TEST(Recording, TheJournalsOrderIsTheOrderOfRecordingAcrossSlots) {
+  Recording r;
+  writeComment(r.folder, "SAVE003.CMT", "Gazala");
+  writeComment(r.folder, "SAVE005.CMT", "Knightsbridge");
+  const struct Step {
+    int hours;  // the clock, from christmas
+    const char* file;
+    const char* recordedAs;
+  } steps[] = {
+      {1, "SAVE003.DAT", "20261225T113107Z_SAVE003"},
+      {0, "SAVE005.DAT", "20261225T113107Z_SAVE005"},  // the clock set back an hour
+      {0, "SAVE003.DAT", "20261225T113107Z_SAVE003-2"},
+      {2, "SAVE005.DAT", "20261225T123107Z_SAVE005"},    // the clock right again
+      {2, "SAVE003.DAT", "20261225T123107Z_SAVE003-2"},  // in the same second, after slot 5
+  };
+  int experience = 0;
+  for (const Step& step : steps) {
+    r.now = christmas + std::chrono::hours(step.hours);
+    r.folder.write(step.file, battle(++experience));
+    const std::string out = r.record().out;
+    EXPECT_EQ(out.substr(0, out.find('\n')), std::string(step.file) + " recorded as " + step.recordedAs);
+  }
+
+  Journal journal(r.folder.files(), r.folder.path() / "kestrelmark-journal");
+  std::string order;
+  for (const NumberedFolder& folder : numberedFolders(journal, savedGameEdition(), {3, 4, 5, 6}))
+    order += std::to_string(folder.number) + ":" + std::to_string(folder.slot) + " ";
+  EXPECT_EQ(order, "1:3 2:5 3:3 4:5 5:3 ");
 }
 
 }  // namespace

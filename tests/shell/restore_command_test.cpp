@@ -18,6 +18,16 @@
 #include "support/restore_campaign.h"
 #include "support/session_harness.h"
 
+namespace km {
+
+// A file's access as a failure shows it.
+void PrintTo(const FileAccess& access, std::ostream* out) {
+  *out << "mode " << std::oct << access.mode << std::dec << ", owner " << access.owner << ":" << access.group
+       << ", attributes " << access.attributes;
+}
+
+}  // namespace km
+
 namespace km::test {
 namespace {
 
@@ -216,28 +226,28 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
       {"a snapshot not there",
        nullptr,
        {"20261231T000000Z_SAVE007"},
-       "holds no snapshot 20261231T000000Z_SAVE007",
-       "--history all lists the snapshots it holds"},
+       "holds no snapshot 20261231T000000Z_SAVE007 (2 folders of slot 7 of the savefile edition",
+       "--history 7 lists them"},
       {"SLOT:N beyond the snapshots",
        nullptr,
        {"7:3"},
-       "holds 2 snapshots of slot 7 (savefile), so no 7:3",
-       "7:1 to 7:2 are there: --history 7 numbers them"},
+       restoreJournalName + " holds 2 snapshots of slot 7 (savefile), 7:1 to 7:2 (7:-1 the newest",
+       "--history 7 lists them"},
       {"SLOT:N of a slot without snapshots",
        nullptr,
        {"9:1"},
-       "holds 0 snapshots of slot 9 (savefile), so no 9:1",
-       "--history all lists the snapshots it holds"},
+       "9:1 names no snapshot: the journal ",
+       "holds none of slot 9 (savefile); --history all lists the snapshots it holds"},
       {"a folder that is no snapshot",
        [](RestoreCampaign& c) { c.folder.makeFolder(restoreJournalName + "/20261231T000000Z_SAVE007"); },
        {"20261231T000000Z_SAVE007"},
-       restoreJournalName + " is not a snapshot (it holds no readable snapshot.json",
+       restoreJournalName + " is not a snapshot that can be read: it holds no snapshot.json",
        "--verify tells more"},
       {"a snapshot of another edition",
        nullptr,
        {first, "--edition", "scenario"},
        "snapshot " + first + " is of the savefile edition, not scenario",
-       "--edition savefile restores it"},
+       "--edition savefile names it"},
       {"a damaged snapshot",
        [](RestoreCampaign& c) {
          const std::string kept = restoreJournalName + "/" + first + "/SAVE007.DAT";

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <set>
 
 #include "runtime/files/temporary_names.h"
 #include "support/restore_campaign.h"
@@ -31,6 +32,35 @@ std::map<std::string, std::string> restoredSlot(const RestoreCampaign& campaign,
   files[stem + ".CMT"] = campaign.kept(first, "SAVE007.CMT");
   files[stem + ".DAT"] = campaign.kept(first, "SAVE007.DAT");
   return files;
+}
+
+// What each file of the slot holds, for a failure's message: "SAVE008.CMT
+// the snapshot's, SAVE008.DAT its own".
+std::string whatIsWhere(const std::map<std::string, std::string>& slot,
+                        const std::map<std::string, std::string>& oldSlot,
+                        const std::map<std::string, std::string>& newSlot) {
+  std::set<std::string> names;
+  for (const auto* files : {&slot, &oldSlot, &newSlot})
+    for (const auto& [name, bytes] : *files) names.insert(name);
+  std::string words = "the slot holds:";
+  for (const std::string& name : names) {
+    auto at = slot.find(name);
+    auto was = oldSlot.find(name), is = newSlot.find(name);
+    words += " " + name + " ";
+    if (at == slot.end())
+      words += "missing";
+    else if (is != newSlot.end() && at->second == is->second && was != oldSlot.end() &&
+             at->second == was->second)
+      words += "as before";
+    else if (is != newSlot.end() && at->second == is->second)
+      words += "the snapshot's";
+    else if (was != oldSlot.end() && at->second == was->second)
+      words += "its own";
+    else
+      words += "other bytes";
+    words += ";";
+  }
+  return words;
 }
 
 std::vector<std::string> temporariesIn(const std::map<std::string, std::string>& files) {
@@ -150,7 +180,8 @@ TEST(RestoreFaults, AFailureLeavesTheSlotWholeAndTheLineSaysWhatIsWhere) {
     const auto slot = campaign.slotFiles();
     EXPECT_EQ(temporariesIn(slot), std::vector<std::string>{});
     if (c.slot != Case::mixed) {
-      EXPECT_TRUE(slot == (c.slot == Case::restored ? newSlot : oldSlot));
+      EXPECT_TRUE(slot == (c.slot == Case::restored ? newSlot : oldSlot))
+          << whatIsWhere(slot, oldSlot, newSlot);
     }
     EXPECT_EQ(holdsIntent(campaign), !c.settled.empty());
     if (c.to == 8) {
@@ -161,7 +192,8 @@ TEST(RestoreFaults, AFailureLeavesTheSlotWholeAndTheLineSaysWhatIsWhere) {
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(next.err, c.settled.empty() ? "" : "kestrelmark: " + c.settled + "\n");
     EXPECT_FALSE(holdsIntent(campaign));
-    EXPECT_TRUE(campaign.slotFiles() == (c.slot == Case::restored ? newSlot : oldSlot));
+    EXPECT_TRUE(campaign.slotFiles() == (c.slot == Case::restored ? newSlot : oldSlot))
+        << "after the next run, " << whatIsWhere(campaign.slotFiles(), oldSlot, newSlot);
   }
 }
 
@@ -228,7 +260,7 @@ void expectWhole(RestoreCampaign& campaign, const std::map<std::string, std::str
   EXPECT_EQ(next.status, 0) << what << ": " << next.err;
   const auto slot = campaign.slotFiles();
   const bool isOld = slot == oldSlot, isNew = slot == newSlot;
-  EXPECT_TRUE(isOld || isNew) << what << ": the slot holds a mix";
+  EXPECT_TRUE(isOld || isNew) << what << ": a mix: " << whatIsWhere(slot, oldSlot, newSlot);
   EXPECT_FALSE(holdsIntent(campaign)) << what;
   EXPECT_EQ(temporariesIn(slot), std::vector<std::string>{}) << what;
   if (isNew) {  // the restore got as far as its renames: the old save was recorded first
@@ -298,13 +330,13 @@ TEST(RestoreFaults, AnIoErrorOrAFullDiskAtEveryCallLeavesTheSlotWholeAndSaysSo) 
           "call " + std::to_string(at) + (fault == Fault::io ? " EIO" : " ENOSPC") + ": " + run.err;
       const auto slot = campaign.slotFiles();
       if (run.status == 0) {
-        EXPECT_TRUE(slot == newSlot) << what;
+        EXPECT_TRUE(slot == newSlot) << what << whatIsWhere(slot, oldSlot, newSlot);
         EXPECT_EQ(run.err, "") << what;
       } else if (run.err.find("the slot is as it was") != std::string::npos ||
                  run.err.find("nothing restored") != std::string::npos) {
-        EXPECT_TRUE(slot == oldSlot) << what;
+        EXPECT_TRUE(slot == oldSlot) << what << whatIsWhere(slot, oldSlot, newSlot);
       } else if (run.err.find("may not be on the disk yet") != std::string::npos) {
-        EXPECT_TRUE(slot == newSlot) << what;
+        EXPECT_TRUE(slot == newSlot) << what << whatIsWhere(slot, oldSlot, newSlot);
       } else {
         EXPECT_NE(run.err.find("the next run of kestrelmark puts it back"), std::string::npos) << what;
       }

@@ -24,8 +24,8 @@ struct PortableListing : PosixFileSystem {
 std::string problemOf(const std::filesystem::path& dir) {
   PosixFileSystem native;
   PortableListing portable;
-  std::string problem = workFolderProblem(native, dir);
-  std::string portableProblem = workFolderProblem(portable, dir);
+  std::string problem = workFolderProblem(native, dir).words;
+  std::string portableProblem = workFolderProblem(portable, dir).words;
   return problem == portableProblem ? problem : problem + " (portable: " + portableProblem + ")";
 }
 

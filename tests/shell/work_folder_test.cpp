@@ -16,10 +16,10 @@ TEST(WorkFolder, SaysWhatIsWrongWithTheFolder) {
   std::unique_ptr<FileSystem> files = makeNativeFileSystem();
   TempFolder folder;
   folder.write("SAVE001.CMT", "a file, not a folder");
-  EXPECT_EQ(workFolderProblem(*files, folder.path()), "");
-  EXPECT_EQ(workFolderProblem(*files, folder.path() / "SAVE001.CMT"), "not a folder");
-  EXPECT_EQ(workFolderProblem(*files, folder.path() / "nowhere"), "no such folder");
-  EXPECT_EQ(workFolderProblem(*files, folder.path() / "SAVE001.CMT" / "below"), "no such folder");
+  EXPECT_EQ(workFolderProblem(*files, folder.path()).words, "");
+  EXPECT_EQ(workFolderProblem(*files, folder.path() / "SAVE001.CMT").words, "not a folder");
+  EXPECT_EQ(workFolderProblem(*files, folder.path() / "nowhere").words, "no such folder");
+  EXPECT_EQ(workFolderProblem(*files, folder.path() / "SAVE001.CMT" / "below").words, "no such folder");
 }
 
 }  // namespace

@@ -179,9 +179,14 @@ void Invariants::afterRestoreAndNextRun(const RestoreRun& restore) {
          (restore.cutShort ? "cut short" : "status " + std::to_string(restore.status)) +
          "), and the next run " + "did not settle it: it holds " + described(now) + "; before, " +
          described(restore.before) + "; the snapshot's, " + described(restore.snapshot));
+  // One of its temporaries in the save folder goes by its name and age: a
+  // run cannot tell one a run stopped left from one another run is writing.
   for (const auto& [name, bytes] : world_.disk.entries(world_.saves))
-    if (bytes && isTemporaryFileName(name))
-      fail("a temporary file of --restore outlived the next run: " + name);
+    if (bytes && isTemporaryFileName(name) &&
+        world_.nowNs() - world_.disk.stat(world_.saves / name).stamp.modifiedNs >=
+            std::chrono::nanoseconds(staleTemporaryAge).count())
+      fail("a temporary file of --restore older than " + std::to_string(staleTemporaryAge.count()) +
+           " minutes outlived the next run: " + name);
   for (const auto& [name, bytes] : world_.disk.entries(world_.journal / "damaged"))
     if (!bytes && Journal::isTemporaryName(name))
       fail("a temporary folder of the damaged saves --restore keeps outlived the next run: damaged/" + name);

@@ -384,23 +384,23 @@ class Simulation {
     Options options = optionsOf(Options::Command::restore);
     const int target = world_.chance(70) ? chosen.slot : world_.pick(world_.slots);
     if (target != chosen.slot || world_.chance(10)) options.restoreTo = target;
-    if (world_.chance(40)) {  // SLOT:N, numbered as --history numbers the slot's snapshots
-      int number = 0;
+    if (world_.chance(40)) {  // SLOT:N from the oldest or SLOT:-N from the newest, as --history numbers them
+      int number = 0, ofSlot = 0;
       for (const Invariants::Snapshot& snapshot : all) {
-        if (snapshot.slot == chosen.slot) ++number;
-        if (&snapshot == &chosen) break;
+        if (snapshot.slot != chosen.slot) continue;
+        ++ofSlot;
+        if (&snapshot == &chosen) number = ofSlot;
       }
-      options.restoredSlot = chosen.slot;
-      options.restoredNumber = number;
-      options.restored = std::to_string(chosen.slot) + ":" + std::to_string(number);
+      if (world_.chance(30)) number -= ofSlot + 1;
+      options.restored = {std::to_string(chosen.slot) + ":" + std::to_string(number), chosen.slot, number};
     } else {
-      options.restored = chosen.name;
+      options.restored = {chosen.name, 0, 0};
     }
     RestoreRun restore;
     restore.slot = target;
     restore.before = slotFilesOf(world_, target);
     restore.snapshot = {chosen.savedGame, chosen.comment ? chosen.comment : restore.before.comment};
-    world_.note("phase: --restore " + options.restored +
+    world_.note("phase: --restore " + options.restored.text +
                 (options.restoreTo ? " --to " + std::to_string(*options.restoreTo) : std::string()));
     aimFaults(true);
     planCrash(50);

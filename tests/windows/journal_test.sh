@@ -85,7 +85,8 @@ for journal in "$base/Журнал" "$base/linux" "$base/demo-again/kestrelmark-
     fail "--verify of $(basename "$journal"): Windows (status $windows_status) and Linux (status $linux_status) differ:
 $(diff "$base/windows.out" "$base/linux.out"; diff "$base/windows.err" "$base/linux.err")"
 done
-grep -c ': damaged: ' "$base/linux.out" | grep -qx 6 && grep -qF 'recorded before hashes were kept' "$base/linux.out" &&
+grep -c ': damaged: ' "$base/linux.out" | grep -qx 4 && grep -c ': not a snapshot ' "$base/linux.out" | grep -qx 2 &&
+  grep -qF 'recorded before hashes were kept' "$base/linux.out" &&
   grep -qF '1 temporary folder left' "$base/linux.out" || fail "the damaged journal: $(cat "$base/linux.out")"
 pass "--verify gives the same lines and status under Wine as on Linux, a journal damaged every way included"
 

@@ -15,10 +15,13 @@ namespace km {
 
 // One of the two saved games: a slot of the edition or a file named by path.
 struct ComparedGame {
-  std::optional<int> slot;           // when it was named as a slot
+  std::optional<int> slot;           // when it was named as a slot, or is a snapshot of one
   std::string file;                  // the name found in the folder, or the path as given (UTF-8)
   std::optional<std::string> title;  // the slot's title bytes; none for a file
   ListedEntries entries;
+  // The folder name of the journal's snapshot it is, when it is one
+  // (named as SLOT:N, SLOT:-N or by that name).
+  std::optional<std::string> snapshot = std::nullopt;
 };
 
 enum class EntryChange { unchanged, changed, gone, added };

@@ -10,11 +10,10 @@ namespace km {
 namespace {
 
 Json gameJson(const ComparedGame& game) {
-  return JsonObject(3)
-      .add("slot", game.slot ? Json(*game.slot) : Json(nullptr))
-      .add("file", game.file)
-      .add("title", game.title ? Json(cp437TextUtf8(*game.title)) : Json(nullptr))
-      .take();
+  JsonObject object(4);
+  object.add("slot", game.slot ? Json(*game.slot) : Json(nullptr)).add("file", game.file);
+  if (game.snapshot) object.add("snapshot", *game.snapshot);
+  return object.add("title", game.title ? Json(cp437TextUtf8(*game.title)) : Json(nullptr)).take();
 }
 
 Json record(const ListedUnit* unit) { return unit ? unitRecordJson(*unit, WithName::no) : Json(nullptr); }

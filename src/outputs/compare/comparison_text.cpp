@@ -62,7 +62,8 @@ class TextWriter {
       out_ << line << "file " << shownPath(game.file, utf8_, comparisonTextWidth - 13) << "\n";
       return;
     }
-    line += "slot " + std::to_string(*game.slot) + ", " + game.file;
+    line += game.snapshot ? "snapshot " + shownText(*game.snapshot)
+                          : "slot " + std::to_string(*game.slot) + ", " + game.file;
     if (game.title && !game.title->empty()) line += ", \"" + cp437TextShown(*game.title, utf8_) + "\"";
     out_ << line << "\n";
   }

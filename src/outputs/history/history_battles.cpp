@@ -17,13 +17,14 @@ std::size_t entryCount(const ListedEntries& entries) {
 
 HistoryBattles::HistoryBattles(std::vector<SnapshotToTell> snapshots, ReadEntries read)
     : snapshots_(std::move(snapshots)), read_(std::move(read)) {
-  numbers_.assign(snapshots_.size(), 0);
+  told_.assign(snapshots_.size(), false);
   kept_.resize(snapshots_.size());
   std::size_t keptSoFar = 0;
   for (std::size_t s = 0; s < snapshots_.size(); ++s) {
     std::optional<ListedEntries> entries = read_(s);
     if (!entries) continue;
-    numbers_[s] = ++told_;
+    told_[s] = true;
+    ++toldCount_;
     std::size_t count = entryCount(*entries);
     if (keptSoFar + count <= keptEntries) {
       keptSoFar += count;
@@ -36,7 +37,7 @@ HistoryBattles::HistoryBattles(std::vector<SnapshotToTell> snapshots, ReadEntrie
 std::vector<int> HistoryBattles::slots() const {
   std::vector<int> slots;
   for (std::size_t s = 0; s < snapshots_.size(); ++s)
-    if (numbers_[s] != 0) slots.push_back(snapshots_[s].slot);
+    if (told_[s]) slots.push_back(snapshots_[s].slot);
   std::sort(slots.begin(), slots.end());
   slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
   return slots;
@@ -51,8 +52,8 @@ CampaignHistory HistoryBattles::battle(std::size_t b) {
     if (!entries) entries = read_(member.snapshot);
     if (!entries) continue;
     const SnapshotToTell& told = snapshots_[member.snapshot];
-    snapshots.push_back({told.name, told.slot, told.recorded, told.title, numbers_[member.snapshot],
-                         std::move(*entries), first ? std::array<bool, 2>{} : member.newForce});
+    snapshots.push_back({told.name, told.slot, told.recorded, told.title, told.number, std::move(*entries),
+                         first ? std::array<bool, 2>{} : member.newForce});
     first = false;
   }
   return buildHistory(std::move(snapshots));

@@ -25,6 +25,9 @@ struct SnapshotToTell {
   int slot = 0;
   std::string recorded;
   std::string title;  // UTF-8
+  // Its number in the whole history, from 1: one of the journal's
+  // numbering, which a snapshot left out never shifts.
+  std::size_t number = 1;
 };
 
 class HistoryBattles {
@@ -41,8 +44,8 @@ class HistoryBattles {
   HistoryBattles(std::vector<SnapshotToTell> snapshots, ReadEntries read);
 
   std::size_t battleCount() const { return split_.battles().size(); }
-  // The snapshots told (those read): numbered 1 to this, in order.
-  std::size_t snapshotCount() const { return told_; }
+  // How many snapshots are told (those read).
+  std::size_t snapshotCount() const { return toldCount_; }
   // The slots of the snapshots told, each once, in ascending order.
   std::vector<int> slots() const;
 
@@ -54,9 +57,9 @@ class HistoryBattles {
   std::vector<SnapshotToTell> snapshots_;
   ReadEntries read_;
   BattleSplit split_;
-  std::vector<std::size_t> numbers_;  // in the history told, from 1; 0 for one left out
+  std::vector<bool> told_;  // whether each snapshot's entries could be read
   std::vector<std::optional<ListedEntries>> kept_;
-  std::size_t told_ = 0;
+  std::size_t toldCount_ = 0;
 };
 
 }  // namespace km

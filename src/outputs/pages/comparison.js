@@ -117,9 +117,11 @@
     return { section, units, leaders, changed, nothing, tablesBox };
   });
 
-  // "slot 7, SAVE007.DAT: Winter line" or the path of a file.
+  // "slot 7, SAVE007.DAT: Winter line", "snapshot 20261225T103107Z_SAVE007 of
+  // slot 7, SAVE007.DAT: Winter line" or the path of a file.
   function describe(which, game) {
     const parts = [which + ": "];
+    if (game.snapshot) parts.push("snapshot " + game.snapshot + " of ");
     if (game.slot !== null && game.slot !== undefined) parts.push("slot " + game.slot + ", ");
     parts.push(game.file);
     if (game.title !== null && game.title !== undefined) parts.push(": " + game.title);

@@ -29,7 +29,7 @@ inline HistoryBattles historyOf(const std::vector<std::string>& games, const std
     std::string stem = std::to_string(slot);
     stem = "SAVE" + std::string(3 - stem.size(), '0') + stem;
     snapshots.push_back({"202612" + day + "T100000Z_" + stem, slot, "2026-12-" + day + "T10:00:00Z",
-                         titles.empty() ? "Battle " + std::to_string(b + 1) : titles[b]});
+                         titles.empty() ? "Battle " + std::to_string(b + 1) : titles[b], b + 1});
   }
   return HistoryBattles(std::move(snapshots),
                         [games](size_t s) { return std::optional(entriesOf(games[s])); });
