@@ -199,15 +199,23 @@ void checkVerify(MemoryFileSystem& disk) {
   requirePrintable(out.str(), "--verify");
   requirePrintable(err.str(), "--verify's stderr");
   std::istringstream lines(out.str());
-  std::map<std::string, int> damaged;
+  std::map<std::string, int> damaged;  // snapshots, by folder (saves --restore kept are counted apart)
+  int wrong = 0;  // lines of a damaged save kept, or of a folder named as a snapshot that is none
   std::string line, last;
   while (std::getline(lines, line)) {
-    if (size_t at = line.find(": damaged: "); at != std::string::npos) ++damaged[line.substr(0, at)];
+    if (size_t at = line.find(": damaged: "); at != std::string::npos) {
+      if (line.starts_with(std::string(km::damagedFolderName) + "/"))
+        ++wrong;
+      else
+        ++damaged[line.substr(0, at)];
+    }
+    if (line.find(": not a snapshot (every reader passes over it): ") != std::string::npos) ++wrong;
     last = line;
   }
   if (!err.str().empty()) return;  // the journal could not be read: said so
-  require(status == (damaged.empty() ? 0 : 1), "--verify's status " + std::to_string(status) + " with " +
-                                                   std::to_string(damaged.size()) + " damaged");
+  require(status == (damaged.empty() && wrong == 0 ? 0 : 1),
+          "--verify's status " + std::to_string(status) + " with " + std::to_string(damaged.size()) +
+              " damaged and " + std::to_string(wrong) + " lines of other folders amiss");
   const std::string tail = ", " + std::to_string(damaged.size()) + " damaged";
   require(last.find(" verified" + tail) != std::string::npos,
           "--verify's summary '" + last + "' counts otherwise");
