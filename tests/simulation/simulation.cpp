@@ -53,6 +53,8 @@ const char* operationName(Operation operation) {
       return "remove";
     case Operation::lock:
       return "lock";
+    case Operation::access:
+      return "set-access";
   }
   return "?";
 }
@@ -109,6 +111,7 @@ const std::vector<FaultChoice> faultChoices{
     {Operation::stat, {Fault::io}},
     {Operation::lock, {Fault::io, Fault::tooManyFiles}},
     {Operation::empty, {Fault::io}},
+    {Operation::access, {Fault::accessDenied, Fault::io}},
 };
 
 class NoEndRequest : public EndRequests {
