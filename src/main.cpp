@@ -141,9 +141,9 @@ int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& 
   // of its temporary files behind.
   if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
   // A restore stopped part way (killed, a power cut) is finished or undone
-  // before a command reads or records the journal; --restore does it itself.
-  if (options.command == km::Options::Command::record || options.command == km::Options::Command::watch ||
-      options.command == km::Options::Command::history || options.command == km::Options::Command::verify)
+  // before a command reads the journal; --restore, --record and --watch do it
+  // themselves, each time they hold the journal's lock.
+  if (options.command == km::Options::Command::history || options.command == km::Options::Command::verify)
     km::settleStoppedRestore(*files, options, streams.err());
   // A case for every command and no default: a command left out here does
   // not build (this file is compiled with -Werror=switch).

@@ -59,10 +59,13 @@ done
 
 if [ "$has_hyperfine" = 1 ]; then
   # The median of the rounds' medians: a busy machine slows some runs a lot.
+  # Kept to the microsecond: the ratios are worked out from these, and a
+  # tenth of a millisecond is several percent of a start.
   median_ms() {
     awk -F, -v n="$1" '$1 == n { print $4 * 1000 }' "$work"/start-*.csv | sort -n |
-      awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+      awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
   }
+  shown_ms() { printf '%.2f ms' "$1"; }
   # spread A B: the middle half of the rounds' ratios of A's median over B's.
   spread() {
     for csv in "$work"/start-*.csv; do
@@ -75,12 +78,12 @@ if [ "$has_hyperfine" = 1 ]; then
   bare_cpp_ms=$(median_ms bare-cpp)
   bare_none_ms=$(median_ms bare-none)
   pinned=${pin_cpu+", pinned to CPU $pin_cpu"}
-  row "start-up to the list with 200 slots and out again (q typed ahead, tmux$pinned), median wall time ($rounds × $runs runs)" "$start_ms ms"
-  row "the same in a folder without slot files" "$none_ms ms"
+  row "start-up to the list with 200 slots and out again (q typed ahead, tmux$pinned), median wall time ($rounds × $runs runs)" "$(shown_ms "$start_ms")"
+  row "the same in a folder without slot files" "$(shown_ms "$none_ms")"
   row "start-up time per catalogue slot (the difference / 200)" \
     "$(awk -v s="$start_ms" -v n="$none_ms" 'BEGIN { printf "%.0f", (s - n) * 1000 / 200 }') µs"
-  row "bare curses program in C: the same 200 files read, one screen drawn, out on the q (same run)" "$bare_ms ms"
-  row "the same bare program in C++ (same run)" "$bare_cpp_ms ms"
+  row "bare curses program in C: the same 200 files read, one screen drawn, out on the q (same run)" "$(shown_ms "$bare_ms")"
+  row "the same bare program in C++ (same run)" "$(shown_ms "$bare_cpp_ms")"
   ratio=$(awk -v s="$start_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
   row "start-up with 200 slots / bare program in C (middle half of the rounds: $(spread start bare))" "$ratio ×" \
     "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
@@ -89,7 +92,7 @@ if [ "$has_hyperfine" = 1 ]; then
   ratio=$(awk -v s="$bare_cpp_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", s / b }')
   row "bare program in C++ / in C: the C++ runtime's share" "$ratio ×"
   ratio=$(awk -v s="$none_ms" -v b="$bare_none_ms" 'BEGIN { printf "%.2f", s / b }')
-  row "start-up without slot files / bare program in C on an empty folder ($bare_none_ms ms; middle half of the rounds: $(spread none bare-none))" \
+  row "start-up without slot files / bare program in C on an empty folder ($(shown_ms "$bare_none_ms"); middle half of the rounds: $(spread none bare-none))" \
     "$ratio ×" "at most 1.2 ×" "$(at_most "$ratio" 1.2)"
 else
   row "start-up with 200 slots, wall time" "needs hyperfine"

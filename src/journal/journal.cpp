@@ -274,10 +274,20 @@ std::string Journal::keepDamaged(const DamagedSave& save) {
   makeJournalFolder();
   const fs::path damaged = folder_ / damagedFolderName;
   if (disk_.makeFolder(damaged)) disk_.flushFolder(folder_);
-  for (const std::string& name : disk_.subfolders(damaged))  // one a killed run left
-    if (isTemporaryName(name)) disk_.removeIfStale(damaged / pathFromUtf8(name), staleTemporaryAge);
   SnapshotName name = putFolderWhole(damaged, {compactUtcText(save.kept), save.stem, 1}, files);
   return std::string(damagedFolderName) + "/" + name.folderName();
+}
+
+void Journal::removeDamagedTemporaries(bool lockHeld) const {
+  const fs::path damaged = folder_ / damagedFolderName;
+  try {
+    for (const std::string& name : disk_.subfolders(damaged))
+      if (isTemporaryName(name))
+        disk_.removeIfStale(damaged / pathFromUtf8(name),
+                            lockHeld ? std::chrono::seconds(0) : staleTemporaryAge);
+  } catch (const RuntimeError&) {
+    // Left for a later run.
+  }
 }
 
 bool Journal::isTemporaryName(const std::string& name) {

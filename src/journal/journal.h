@@ -149,6 +149,11 @@ class Journal {
   // staleTemporaryAge are surely no other run's.
   void removeStaleTemporaries(bool lockHeld) const;
 
+  // The same for the temporary folders of damaged saves in damaged/ that a
+  // killed restore left: all of them when the caller holds the journal's
+  // lock (lockHeld), which every restore holds while it keeps one.
+  void removeDamagedTemporaries(bool lockHeld) const;
+
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
   static bool isTemporaryName(const std::string& name);
   // ".kestrelmark-lock": the lock file recorders hold while they decide and write.

@@ -3,9 +3,11 @@
 
 #include <optional>
 
+#include "journal/slot_restore.h"
 #include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
+#include "runtime/text/shown_text.h"
 #include "runtime/screen/cp437.h"
 #include "savedgame/side_layout.h"
 
@@ -29,7 +31,7 @@ SlotOutcome failed(std::string problem) {
 }  // namespace
 
 RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edition edition,
-                             Journal& journal)
+                             Journal& journal, std::optional<std::unique_ptr<FileLock>> held)
     : disk_(disk),
       folder_(std::move(folder)),
       edition_(std::move(edition)),
@@ -48,10 +50,21 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   }
   files_ = FolderIndex(std::move(files));
   // Under the lock, a fresh look: what another recorder added meanwhile is seen.
-  lock_ = journal_.lockIfThere();
+  lock_ = held ? std::move(*held) : journal_.lockIfThere();
   locked_ = lock_ != nullptr;
   journal_.listAgain();
-  journal_.removeStaleTemporaries(lock_ != nullptr);
+  journal_.removeStaleTemporaries(locked_);
+  journal_.removeDamagedTemporaries(locked_);
+  if (held) return;
+  // A restore stopped part way is settled before its slot is looked at.
+  InterruptedRestore restore = settleInterruptedRestore(disk_, journal_, folder_, locked_);
+  if (locked_)
+    for (const std::string& name : removeLeftRestoreTemporaries(disk_, folder_))
+      restore.lines.push_back(
+          "removed " + shownText(name) +
+          " from the save folder: a temporary file a restore that was stopped left there");
+  for (const std::string& line : restore.lines) journal_.note(line);
+  if (!restore.lines.empty()) files_ = FolderIndex(disk_.fileNames(folder_));
 }
 
 RecordingPass::~RecordingPass() = default;
@@ -114,12 +127,8 @@ SlotOutcome RecordingPass::record(int slot, WallClock::time_point now) {
     return failed(std::string(error.what()) + "; not recorded");
   }
   for (const SlotFile* file : {&*saved, &*comment}) {
-    if (file->file.inUse)
-      return failed(file->name +
-                    ": another program has it open for writing (the game may be writing it); "
-                    "not recorded");
-    if (!file->file.heldStill())
-      return failed(file->name + ": changed while it was read (the game may be writing it); not recorded");
+    if (file->file.inUse) return failed(file->name + ": " + heldForWritingWords + "; not recorded");
+    if (!file->file.heldStill()) return failed(file->name + ": " + changedWhileReadWords + "; not recorded");
   }
   const std::string& bytes = saved->file.bytes;
   if (static_cast<long long>(bytes.size()) < savedGameBytesNeeded)

@@ -17,6 +17,14 @@
 
 namespace km {
 
+// What a line says of a slot file the game may be saving, in --record,
+// --watch and --restore alike: one another program has open for writing
+// (WholeFile::inUse, on Windows), and one whose size or time changed while
+// it was read.
+inline constexpr const char* heldForWritingWords =
+    "another program has it open for writing (the game may be writing it)";
+inline constexpr const char* changedWhileReadWords = "changed while it was read (the game may be writing it)";
+
 struct SlotOutcome {
   // notAFile: not listed either, because a slot file's place holds what is
   // no regular file (a folder, a named pipe, a device, a link loop): what
@@ -41,8 +49,13 @@ class RecordingPass {
  public:
   // The folder of saved games of edition, listed once through disk; a
   // folder that cannot be listed (or whose listing fails part way) is a
-  // RuntimeError, and so is a journal that cannot be listed.
-  RecordingPass(FileSystem& disk, std::filesystem::path folder, Edition edition, Journal& journal);
+  // RuntimeError, and so is a journal that cannot be listed. Once it holds
+  // the lock, a restore stopped part way is settled first and its temporary
+  // files removed (slot_restore.h), said through the journal's notes,
+  // unless the caller holds the lock already and has done that (held: its
+  // lock, or none where the journal could not be locked).
+  RecordingPass(FileSystem& disk, std::filesystem::path folder, Edition edition, Journal& journal,
+                std::optional<std::unique_ptr<FileLock>> held = std::nullopt);
   ~RecordingPass();
   RecordingPass(const RecordingPass&) = delete;
   RecordingPass& operator=(const RecordingPass&) = delete;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "journal/restore_intent.h"
 #include "runtime/errors/runtime_error.h"
@@ -90,6 +91,22 @@ void putBack(FileSystem& files, const FileInHand& file) {
   }
 }
 
+// Deletes every temporary of the restore; the name of one still there
+// (its delete refused), when there is one: the intent then stays, so that
+// a later run removes it.
+std::optional<std::string> temporaryLeft(FileSystem& files, const std::vector<FileInHand>& hand) {
+  std::optional<std::string> left;
+  for (const FileInHand& file : hand) {
+    if (files.deleteFile(file.temporary)) continue;
+    try {
+      if (files.stat(file.temporary).kind == FileKind::missing) continue;
+    } catch (const RuntimeError&) {
+    }
+    left = nameOf(file.temporary);
+  }
+  return left;
+}
+
 // Every temporary gone first (the room the old bytes need), then each of
 // the first `count` files that holds what the restore put there given its
 // old bytes back, last to first; a file written since is left. Then the
@@ -165,6 +182,23 @@ std::optional<std::string> fileNotAsKept(const JournalEntry& entry, const KeptFi
   return std::nullopt;
 }
 
+std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const fs::path& folder) {
+  constexpr size_t markLength = std::string_view(".kestrel-0123456789abcdef.tmp").size();
+  std::vector<std::string> removed;
+  try {
+    for (const std::string& name : files.fileNames(folder)) {
+      if (!isTemporaryFileName(name) || name.size() <= markLength + 1) continue;
+      // A slot file's: what it stands for ends as a saved game or a comment file does.
+      const std::string standsFor = foldCase(name.substr(1, name.size() - 1 - markLength));
+      if (!standsFor.ends_with(".dat") && !standsFor.ends_with(".cmt")) continue;
+      if (files.deleteFile(folder / pathFromUtf8(name))) removed.push_back(name);
+    }
+  } catch (const RuntimeError&) {
+    // Left for a later run.
+  }
+  return removed;
+}
+
 SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame, const std::string& name,
                       std::optional<std::string> bytes) {
   std::optional<std::string> found = files.findFile(folder, name);
@@ -176,7 +210,8 @@ SlotChange slotChange(FileSystem& files, const fs::path& folder, bool savedGame,
   WholeFile file = files.readWhole(change.path, Writers::refused);
   if (!file.exists) return change;
   // Held open by the game (Windows tells), or written as it was read: the game is saving.
-  change.writtenWhileRead = file.inUse || !file.heldStill();
+  change.inUse = file.inUse;
+  change.writtenWhileRead = !file.inUse && !file.heldStill();
   change.old = std::move(file.bytes);
   change.oldStamp = file.after;
   change.oldAccess = files.stat(change.path).access;
@@ -227,8 +262,7 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const fs::path& folder, const fs:
         writeTemporary(files, hand[at].temporary, hand[at].path, *changes[at].bytes,
                        changes[at].old ? std::optional(changes[at].oldAccess) : std::nullopt);
   } catch (const RuntimeError& error) {
-    for (const FileInHand& file : hand) files.deleteFile(file.temporary);
-    removeIntent(files, journal);
+    if (!temporaryLeft(files, hand)) removeIntent(files, journal);
     return stopped(error);
   }
 
@@ -268,11 +302,12 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const fs::path& folder, const fs:
     end.holds = whatIsWhere(files, hand);
     return end;
   }
-  removeIntent(files, journal);
+  if (!temporaryLeft(files, hand)) removeIntent(files, journal);
   return end;
 }
 
-InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal, const fs::path& folder) {
+InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal, const fs::path& folder,
+                                            bool lockHeld) {
   InterruptedRestore result;
   const fs::path& journalFolder = journal.folder();
   const std::string shownIntent = shownText(utf8OfPath(journalFolder / restoreIntentName));
@@ -285,9 +320,19 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   std::unique_ptr<FileLock> lock;
   bool unreadable = false;
   try {
-    if (!readIntent(files, journalFolder, &unreadable) && !unreadable) return result;
-    lock = journal.lockIfThere();  // another run may be settling it: read again once it is done
+    // No journal folder (nor its drive) holds no restore: the command's own
+    // use of the journal says what is wrong with it.
+    if (files.stat(journalFolder).kind == FileKind::missing) return result;
+  } catch (const RuntimeError& error) {
+    if (isNoSuchDrive(error)) return result;  // any other failure is told as reading the record meets it
+  }
+  try {
     intent = readIntent(files, journalFolder, &unreadable);
+    if (!intent && !unreadable) return result;
+    if (!lockHeld) {
+      lock = journal.lockIfThere();  // another run may be settling it: read again once it is done
+      intent = readIntent(files, journalFolder, &unreadable);
+    }
   } catch (const RuntimeError& error) {
     return unsettled("the record of a restore stopped part way cannot be read: " + shownText(error.what()));
   }
@@ -330,7 +375,16 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
   const std::string what = "the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
                            " that was stopped part way";
   EndRequestsDeferred deferred;  // a Ctrl+C waits until the slot is settled
-  for (const FileInHand& file : hand) files.deleteFile(file.temporary);
+  temporaryLeft(files, hand);
+  // Settled once its temporaries are gone too; else the intent stays for them.
+  auto settledWith = [&](const std::string& line) {
+    if (std::optional<std::string> left = temporaryLeft(files, hand))
+      return unsettled(line + "; " + shownText(*left) +
+                       ", a temporary file of it, cannot be removed yet (the next run tries again)");
+    removeIntent(files, journalFolder);
+    result.lines.push_back(line);
+    return result;
+  };
 
   bool allInPlace = true, writtenSince = false;
   try {
@@ -349,23 +403,16 @@ InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
       return unsettled(what + " had put every file in place, but the folder cannot be flushed to the disk: " +
                        shownText(error.what()));
     }
-    removeIntent(files, journalFolder);
-    result.lines.push_back("the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
-                           ", left unsettled by its run, had put every file in place: it is finished");
-    return result;
+    return settledWith("the restore of " + shownText(restored) + " from " + shownText(intent->snapshot) +
+                       ", left unsettled by its run, had put every file in place: it is finished");
   }
-  if (writtenSince) {
-    removeIntent(files, journalFolder);
-    result.lines.push_back(what + " is left as it stands, for a file of the slot was written since: " +
-                           whatIsWhere(files, hand));
-    return result;
-  }
+  if (writtenSince)
+    return settledWith(what + " is left as it stands, for a file of the slot was written since: " +
+                       whatIsWhere(files, hand));
   if (std::optional<std::string> failure = putBackAll(files, saveFolder, hand, hand.size()))
     return unsettled(what + " cannot be undone now (" + shownText(*failure) +
                      "): " + whatIsWhere(files, hand) + "; the next run tries again");
-  removeIntent(files, journalFolder);
-  result.lines.push_back(what + " is undone: the slot is as it was");
-  return result;
+  return settledWith(what + " is undone: the slot is as it was");
 }
 
 }  // namespace km

@@ -37,6 +37,7 @@ struct SlotChange {
   FileAccess oldAccess;              // given to the file that takes its place
   std::string oldKept;               // where the journal keeps old (a path in it), once kept
   bool writtenWhileRead = false;     // its size or time changed while it was read: old is not to be trusted
+  bool inUse = false;                // another program has it open for writing (Windows): old was not read
 };
 
 // The file of folder that name matches (letter case aside), read as it is
@@ -74,6 +75,13 @@ SlotWriteEnd writeSlotFiles(FileSystem& files, const std::filesystem::path& fold
                             const std::filesystem::path& journal, const std::string& snapshot,
                             const std::vector<SlotChange>& changes);
 
+// Removes the temporary files a restore writes beside a slot's files
+// (".SAVE008.DAT.kestrel-0123456789abcdef.tmp") that one stopped part way
+// left in folder: for a caller that holds the journal's lock, under which
+// every restore writes them, so that none is still being written. Gives the
+// names removed; a folder that cannot be listed is left for a later run.
+std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const std::filesystem::path& folder);
+
 // What a run did about a restore that was stopped part way.
 struct InterruptedRestore {
   std::vector<std::string> lines;  // what it found and did, each a line for stderr
@@ -84,8 +92,9 @@ struct InterruptedRestore {
 // folder (one into another folder is only told of), under the journal's
 // lock: finished when every file is in place, left as it stands when a
 // file was written since (by the game), else undone, each file replaced
-// getting back the old bytes the journal keeps. Its temporaries go.
+// getting back the old bytes the journal keeps. Its temporaries go. The
+// lock is taken here unless the caller holds it already (lockHeld).
 InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
-                                            const std::filesystem::path& folder);
+                                            const std::filesystem::path& folder, bool lockHeld = false);
 
 }  // namespace km

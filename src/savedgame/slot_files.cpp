@@ -2,7 +2,6 @@
 #include "savedgame/slot_files.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace km {
 
@@ -62,9 +61,10 @@ std::optional<SlotOfStem> slotOfStem(const std::string& stem) {
 }
 
 std::string slotTitleFrom(const std::string& record, int width) {
-  size_t end = std::min(record.size(), static_cast<size_t>(std::max(width, 0)));
-  size_t stop = record.find_first_of(std::string_view("\0\1", 2));
-  return record.substr(0, std::min(end, stop));
+  const size_t end = std::min(record.size(), static_cast<size_t>(std::max(width, 0)));
+  size_t length = 0;
+  while (length < end && record[length] != '\0' && record[length] != '\1') ++length;
+  return record.substr(0, length);
 }
 
 std::string forceReportName(const Edition& edition, int slot) {

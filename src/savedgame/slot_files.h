@@ -47,7 +47,7 @@ inline constexpr int commentRecordLength = 200;
 inline constexpr int slotTitleWidth = 35;
 
 // A slot's title (code page 437 bytes): bytes 1..width of its comment
-// file's record, up to the first byte 0 or 1.
+// file's record, up to the first byte 0 or 1; a record cut short ends there.
 std::string slotTitleFrom(const std::string& record, int width);
 
 std::string forceReportName(const Edition& edition, int slot);

@@ -35,8 +35,9 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       dropEmptyComment(files, catalogue, slot, nullptr);
       continue;
     }
-    catalogue.slotFileNames[slot] = savedGameFileName(catalogue.edition, slot);
-    std::optional<std::string> found = folder.find(commentFileName(catalogue.edition, slot));
+    const std::string stem = slotFileStem(catalogue.edition, slot);
+    catalogue.slotFileNames[slot] = savedGameFileNameOf(stem);
+    std::optional<std::string> found = folder.find(commentFileNameOf(stem));
     if (!found) {
       dropEmptyComment(files, catalogue, slot, nullptr);
       continue;
@@ -56,7 +57,7 @@ void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
       dropEmptyComment(files, catalogue, slot, comment.exists ? &*found : nullptr);
       continue;
     }
-    catalogue.slotTitles[slot] = slotTitleFrom(firstRecord(comment, commentRecordLength), slotTitleWidth);
+    catalogue.slotTitles[slot] = slotTitleFrom(comment.bytes, slotTitleWidth);
   }
   catalogue.built = true;
 }

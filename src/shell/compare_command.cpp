@@ -69,9 +69,9 @@ std::optional<ComparedGame> readSlot(FileSystem& files, Catalogue& catalogue, in
 // Why a path that reads as no file is none: a folder (listed or not), or
 // nothing at all, or something that is no regular file (a pipe, a device).
 std::string notAFileReason(FileSystem& files, const std::filesystem::path& path) {
-  std::error_code listing = files.listingError(path);
-  if (!listing || listing == std::errc::permission_denied) return "is a folder, not a saved game";
-  if (listing == std::errc::no_such_file_or_directory) return "no such file";
+  std::optional<FileFailure> listing = files.listingFailure(path);
+  if (!listing || listing->system == std::errc::permission_denied) return "is a folder, not a saved game";
+  if (listing->system == std::errc::no_such_file_or_directory) return "no such file";
   return "is not a regular file";
 }
 

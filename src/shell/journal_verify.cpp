@@ -20,8 +20,8 @@ std::string counted(size_t count, const char* one, const char* many) {
 
 int runVerify(FileSystem& files, const std::filesystem::path& journal, std::ostream& out, std::ostream& err) {
   const std::string shownJournal = shownText(utf8OfPath(journal));
-  if (std::error_code error = files.listingError(journal)) {
-    err << "kestrelmark: " << shownJournal << ": cannot read the journal: " << error.message() << "\n";
+  if (std::optional<FileFailure> failure = files.listingFailure(journal)) {
+    err << "kestrelmark: " << shownJournal << ": cannot read the journal: " << failure->reason << "\n";
     return 1;
   }
   JournalCheck check;

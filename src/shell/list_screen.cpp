@@ -2,6 +2,9 @@
 // the two-row key bar.
 #include "shell/list_screen.h"
 
+#include <algorithm>
+#include <string>
+
 #include "runtime/text/values.h"
 
 namespace km {
@@ -29,10 +32,10 @@ void drawSlotRow(Console& console, const Catalogue& catalogue, const Navigation&
   console.writeText(": ");
   if (!highlighted) console.setTextColour(2, 0);
   console.writeText(title);
-  // One dot written for each position: a title whose control codes moved
-  // the cursor lets the dots wrap rather than start a fresh row.
+  // The dots wrap where the row ends: a title whose control codes moved the
+  // cursor lets them run on rather than start a fresh row.
   console.setTextColour(7, 0);
-  for (int position = textLength(title) + 1; position <= titleWidth; ++position) console.writeText(".");
+  console.writeWrapping(std::string(static_cast<size_t>(std::max(titleWidth - textLength(title), 0)), '.'));
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ struct Refusal {
 std::string shownPath(const fs::path& path) { return shownText(utf8OfPath(path)); }
 std::string nameOf(const fs::path& path) { return utf8OfPath(path.filename()); }
 
+// The line of a slot file the game may be saving: why, and what to do.
+std::string gameSavingLine(const fs::path& path, const char* why) {
+  return shownText(nameOf(path)) + ": " + why + "; nothing restored (run it again once the game has saved)";
+}
+
 // The snapshot options name, of options.edition (snapshot_reference.h).
 JournalEntry chosenSnapshot(const Journal& journal, const Options& options) {
   ResolvedSnapshot resolved = resolveSnapshot(journal, options.edition, options.restored);
@@ -106,11 +111,7 @@ void keptIn(const Journal& journal, const JournalEntry& entry, std::vector<SlotC
   for (SlotChange& change : changes) {
     if (!change.old) continue;
     const std::optional<std::string> copy = change.savedGame ? std::optional(kept.savedGame) : kept.comment;
-    if (copy != change.old)
-      throw Refusal{
-          shownText(nameOf(change.path)) +
-          ": changed while it was read (the game may be writing it); nothing restored (run it again "
-          "once the game has saved)"};
+    if (copy != change.old) throw Refusal{gameSavingLine(change.path, changedWhileReadWords)};
     change.oldKept = keptPathOf(entry, change.savedGame);
   }
 }
@@ -135,11 +136,8 @@ std::vector<SlotChange> slotChangesFor(FileSystem& files, const Options& options
   }
   if (!changes.front().bytes && !changes.front().old) changes.erase(changes.begin());
   for (const SlotChange& change : changes)
-    if (change.writtenWhileRead)
-      throw Refusal{
-          shownText(nameOf(change.path)) +
-          ": changed while it was read (the game may be writing it); nothing restored (run it again "
-          "once the game has saved)"};
+    if (change.inUse || change.writtenWhileRead)
+      throw Refusal{gameSavingLine(change.path, change.inUse ? heldForWritingWords : changedWhileReadWords)};
   return changes;
 }
 
@@ -240,12 +238,24 @@ int toldEnd(const SlotWriteEnd& end, RecordingPass& pass, int target, WallClock:
   }
   // The game saved: its save is the one to keep.
   SlotOutcome again = pass.record(target, now);
-  const std::string kept = again.kind == SlotOutcome::Kind::recorded
-                               ? "its new save recorded as " + again.snapshot
-                           : again.kind == SlotOutcome::Kind::unchanged
-                               ? "its save is in the journal already"
-                               : "its new save is not recorded yet (" + shownText(again.problem) +
-                                     "): --record records it once the game has saved";
+  std::string kept;
+  switch (again.kind) {
+    case SlotOutcome::Kind::recorded:
+      kept = "its new save recorded as " + again.snapshot;
+      break;
+    case SlotOutcome::Kind::unchanged:
+      kept = "its save is in the journal already";
+      break;
+    case SlotOutcome::Kind::notListed:
+      kept = "it is no slot --record keeps now (a saved game without a title, or a title without one)";
+      break;
+    case SlotOutcome::Kind::notAFile:
+    case SlotOutcome::Kind::failed:
+    case SlotOutcome::Kind::noJournal:
+      kept = "its new save is not recorded yet (" + shownText(again.problem) +
+             "): --record records it once the game has saved";
+      break;
+  }
   err << prefix << shownText(end.changed)
       << " was written while it was being restored (the game saved it): nothing restored, the slot is as the "
          "game left it; "
@@ -266,13 +276,22 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
                std::ostream& err) {
   Journal journal(files, journalFolder(options));
   try {
-    // A restore stopped part way first, then what stands in the way.
-    InterruptedRestore interrupted = settleInterruptedRestore(files, journal, options.folder);
+    // Under the journal's lock, held until the slot is written (so that no
+    // other run records or restores the slot meanwhile): a restore stopped
+    // part way first, then what stands in the way.
+    std::unique_ptr<FileLock> lock = journal.lockIfThere();
+    InterruptedRestore interrupted =
+        settleInterruptedRestore(files, journal, options.folder, lock != nullptr);
     if (!interrupted.settled) interrupted.lines.back() += "; nothing restored until it is";
     for (const std::string& line : interrupted.lines) err << prefix << line << "\n";
     if (!interrupted.settled) return 1;
     checkPlaces(files, journal.folder(), options.folder);
-    for (const std::string& name : files.removeStaleTemporaryFiles(options.folder, staleTemporaryAge))
+    std::vector<std::string> left = files.removeStaleTemporaryFiles(options.folder, staleTemporaryAge);
+    if (lock) {
+      std::vector<std::string> restores = removeLeftRestoreTemporaries(files, options.folder);
+      left.insert(left.end(), restores.begin(), restores.end());
+    }
+    for (const std::string& name : left)
       err << prefix << "removed " << shownText(name)
           << " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
 
@@ -281,9 +300,7 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
     std::vector<SlotChange> changes =
         slotChangesFor(files, options, entry, keptFilesOf(journal, entry), target);
 
-    // The pass holds the journal's lock until the slot is written, so no
-    // other recorder keeps the slot between the renames of its two files.
-    RecordingPass pass(files, options.folder, options.edition, journal);
+    RecordingPass pass(files, options.folder, options.edition, journal, std::move(lock));
     std::string replaced = keepWhatItReplaces(journal, pass, options, entry, target, now, changes);
     if (changes.front().old && !changes.front().bytes)
       replaced +=

@@ -318,6 +318,21 @@ TEST(RestoreCommand, RefusesWhatItCannotRestoreAndWritesNothing) {
   }
 }
 
+// A save the game holds open for writing (Windows tells) is said as
+// --record says it, and the slot stays as it was.
+TEST(RestoreCommand, OnWindowsASaveTheGameHoldsOpenIsSaidAsRecordingSaysIt) {
+  RestoreCampaign campaign(TestFolder::Storage::windowsMemory);
+  std::unique_ptr<OutputFile> game =
+      campaign.folder.files().openFile(campaign.folder.path() / "SAVE007.DAT", OutputMode::keep);
+  const auto folderBefore = campaign.folder.snapshot();
+  RestoreCampaign::Run run = campaign.restore({"7:1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kestrelmark: SAVE007.DAT: another program has it open for writing (the game may be writing it); "
+            "nothing restored (run it again once the game has saved)\n");
+  EXPECT_TRUE(campaign.folder.snapshot() == folderBefore) << "the folder changed";
+}
+
 // A journal inside a snapshot (of the journal in the save folder) would
 // have a snapshot changed by the recording that comes first.
 TEST(RestoreCommand, RefusesAJournalInsideASnapshot) {

@@ -13,6 +13,8 @@
 #include <random>
 #include <set>
 
+#include "journal/journal.h"
+#include "journal/slot_recording.h"
 #include "runtime/files/temporary_names.h"
 #include "support/restore_campaign.h"
 
@@ -222,23 +224,44 @@ TEST(RestoreFaults, ASaveTheGameWritesMeanwhileIsKeptAndRecorded) {
   EXPECT_FALSE(holdsIntent(campaign));
 }
 
-// A temporary file of ours left in the save folder by a run killed outright
-// (none of a restore it settles) goes once it is ten minutes old, said;
-// a younger one may be another run's, and stays.
-TEST(RestoreFaults, AStaleTemporaryOfOursIsRemovedAndSaid) {
+// The temporary files of a restore killed outright (none of one it settles)
+// go at the next restore, said: all of them, since every restore writes
+// them holding the journal's lock, which this one holds; another
+// temporary file of ours (a report's) once it is ten minutes old, and a
+// younger one may be another run's, and stays.
+TEST(RestoreFaults, TemporariesLeftByAKilledRunAreRemovedAndSaid) {
   RestoreCampaign campaign;
-  const std::string stale = ".SAVE008.CMT.kestrel-0123456789abcdef.tmp";
-  const std::string young = ".SAVE008.DAT.kestrel-fedcba9876543210.tmp";
-  campaign.folder.write(stale, "left by a kill");
+  const std::string staleReport = ".frc_v8.txt.kestrel-00000000000000aa.tmp";
+  const std::string youngReport = ".frc_v8.txt.kestrel-00000000000000bb.tmp";
+  const std::string restores = ".SAVE008.DAT.kestrel-fedcba9876543210.tmp";
+  campaign.folder.write(staleReport, "left by a kill");
   campaign.folder.memory().advanceClock(std::chrono::minutes(11));
-  campaign.folder.write(young, "being written");
+  campaign.folder.write(youngReport, "being written");
+  campaign.folder.write(restores, "left by a kill");
   RestoreCampaign::Run run = campaign.restore({first, "--to", "8"});
   EXPECT_EQ(run.status, 0) << run.err;
+  const std::string removed =
+      " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
   EXPECT_EQ(run.err,
-            "kestrelmark: removed " + stale +
-                " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n");
-  EXPECT_FALSE(campaign.folder.has(stale));
-  EXPECT_TRUE(campaign.folder.has(young));
+            "kestrelmark: removed " + staleReport + removed + "kestrelmark: removed " + restores + removed);
+  EXPECT_FALSE(campaign.folder.has(staleReport));
+  EXPECT_FALSE(campaign.folder.has(restores));
+  EXPECT_TRUE(campaign.folder.has(youngReport));
+}
+
+// The next --record removes them too (it holds the lock), saying so.
+TEST(RestoreFaults, TheNextRecordingRemovesARestoresTemporaries) {
+  RestoreCampaign campaign;
+  const std::string restores = ".SAVE008.CMT.kestrel-0123456789abcdef.tmp";
+  campaign.folder.write(restores, "left by a kill");
+  std::vector<std::string> notes;
+  Journal journal(campaign.folder.files(), campaign.folder.path() / restoreJournalName,
+                  [&](const std::string& words) { notes.push_back(words); });
+  RecordingPass pass(campaign.folder.files(), campaign.folder.path(), savedGameEdition(), journal);
+  EXPECT_FALSE(campaign.folder.has(restores));
+  EXPECT_EQ(notes, std::vector<std::string>{"removed " + restores +
+                                            " from the save folder: a temporary file a restore that was "
+                                            "stopped left there"});
 }
 
 // The calls of a restore of first into slot 8, from the settling of an

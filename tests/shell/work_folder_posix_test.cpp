@@ -13,10 +13,11 @@ namespace {
 // The native file services answer without listing the folder; listing it
 // (as std::filesystem does) must tell the same.
 struct PortableListing : PosixFileSystem {
-  std::error_code listingError(const std::filesystem::path& dir) override {
+  std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override {
     std::error_code error;
     std::filesystem::directory_iterator listing(dir, error);
-    return error;
+    if (!error) return std::nullopt;
+    return FileFailure{dir, "cannot list", error.message(), error, true};
   }
 };
 

@@ -504,7 +504,7 @@ void MemoryFileSystem::writeBack() {
 
 void MemoryFileSystem::revive() {
   locked_.clear();
-  writers_.clear();
+  writers_.clear();  // a killed process holds no file open
   ++generation_;
   cutAfter_.reset();
   down_ = false;
@@ -564,14 +564,19 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::list(const fs::path& d
   return found;
 }
 
-std::error_code MemoryFileSystem::listingError(const fs::path& dir) {
-  if (!begin(Operation::list, dir)) return {};
-  if (std::optional<Fault> fault = takeFault(Operation::list, nameOf(dir)))
-    return std::make_error_code(factsOf(*fault).condition);
+std::optional<FileFailure> MemoryFileSystem::listingFailure(const fs::path& dir) {
+  auto failure = [&](const char* words, std::errc condition) {
+    return FileFailure{dir, "cannot list", words, std::make_error_code(condition), true};
+  };
+  if (!begin(Operation::list, dir)) return std::nullopt;
+  if (std::optional<Fault> fault = takeFault(Operation::list, nameOf(dir))) {
+    FaultFacts facts = factsOf(*fault);
+    return failure(facts.words, facts.condition);
+  }
   const Node* folder = nodeAt(dir);
-  if (!folder) return std::make_error_code(std::errc::no_such_file_or_directory);
-  if (folder->kind != FileKind::folder) return std::make_error_code(std::errc::not_a_directory);
-  return {};
+  if (!folder) return failure("No such file or directory", std::errc::no_such_file_or_directory);
+  if (folder->kind != FileKind::folder) return failure("Not a directory", std::errc::not_a_directory);
+  return std::nullopt;
 }
 
 FileInfo MemoryFileSystem::stat(const fs::path& path) {

@@ -102,7 +102,7 @@ class MemoryFileSystem : public FileSystem {
   // The calls, as the record names them and as faults are aimed at them.
   enum class Operation {
     any,          // matches every call (for inject)
-    list,         // list, listingError
+    list,         // list, listingFailure
     stat,         //
     read,         // readFileStart, readUpTo
     create,       // openFile, openStream (and the checks before a rename, which are not recorded)
@@ -252,7 +252,7 @@ class MemoryFileSystem : public FileSystem {
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
   WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
-  std::error_code listingError(const std::filesystem::path& dir) override;
+  std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openFile(const std::filesystem::path& path, OutputMode mode,
                                        bool* created = nullptr) override;

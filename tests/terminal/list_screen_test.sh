@@ -273,8 +273,11 @@ for quit in Escape q Q; do
   term_send "$sh" "$quit"
   status=$(km_shell_done "$sh" run)
   [ "$status" = 0 ] || fail "$quit at the request to enlarge: status $status, expected 0"
-  # Below the command, only the lines saying why it ended: no screen.
-  after=$(term_tmux capture-pane -p -J -S - -t "$sh" | sed -n "/stty\.$sh\.run\.after\$/,/^run status=/p" | sed '1d; $d')
+  # Below the command, only the lines saying why it ended: no screen. (A
+  # command line that fills its last row to the end is joined to the row
+  # after it: what follows its last word is the first line said.)
+  after=$(term_tmux capture-pane -p -J -S - -t "$sh" | sed -n "/stty\.$sh\.run\.after/,/^run status=/p" |
+    sed "1s/.*stty\.$sh\.run\.after//; \$d" | sed '1{/^$/d}')
   [ "$after" = "$leave_lines" ] || fail "$quit at the request to enlarge: after the command '$after', expected '$leave_lines'"
   term_tmux kill-session -t "$sh"
 done

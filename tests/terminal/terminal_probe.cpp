@@ -6,6 +6,7 @@
 // "BREAK PENDING" and ends it, with status 130, at the next key.
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -96,6 +97,7 @@ void run(km::Console& console, const km::CursesTerminal& terminal) {
 }  // namespace
 
 int main() {
+  std::setlocale(LC_ALL, "");  // as the program does first: the back end draws in the user's locale
   std::set_terminate([] {
     km::restoreTerminalIfActive();
     std::abort();

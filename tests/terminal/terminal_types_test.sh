@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Terminal types: one that cannot address the cursor (TERM=dumb), one with no
 # terminfo entry and no TERM at all get one line on stderr saying which TERM
-# and what is missing, status 2 and nothing drawn; a terminal without
-# colours (TERM=vt100) shows the list in bold and reverse.
+# and what is missing, status 2, nothing drawn and the terminal's modes as
+# they were; a terminal without colours (TERM=vt100) shows the list in bold
+# and reverse.
 #   terminal_types_test.sh PROGRAM TOOL_DIR   (TOOL_DIR holds make_fixture)
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,19 +17,24 @@ km_comment "$games" 2 "Second"
 
 # refused TERM_SETTING TEXT: the program on a pseudo-terminal (script) with
 # that TERM setting ("TERM=dumb", or "-u TERM" for none) writes nothing to the
-# terminal, one line holding TEXT to stderr, and ends with status 2.
+# terminal, one line holding TEXT to stderr, ends with status 2 and leaves
+# the terminal's modes as they were.
 refused() {
   local setting=$1 text=$2 out=$TERM_TEST_DIR/refused.out err=$TERM_TEST_DIR/refused.err status
-  rm -f "$out" "$err"
+  local before=$TERM_TEST_DIR/modes.before after=$TERM_TEST_DIR/modes.after
+  rm -f "$out" "$err" "$before" "$after"
   # shellcheck disable=SC2086  # the setting is one or two words for env
   # (A program that took the terminal would wait for a key: timeout ends it.)
-  env $setting timeout 10 script -qec "$(printf '%q ' "$KM_PROGRAM" --dir "$games") 2> $(printf '%q' "$err")" \
-    /dev/null < /dev/null > "$out"
+  env $setting timeout 10 script -qec "stty -g > $(printf '%q' "$before");
+    $(printf '%q ' "$KM_PROGRAM" --dir "$games") 2> $(printf '%q' "$err"); status=\$?;
+    stty -g > $(printf '%q' "$after"); exit \$status" /dev/null < /dev/null > "$out"
   status=$?
   [ "$status" = 2 ] || fail "$setting: status $status, expected 2 (stderr: '$(cat "$err")')"
   [ "$(wc -l < "$err")" = 1 ] && grep -qF -- "$text" "$err" ||
     fail "$setting: stderr is '$(cat "$err")', expected one line with '$text'"
   [ ! -s "$out" ] || fail "$setting: the program wrote to the terminal: $(od -c "$out" | head -5)"
+  [ -s "$before" ] && cmp -s "$before" "$after" ||
+    fail "$setting: the terminal's modes changed: '$(cat "$before")' became '$(cat "$after")'"
 }
 
 refused TERM=dumb "kestrelmark: TERM=dumb: the terminal cannot move the cursor (no cursor addressing"

@@ -14,26 +14,9 @@
 #include <fstream>
 #include <string>
 
+#include "test_tool.h"
+
 namespace {
-
-std::string utf8Of(const std::wstring& text) {
-  if (text.empty()) return {};
-  int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                   nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                      nullptr);
-  return bytes;
-}
-
-std::wstring quoted(const std::wstring& argument) {
-  std::wstring out = L"\"";
-  for (wchar_t c : argument) {
-    if (c == L'"') out += L'\\';
-    out += c;
-  }
-  return out + L"\"";
-}
 
 bool dumpCells(const std::filesystem::path& file) {
   HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -60,7 +43,7 @@ bool dumpCells(const std::filesystem::path& file) {
         out << hex;
         text += cell.Char.UnicodeChar;
       }
-      out << '\t' << utf8Of(text) << '\n';
+      out << '\t' << km::test::utf8Of(text) << '\n';
     }
   }
   std::filesystem::rename(partial, file);
@@ -75,13 +58,8 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   std::filesystem::path dir = argv[1];
-  std::wstring commandLine;
-  for (int i = 2; i < argc; ++i) commandLine += (i > 2 ? L" " : L"") + quoted(argv[i]);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process)) {
+  if (!km::test::startProgram(argv + 2, argc - 2, process)) {
     std::fprintf(stderr, "console_probe: cannot start the program (error %lu)\n", GetLastError());
     return 2;
   }

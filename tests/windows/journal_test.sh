@@ -104,7 +104,7 @@ for journal in 'Q:\j' "$base/none/j"; do
   status=$?
   grep -v '^[0-9a-f]*:\|wine32\|multiarch\|dpkg --add\|apt-get install' "$base/err" > "$base/said"
   case $journal in
-    Q:*) expected='kestrelmark: Q:\j: the journal cannot be made: Q:\: no such drive' ;;
+    Q:*) expected='kestrelmark: Q:\j: cannot list: no such drive; nothing recorded' ;;
     *) expected="kestrelmark: $journal: the journal cannot be made: $base/none: no such folder" ;;
   esac
   [ "$status" = 1 ] && [ "$(cat "$base/said")" = "$expected" ] ||

@@ -42,6 +42,12 @@ void Console::writeText(const std::string& text) {
   writeBytes(text);
 }
 
+void Console::writeWrapping(const std::string& text) {
+  collect();
+  endOnBreak();
+  writeBytes(text);
+}
+
 void Console::writeNumber(long long value) { writeText(printForm(value)); }
 
 void Console::writeUnchecked(const std::string& text) { writeBytes(text); }

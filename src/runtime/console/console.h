@@ -23,6 +23,9 @@ class Console {
   // Row 1..25, column 1..80.
   void setCursor(int row, int column);
   void writeText(const std::string& text);
+  // Writes text as writeText would one character at a time: without the fit
+  // check, so that it wraps where the row ends.
+  void writeWrapping(const std::string& text);
   void writeLineEnd();
   void writeNumber(long long value);
   // Writes without the fit check and without looking at the break request:

@@ -120,11 +120,15 @@ void FileSystem::writeFlushed(const fs::path& path, const std::string& bytes) {
 
 bool FileSystem::makeFolder(const fs::path& path) {
   const fs::path dir = path.has_filename() ? path : path.parent_path();  // "journal/" is "journal"
-  // What cannot be looked at is not taken for a folder: the create says why.
+  // What cannot be looked at is not taken for a folder: the create says
+  // why. A drive that is not there (Windows) is told as the drive.
+  bool noDrive = false;
   auto isFolder = [&](const fs::path& place) {
+    noDrive = false;
     try {
       return stat(place).kind == FileKind::folder;
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& error) {
+      noDrive = isNoSuchDrive(error);
       return false;
     }
   };
@@ -134,9 +138,9 @@ bool FileSystem::makeFolder(const fs::path& path) {
   fs::path parent = dir.parent_path();
   if (parent.empty()) parent = ".";
   if (!isFolder(parent)) {
-    const bool drive = parent == parent.root_path() && parent.has_root_name();
     raiseError(errPathNotFound, atCreateFile,
-               FileFailure{parent, drive ? "no such drive" : "no such folder", {}, {}, true});
+               noDrive ? FileFailure{parent.root_path(), noSuchDriveWords, {}, {}, true}
+                       : FileFailure{parent, "no such folder", {}, {}, true});
   }
   return createFolder(dir);
 }

@@ -18,6 +18,9 @@
 // - Data written is durable once its file is flushed; a name made, renamed
 //   or removed is durable once its folder is flushed (on Windows, where a
 //   folder cannot be flushed, a rename is written through instead).
+// - On Windows a path on a drive letter no disk answers to is the failure
+//   "no such drive" in every call, never "nothing there"; a device's name
+//   (NUL, CON, LPT1, in any folder) is a device, never a file or a folder.
 #pragma once
 
 #include <chrono>
@@ -29,9 +32,19 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/errors/runtime_error.h"
 #include "runtime/files/folder_index.h"
 
 namespace km {
+
+// What every message says of a path on a drive that is not there (Windows):
+// the system has no error of its own for it.
+inline constexpr const char* noSuchDriveWords = "no such drive";
+
+// Whether error is the failure of a path on a drive that is not there.
+inline bool isNoSuchDrive(const RuntimeError& error) {
+  return error.file && error.file->reason == noSuchDriveWords;
+}
 
 // What stands at a path or in a folder's entry; a link counts as what it
 // leads to (danglingLink and linkLoop where it leads nowhere).
@@ -182,8 +195,10 @@ class FileSystem {
   // of the folder; nothing when dir does not exist. A dir that cannot be
   // listed, and a listing that fails part way, is a RuntimeError naming dir.
   virtual std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) = 0;
-  // Why dir cannot be listed (no read permission, say); none when it can.
-  virtual std::error_code listingError(const std::filesystem::path& dir) = 0;
+  // Why dir cannot be listed (no read permission, say), as the failure a
+  // listing would raise: its system error to compare, the system's words
+  // to show; none when it can.
+  virtual std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) = 0;
   // What is at path (kind missing for nothing, or a path through a file);
   // any other failure is a RuntimeError naming it. Nothing is opened.
   virtual FileInfo stat(const std::filesystem::path& path) = 0;

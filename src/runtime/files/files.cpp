@@ -13,12 +13,6 @@ std::string ByteFile::readBytes(long long position, int count) const {
   return bytes_.substr(static_cast<size_t>(position), static_cast<size_t>(count));
 }
 
-std::string firstRecord(const FileStart& file, int recordLength) {
-  std::string record = file.bytes.substr(0, static_cast<size_t>(recordLength));
-  record.resize(static_cast<size_t>(recordLength), '\0');
-  return record;
-}
-
 namespace {
 constexpr size_t textOutputBlock = 64 * 1024;  // what may wait before it is written
 }  // namespace

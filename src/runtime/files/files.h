@@ -47,9 +47,6 @@ class ByteFile {
   std::string bytes_;
 };
 
-// A record of recordLength bytes, read as if the file were padded with zero bytes.
-std::string firstRecord(const FileStart& file, int recordLength);
-
 // A text file of lines ended by CR LF, gathered and handed to the operating
 // system in a few large writes (one for a report file): at flush and close,
 // and whenever 64 KiB wait. Whoever stops writing at a fault flushes first,

@@ -33,6 +33,12 @@ namespace {
       FileFailure{path, what, std::strerror(osError), std::error_code(osError, std::generic_category())});
 }
 
+// What a listing of dir that failed with error says.
+FileFailure listingFailureOf(int error, const std::filesystem::path& dir) {
+  return FileFailure{dir, "cannot list", std::strerror(error),
+                     std::error_code(error, std::generic_category()), true};
+}
+
 FileStamp stampOf(const struct stat& info) {
   return {static_cast<long long>(info.st_size),
           static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
@@ -316,9 +322,7 @@ WholeFile PosixFileSystem::readUpTo(const std::filesystem::path& path, long long
 std::optional<std::vector<FolderEntry>> PosixFileSystem::list(const std::filesystem::path& dir) {
   DIR* listing = ::opendir(dir.c_str());
   auto failed = [&](int error) {
-    raiseError(errorCodeFor(error), atOpenSavedGame,
-               FileFailure{dir, "cannot list", std::strerror(error),
-                           std::error_code(error, std::generic_category()), true});
+    raiseError(errorCodeFor(error), atOpenSavedGame, listingFailureOf(error, dir));
   };
   if (!listing) {
     if (errno == ENOENT) return std::nullopt;
@@ -344,11 +348,11 @@ std::optional<std::vector<FolderEntry>> PosixFileSystem::list(const std::filesys
 
 // Opening a folder for reading needs the permission to list it, and reads
 // no entry: a folder of hundreds of files costs no more than an empty one.
-std::error_code PosixFileSystem::listingError(const std::filesystem::path& dir) {
+std::optional<FileFailure> PosixFileSystem::listingFailure(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::error_code(errno, std::generic_category());
+  if (fd < 0) return listingFailureOf(errno, dir);
   ::close(fd);
-  return {};
+  return std::nullopt;
 }
 
 FileInfo PosixFileSystem::stat(const std::filesystem::path& path) {

@@ -13,7 +13,7 @@ class PosixFileSystem : public FileSystem {
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
   WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
-  std::error_code listingError(const std::filesystem::path& dir) override;
+  std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> openFile(const std::filesystem::path& path, OutputMode mode,
                                        bool* created = nullptr) override;

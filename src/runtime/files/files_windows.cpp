@@ -5,6 +5,11 @@
 // through (MOVEFILE_WRITE_THROUGH), and LockFileEx takes the lock. A
 // folder's own entries cannot be flushed on Windows; NTFS keeps its folders
 // in its journal, and the rename is written through.
+//
+// A failure says what the system says of it (FormatMessageW), but for two
+// causes the system names wrongly: a drive that is not there, which it
+// reports as a file or path not found (or worse), and a device's name,
+// which it takes for a file in every folder.
 #include "runtime/files/files_windows.h"
 
 #include <windows.h>
@@ -41,7 +46,37 @@ bool isFolder(const std::filesystem::path& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool isNothingThere(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+// Whether path names a device (NUL, CON, COM1, LPT1, ...): the system's
+// own full form of such a path is the device's (\\.\NUL), in any folder
+// and with any extension. A path in the literal form (\\?\...) names none.
+bool namesDevice(const std::filesystem::path& path) {
+  std::optional<std::wstring> full = fullPath(path.native());
+  return full && full->starts_with(L"\\\\.\\");
+}
+
+// Whether path is on a drive letter that no disk answers to.
+bool onMissingDrive(const std::filesystem::path& path) {
+  std::optional<std::wstring> full = fullPath(path.native());
+  if (!full) return false;
+  std::wstring_view text = *full;
+  if (text.starts_with(L"\\\\?\\")) text.remove_prefix(4);
+  if (text.size() < 2 || text[1] != L':') return false;
+  const wchar_t root[] = {text[0], L':', L'\\', L'\0'};
+  return GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR;
+}
+
+// Nothing at path, as the error says, on a drive that is there.
+bool isNothingThere(DWORD error, const std::filesystem::path& path) {
+  return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && !onMissingDrive(path);
+}
+
+// The failure error stands for: the system's words, or the missing drive's.
+FileFailure windowsFailure(DWORD error, const std::string& what, const std::filesystem::path& path,
+                           bool wholePath) {
+  const std::error_code system(static_cast<int>(error), std::system_category());
+  if (onMissingDrive(path)) return FileFailure{path, what, noSuchDriveWords, system, wholePath};
+  return FileFailure{path, what, windowsErrorWords(error), system, wholePath};
+}
 
 FileKind kindOf(DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::folder;
@@ -57,7 +92,7 @@ Found stampOf(const std::filesystem::path& path, FileStamp& stamp) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data)) {
     DWORD error = GetLastError();
-    if (isNothingThere(error)) return Found::none;
+    if (isNothingThere(error, path)) return Found::none;
     raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
   }
   if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Found::other;
@@ -166,9 +201,9 @@ class WinFileLock : public FileLock {
 
 [[noreturn]] void raiseWindowsError(DWORD error, int counter, const std::string& what,
                                     const std::filesystem::path& path, bool wholePath) {
-  raiseError(errorCodeFor(error), counter,
-             FileFailure{path, what, windowsErrorWords(error),
-                         std::error_code(static_cast<int>(error), std::system_category()), wholePath});
+  // A missing drive is a path not found, whatever the system answered.
+  const int code = onMissingDrive(path) ? errPathNotFound : errorCodeFor(error);
+  raiseError(code, counter, windowsFailure(error, what, path, wholePath));
 }
 
 int errorCodeFor(std::uint32_t windowsError) {
@@ -224,7 +259,8 @@ FileStart WinFileSystem::readFileStart(const std::filesystem::path& path, long l
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     DWORD error = GetLastError();
-    if (isNothingThere(error)) return file;
+    // A device that cannot be opened (LPT1 with no port) is there all the same.
+    if (isNothingThere(error, path) && !namesDevice(path)) return file;
     // A folder named like a slot file cannot be opened as a file: it is none.
     if (error == ERROR_ACCESS_DENIED && isFolder(path)) return file;
     raiseWindowsError(error, counter, "cannot open", path);
@@ -262,7 +298,7 @@ WholeFile WinFileSystem::readUpTo(const std::filesystem::path& path, long long m
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     DWORD error = GetLastError();
-    if (isNothingThere(error)) return file;
+    if (isNothingThere(error, path)) return file;
     if (error == ERROR_SHARING_VIOLATION && writers == Writers::refused) {
       file.exists = file.inUse = true;
       return file;
@@ -291,10 +327,11 @@ WholeFile WinFileSystem::readUpTo(const std::filesystem::path& path, long long m
 // Listed with FindFirstFileExW, which takes long paths (the C runtime's
 // listing under std::filesystem does not).
 std::optional<std::vector<FolderEntry>> WinFileSystem::list(const std::filesystem::path& dir) {
+  if (namesDevice(dir)) raiseWindowsError(ERROR_DIRECTORY, atOpenSavedGame, "cannot list", dir, true);
   std::vector<WIN32_FIND_DATAW> found;
   if (!listFolderEntries(dir, found)) {
     DWORD error = GetLastError();
-    if (error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    if (error == ERROR_PATH_NOT_FOUND && !onMissingDrive(dir)) return std::nullopt;
     raiseWindowsError(error, atOpenSavedGame, "cannot list", dir, true);
   }
   std::vector<FolderEntry> entries;
@@ -320,19 +357,26 @@ std::optional<std::vector<FolderEntry>> WinFileSystem::list(const std::filesyste
   return entries;
 }
 
-std::error_code WinFileSystem::listingError(const std::filesystem::path& dir) {
+// A device is no folder (Windows lists one as a missing folder): the
+// system's error for a folder's name that is none, as list raises it.
+std::optional<FileFailure> WinFileSystem::listingFailure(const std::filesystem::path& dir) {
+  if (namesDevice(dir)) return windowsFailure(ERROR_DIRECTORY, "cannot list", dir, true);
   std::vector<WIN32_FIND_DATAW> entries;
-  if (listFolderEntries(dir, entries)) return {};
-  return listingErrorCode(GetLastError());
+  if (listFolderEntries(dir, entries)) return std::nullopt;
+  return windowsFailure(GetLastError(), "cannot list", dir, true);
 }
 
 // A link (reparse point) is opened to tell what it leads to.
 FileInfo WinFileSystem::stat(const std::filesystem::path& path) {
   FileInfo info;
+  if (namesDevice(path)) {  // the system gives a device the attributes of a file
+    info.kind = FileKind::device;
+    return info;
+  }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data)) {
     DWORD error = GetLastError();
-    if (isNothingThere(error) || error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY) return info;
+    if (isNothingThere(error, path) || error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY) return info;
     raiseWindowsError(error, atOpenSavedGame, "cannot look it up", path);
   }
   DWORD attributes = data.dwFileAttributes;
@@ -367,7 +411,7 @@ std::optional<std::string> WinFileSystem::findFile(const std::filesystem::path& 
                                   FindExSearchNameMatch, nullptr, 0);
   if (found == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    if (isNothingThere(error)) return std::nullopt;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
     return name;  // the folder cannot be searched: the caller's open tells
   }
   FindClose(found);
@@ -396,15 +440,16 @@ void WinFileSystem::checkReplaceable(const std::filesystem::path& path) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle.valid()) return;
   DWORD error = GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND) return;
+  if (error == ERROR_FILE_NOT_FOUND && !onMissingDrive(path)) return;
   if (isFolder(path)) error = ERROR_ACCESS_DENIED;
   raiseWindowsError(error, atCreateFile, "cannot create", path);
 }
 
-// A device (NUL, CON, COM1, a pipe) is told by opening it: Windows gives
-// device names in every folder and with any extension, so a name alone
-// does not tell. Opening an existing file for writing changes nothing.
+// A device is told by its name (NUL, CON, LPT1, whether or not it can be
+// opened) or by opening it (a pipe). Opening an existing file for writing
+// changes nothing.
 OutputPlace WinFileSystem::outputPlace(const std::filesystem::path& path) {
+  if (namesDevice(path)) return {OutputPlace::Kind::stream, path};
   if (isFolder(path)) raiseNotWritable(path, fileKindWords(FileKind::folder));
   Handle handle(CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, fullSharing, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -426,6 +471,7 @@ std::unique_ptr<OutputFile> WinFileSystem::openStream(const std::filesystem::pat
 }
 
 bool WinFileSystem::createFolder(const std::filesystem::path& dir) {
+  if (namesDevice(dir)) return false;  // the device is there already
   if (CreateDirectoryW(apiPath(dir).c_str(), nullptr)) return true;
   DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS) return false;

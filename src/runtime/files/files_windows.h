@@ -15,7 +15,7 @@ class WinFileSystem : public FileSystem {
   FileStart readFileStart(const std::filesystem::path& path, long long count, int counter) override;
   WholeFile readUpTo(const std::filesystem::path& path, long long maxBytes, Writers writers) override;
   std::optional<std::vector<FolderEntry>> list(const std::filesystem::path& dir) override;
-  std::error_code listingError(const std::filesystem::path& dir) override;
+  std::optional<FileFailure> listingFailure(const std::filesystem::path& dir) override;
   FileInfo stat(const std::filesystem::path& path) override;
   std::optional<std::string> findFile(const std::filesystem::path& dir, const std::string& name) override;
   std::unique_ptr<OutputFile> openFile(const std::filesystem::path& path, OutputMode mode,

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace km {
@@ -74,22 +73,6 @@ inline EntryKind entryKind(const std::filesystem::path& dir, const WIN32_FIND_DA
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::device;
   return EntryKind::regular;
-}
-
-// A failed listing's error as the portable code the callers compare with
-// (std::errc): the C runtime's own numbers for the errors that matter.
-inline std::error_code listingErrorCode(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return std::make_error_code(std::errc::no_such_file_or_directory);
-    case ERROR_ACCESS_DENIED:
-      return std::make_error_code(std::errc::permission_denied);
-    case ERROR_DIRECTORY:
-      return std::make_error_code(std::errc::not_a_directory);
-    default:
-      return std::error_code(static_cast<int>(error), std::system_category());
-  }
 }
 
 }  // namespace km

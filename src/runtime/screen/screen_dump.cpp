@@ -29,14 +29,16 @@ std::string dumpScreen(const Screen& screen, ColourDepth depth, bool utf8, int c
     int end = std::clamp(columns, 0, screenColumns);
     while (end > 0 && invisibleAtRowEnd(screen.at(row, end - 1), depth)) --end;
     CellLook current;
-    bool started = false;
+    int lookedUp = -1;  // the attribute current is the look of; none yet
     for (int column = 0; column < end; ++column) {
       const Cell& cell = screen.at(row, column);
-      CellLook look = cellLookOf(cell.attribute, depth);
-      if (!started || !(look == current)) {
-        out += sgrOf(look);
-        current = look;
-        started = true;
+      if (cell.attribute != lookedUp) {
+        CellLook look = cellLookOf(cell.attribute, depth);
+        if (lookedUp < 0 || !(look == current)) {
+          out += sgrOf(look);
+          current = look;
+        }
+        lookedUp = cell.attribute;
       }
       if (!utf8)
         out += cp437Ascii(cell.character);

@@ -4,12 +4,12 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
-#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -80,23 +80,16 @@ std::string termName() {
   return term ? term : "";
 }
 
-// Why the terminal type TERM names cannot show the screen, or "" when it can.
-// Looked up before curses starts, so that nothing is drawn on a terminal
-// that would show it as garbage.
-std::string terminalTypeProblem() {
-  std::string term = termName();
-  if (term.empty()) return "TERM is not set, so the terminal's type is unknown";
+// Why curses could not take a terminal of type TERM: asked only then, so
+// that a start reads the terminal's terminfo entry once.
+std::string unusableTypeProblem(const std::string& term) {
   int found = 0;
-  if (setupterm(term.c_str(), STDOUT_FILENO, &found) != OK) {
-    if (found < 0) return "TERM=" + term + ": no terminfo database to look the terminal type up in";
-    return "TERM=" + term + ": unknown terminal type (no terminfo entry)";
+  if (setupterm(term.c_str(), STDOUT_FILENO, &found) == OK) {
+    del_curterm(set_curterm(nullptr));
+    return "TERM=" + term + ": curses cannot use this terminal";
   }
-  char* cursorAddress = tigetstr("cup");
-  del_curterm(set_curterm(nullptr));
-  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1))
-    return "TERM=" + term +
-           ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)";
-  return "";
+  if (found < 0) return "TERM=" + term + ": no terminfo database to look the terminal type up in";
+  return "TERM=" + term + ": unknown terminal type (no terminfo entry)";
 }
 
 // Writes text to stdout in as few calls as the terminal takes: stdout on a
@@ -115,15 +108,28 @@ void writeWhole(const std::string& text) {
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
-  std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   for (int byte = 0; byte < 256; ++byte)
     glyphs_[byte] = utf8_ ? static_cast<wchar_t>(cp437CodePoint(static_cast<unsigned char>(byte)))
                           : static_cast<wchar_t>(cp437Ascii(static_cast<unsigned char>(byte)));
 
-  if (std::string problem = terminalTypeProblem(); !problem.empty()) throw UnusableTerminal(problem);
-  curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) throw UnusableTerminal("TERM=" + termName() + ": curses cannot use this terminal");
+  std::string term = termName();
+  if (term.empty()) throw UnusableTerminal("TERM is not set, so the terminal's type is unknown");
+  termios modes{};
+  const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
+  curses_ = newterm(term.c_str(), stdout, stdin);
+  if (curses_ == nullptr) throw UnusableTerminal(unusableTypeProblem(term));
+  // Nothing is drawn on a terminal that would show the screen as garbage.
+  // curses has changed the terminal's modes but not yet written to it, and
+  // ending or deleting its screen would send what it has queued: the modes
+  // are put back and the screen is left as it is, the program about to end.
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {  // absent, cancelled
+    if (haveModes) tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
+    curses_ = nullptr;
+    throw UnusableTerminal(
+        "TERM=" + term +
+        ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)");
+  }
   cursesActive = true;
   set_term(curses_);
   raw();  // Ctrl+C arrives as the byte 3, the break key, not as SIGINT
@@ -180,20 +186,29 @@ void CursesTerminal::present(const Screen& screen) {
 }
 
 void CursesTerminal::draw() {
-  forEachChangedRun(wanted_, shown_, !drawn_, [&](int row, int from, int to) { drawRun(row, from, to); });
+  forEachChangedRun(wanted_, shown_, false, [&](int row, int from, int to) { drawRun(row, from, to); });
   shown_ = wanted_;
-  drawn_ = true;
   wmove(stdscr, wanted_.cursorRow, wanted_.cursorColumn);
   wrefresh(stdscr);
 }
 
 void CursesTerminal::drawRun(int row, int from, int to) {
   cchar_t cells[screenColumns];
+  // Cells side by side mostly share one attribute: its look is worked out
+  // where the attribute changes.
+  int lookedUp = -1;
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
   for (int column = from; column < to; ++column) {
     const Cell& cell = wanted_.at(row, column);
-    CellLook look = cellLookOf(cell.attribute, depth_);
+    if (cell.attribute != lookedUp) {
+      CellLook look = cellLookOf(cell.attribute, depth_);
+      attributes = cursesAttributes(look);
+      pair = pairFor(look);
+      lookedUp = cell.attribute;
+    }
     wchar_t text[2] = {glyphs_[cell.character], L'\0'};
-    setcchar(&cells[column - from], text, cursesAttributes(look), pairFor(look), nullptr);
+    setcchar(&cells[column - from], text, attributes, pair, nullptr);
   }
   // Neither moves the cursor nor wraps, so the bottom-right cell is drawn
   // like any other.
@@ -215,13 +230,13 @@ void CursesTerminal::followResize() {
   // curses has already taken the new size. Whatever the terminal kept of the
   // old picture is repainted from scratch.
   tooSmall_ = LINES < screenRows || COLS < screenColumns;
-  drawn_ = false;
   clearok(curscr, TRUE);
   if (tooSmall_) {
     showEnlargeRequest();
     return;
   }
   werase(stdscr);
+  shown_ = Screen{};
   if (haveModel_)
     draw();
   else

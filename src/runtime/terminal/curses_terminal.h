@@ -28,6 +28,8 @@ class CursesTerminal : public InteractiveTerminal {
   // is unset, unknown to terminfo or names a terminal that cannot address
   // the cursor.
   // One at a time: the signal record and the curses state are per process.
+  // The locale is to be set from the environment first (main does): curses
+  // draws glyphs beyond ASCII, and tells UTF-8, only in it.
   CursesTerminal();
   // Restores the terminal if finish() was not called (an exception).
   ~CursesTerminal() override;
@@ -73,9 +75,11 @@ class CursesTerminal : public InteractiveTerminal {
   std::array<wchar_t, 256> glyphs_{};
 
   Screen wanted_;  // the model last handed to present
-  Screen shown_;   // what the curses window holds, when drawn_
+  // What the curses window holds: blank cells (a space, light grey on
+  // black) when it is new or erased, which is how a Screen starts, so only
+  // the cells that differ from blank are ever drawn into it.
+  Screen shown_;
   bool haveModel_ = false;
-  bool drawn_ = false;
   bool tooSmall_ = false;
 
   std::vector<InputEvent> pending_;  // read while waiting, not yet collected

@@ -89,6 +89,17 @@ TEST_F(ConsoleTest, FitCheckAndWrapAfterColumnEighty) {
   }
 }
 
+TEST_F(ConsoleTest, WriteWrappingRunsOnWhereTheRowEndsAndStopsAtABreak) {
+  console.setCursor(3, 79);
+  console.writeWrapping("abc");
+  EXPECT_EQ(row(3).substr(78), "ab");
+  EXPECT_EQ(row(4).substr(0, 2), "c ");
+  EXPECT_EQ(cursor(), std::make_pair(4, 2));
+  terminal.breakAhead();
+  EXPECT_THROW(console.writeWrapping("x"), ProgramEnd);
+  EXPECT_EQ(row(4).substr(0, 2), "c ");
+}
+
 TEST_F(ConsoleTest, WriteNumberCountsItsTrailingBlankInTheFitCheck) {
   console.setCursor(1, 78);
   console.writeNumber(5);

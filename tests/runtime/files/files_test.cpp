@@ -99,15 +99,6 @@ TEST_P(Files, FileStartKnowsTheLengthAroundTheCountAskedFor) {
   }
 }
 
-TEST_P(Files, ShortRecordIsPaddedWithZeroBytes) {
-  folder.write("SAVE001.CMT", "twelve bytes");
-  FileStart start = files.readFileStart(folder.path() / "SAVE001.CMT", 200, 0);
-  EXPECT_EQ(start.length, 12);
-  EXPECT_EQ(firstRecord(start, 200), "twelve bytes" + std::string(188, '\0'));
-  FileStart empty;
-  EXPECT_EQ(firstRecord(empty, 200), std::string(200, '\0'));
-}
-
 TEST_P(Files, TextOutputEmptiesTheFileAndEndsLinesWithCrLf) {
   folder.write("frc_v7.txt", "an older, longer report");
   {

@@ -101,6 +101,79 @@ TEST(WindowsFiles, DeviceNamedLikeAFileIsNoFile) {
   EXPECT_FALSE(start.exists);
 }
 
+// A drive letter no disk answers to, for the tests of a missing drive.
+std::optional<std::wstring> missingDrive() {
+  for (wchar_t letter = L'Q'; letter <= L'Y'; ++letter) {
+    std::wstring root = {letter, L':', L'\\'};
+    if (GetDriveTypeW(root.c_str()) == DRIVE_NO_ROOT_DIR) return root;
+  }
+  return std::nullopt;
+}
+
+// A path on a drive that is not there is a failure of every call, said as
+// "no such drive" whatever the system answered, never "nothing there".
+TEST(WindowsFiles, APathOnAMissingDriveIsNoSuchDriveInEveryCall) {
+  std::optional<std::wstring> drive = missingDrive();
+  if (!drive) GTEST_SKIP() << "every drive letter from Q: to Y: is taken";
+  const std::filesystem::path file = *drive + L"games\\SAVE001.DAT";
+  WinFileSystem files;
+  auto failureOf = [&](auto call) -> std::string {
+    try {
+      call();
+    } catch (const RuntimeError& error) {
+      return error.file ? error.file->reason + " " + std::to_string(error.code) : "no file";
+    }
+    return "answered";
+  };
+  const std::string expected = "no such drive 76";
+  EXPECT_EQ(failureOf([&] { files.stat(file); }), expected);
+  EXPECT_EQ(failureOf([&] { files.readFileStart(file, 10, atOpenSavedGame); }), expected);
+  EXPECT_EQ(failureOf([&] { files.readUpTo(file, 10, Writers::allowed); }), expected);
+  EXPECT_EQ(failureOf([&] { files.list(file.parent_path()); }), expected);
+  EXPECT_EQ(failureOf([&] { files.checkReplaceable(file); }), expected);
+  EXPECT_EQ(failureOf([&] { files.createFile(file); }), expected);
+  std::optional<FileFailure> listing = files.listingFailure(file.parent_path());
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->reason, "no such drive");
+  try {
+    files.makeFolder(file.parent_path() / "journal");
+    FAIL() << "made a folder on a missing drive";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.what(), utf8OfPath(*drive) + ": no such drive") << "the drive is what is missing";
+  }
+}
+
+// A device's name (in any folder, with any extension) is a device: never a
+// file to read, a folder to list or make, or a file to put in place.
+TEST(WindowsFiles, ADevicesNameIsADevice) {
+  TempFolder folder;
+  WinFileSystem files;
+  for (const std::filesystem::path& device :
+       {std::filesystem::path(L"NUL"), folder.path() / L"nul.json", std::filesystem::path(L"LPT1")}) {
+    const std::string name = utf8OfPath(device);
+    EXPECT_EQ(files.stat(device).kind, FileKind::device) << name;
+    EXPECT_EQ(files.outputPlace(device).kind, OutputPlace::Kind::stream) << name;
+    EXPECT_FALSE(files.createFolder(device)) << name;
+    std::optional<FileFailure> listing = files.listingFailure(device);
+    ASSERT_TRUE(listing) << name;
+    EXPECT_EQ(listing->system, std::errc::not_a_directory) << name;
+    EXPECT_THROW(files.list(device), RuntimeError) << name;
+  }
+  EXPECT_FALSE(files.readFileStart(L"NUL", 10, atOpenSavedGame).exists) << "a device gives no saved game";
+  // A port that cannot be opened says so, in the system's words; one that
+  // opens gives no saved game.
+  try {
+    EXPECT_FALSE(files.readFileStart(L"LPT1", 10, atOpenSavedGame).exists) << "a port that opens";
+  } catch (const RuntimeError& error) {
+    ASSERT_TRUE(error.file);
+    EXPECT_EQ(error.file->action, "cannot open");
+    EXPECT_FALSE(error.file->reason.empty());
+  }
+  // The literal form names the file, not the device.
+  std::filesystem::path literal = L"\\\\?\\" + (folder.path() / L"NUL").wstring();
+  EXPECT_EQ(files.stat(literal).kind, FileKind::missing);
+}
+
 TEST(WindowsFiles, FolderWithANonAsciiName) {
   TempFolder parent;
   std::filesystem::path folder = parent.path() / pathFromUtf8("Caf\xc3\xa9 \xc3\x9cnits \xe6\x88\xa6");
