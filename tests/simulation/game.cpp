@@ -68,6 +68,7 @@ void Game::step(const std::shared_ptr<Save>& save, const std::function<void(Save
   } catch (const RuntimeError& error) {
     save->givenUp = true;
     save->open.reset();
+    shaky_.insert(save->slot);
     world_.note("game: slot " + std::to_string(save->slot) + ": " + error.what() + "; the save given up");
   }
   history_.look(world_, save->slot);
@@ -160,6 +161,8 @@ long long Game::planSave(Timeline& timeline, int slot, long long at) {
     at += pause(false);
     plan(at, [&disk, comment, flushes](Save& s) { writeWhole(disk, s.comment, comment, flushes); });
   }
+  // Both files written whole: nothing of an earlier failure is left.
+  if (newTitle) plan(at, [this](Save& s) { shaky_.erase(s.slot); });
   world_.note("game plans: slot " + std::to_string(slot) + ", a save of " + std::to_string(bytes.size()) +
               " bytes" + (staged ? ", renamed into place" : "") + (newTitle ? ", a new title" : ""));
   return at;

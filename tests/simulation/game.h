@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "simulation/slot_history.h"
@@ -25,6 +26,10 @@ class Game {
   // The slot's files as they are now, made the game's (for a slot the
   // simulation starts with).
   void startWith(int slot);
+  // Whether a save of the slot failed part way since the slot's files were
+  // last written whole: a file whose flush failed may come back from a
+  // power cut as anything, even after the system wrote back the rest.
+  bool shaky(int slot) const { return shaky_.count(slot) > 0; }
 
  private:
   struct Save;
@@ -38,6 +43,7 @@ class Game {
   SlotHistory& history_;
   std::string base_;  // a saved game of the fixture writer's, which each save varies
   int saves_ = 0;     // how many were made: each one's bytes are its own
+  std::set<int> shaky_;
 };
 
 }  // namespace km::sim

@@ -174,7 +174,9 @@ void Invariants::afterRestoreAndNextRun(const RestoreRun& restore) {
   const Written written = writtenBy(restore, now);
   replacedRecorded(restore, now, written);
   if (!restoreInvariant_) return;
-  if (written.any() && now != restore.snapshot)
+  // (A file the game could not flush may come back from a crash as
+  // anything: the restore rightly leaves a file it finds so changed.)
+  if (written.any() && now != restore.snapshot && !(restore.cutShort && restore.shakySlot))
     fail("--restore left slot " + std::to_string(restore.slot) + " mixed (" +
          (restore.cutShort ? "cut short" : "status " + std::to_string(restore.status)) +
          "), and the next run " + "did not settle it: it holds " + described(now) + "; before, " +

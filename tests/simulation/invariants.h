@@ -33,6 +33,7 @@ struct RestoreRun {
   std::string err;     // what it said on stderr
   bool cutShort = false;
   bool renamedIntoSlot = false;  // it renamed a file into the slot's place
+  bool shakySlot = false;        // the game's last save of the slot failed part way (Game::shaky)
 };
 
 class Invariants {

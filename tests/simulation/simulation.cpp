@@ -401,6 +401,7 @@ class Simulation {
     }
     RestoreRun restore;
     restore.slot = target;
+    restore.shakySlot = game_.shaky(target);
     restore.before = slotFilesOf(world_, target);
     restore.snapshot = {chosen.savedGame, chosen.comment ? chosen.comment : restore.before.comment};
     world_.note("phase: --restore " + options.restored.text +

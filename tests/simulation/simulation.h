@@ -13,8 +13,9 @@
 namespace km::sim {
 
 struct SimulationOptions {
-  // Also check that a restore is all or nothing after a failure or a crash.
-  bool restoreInvariant = false;
+  // Also check that a restore is all or nothing after a failure or a crash,
+  // once the next run has settled it, and leaves no temporary behind.
+  bool restoreInvariant = true;
   bool trace = false;  // keep a line for each thing that happened
 };
 

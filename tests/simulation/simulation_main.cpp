@@ -1,12 +1,14 @@
 // The recording simulation over many seeds, each replayed exactly from its
 // number:
-//   kestrel_simulation [--seeds N] [--first S] [--seconds T] [--restore-invariant]
-//   kestrel_simulation --seed S [--restore-invariant] [--trace]
+//   kestrel_simulation [--seeds N] [--first S] [--seconds T] [--no-restore-invariant]
+//   kestrel_simulation --seed S [--no-restore-invariant] [--trace]
 // --seeds N runs seeds S ... S+N-1 (100 from 1 by default); --seconds T runs
 // seeds from S until T seconds have passed; --seed S runs that one, with
-// --trace printing what happened in it. A seed whose promises do not hold
-// is named with its findings and the command that replays it, and the
-// status is 1.
+// --trace printing what happened in it. --no-restore-invariant leaves out
+// the check that a restore is all or nothing (to look at the rest while a
+// fault of the restore is mended). A seed whose promises do not hold is
+// named with its findings and the command that replays it, and the status
+// is 1.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -29,8 +31,8 @@ struct Arguments {
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
-               "usage: kestrel_simulation [--seeds N] [--first S] [--seconds T] [--restore-invariant]\n"
-               "       kestrel_simulation --seed S [--restore-invariant] [--trace]\n");
+               "usage: kestrel_simulation [--seeds N] [--first S] [--seconds T] [--no-restore-invariant]\n"
+               "       kestrel_simulation --seed S [--no-restore-invariant] [--trace]\n");
   std::exit(2);
 }
 
@@ -56,8 +58,8 @@ Arguments argumentsOf(int argc, char** argv) {
       arguments.first = static_cast<std::uint64_t>(value());
       arguments.seeds = 1;
       arguments.one = true;
-    } else if (option == "--restore-invariant")
-      arguments.options.restoreInvariant = true;
+    } else if (option == "--no-restore-invariant")
+      arguments.options.restoreInvariant = false;
     else if (option == "--trace")
       arguments.options.trace = true;
     else
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
     for (size_t k = 1; k < result.findings.size(); ++k)
       std::printf("  and: %s\n", result.findings[k].c_str());
     std::printf("  replay: %s --seed %llu%s --trace\n", argv[0], static_cast<unsigned long long>(seed),
-                arguments.options.restoreInvariant ? " --restore-invariant" : "");
+                arguments.options.restoreInvariant ? "" : " --no-restore-invariant");
     std::fflush(stdout);
   }
   std::printf(
