@@ -141,9 +141,11 @@ int runCommand(const km::Options& options, const std::vector<km::FormatChoice>& 
   // of its temporary files behind.
   if (options.command != km::Options::Command::interactive) km::removeTemporaryPathsOnEndRequests();
   // A restore stopped part way (killed, a power cut) is finished or undone
-  // before a command reads the journal; --restore, --record and --watch do it
-  // themselves, each time they hold the journal's lock.
-  if (options.command == km::Options::Command::history || options.command == km::Options::Command::verify)
+  // before a command reads the journal or a slot it may have left mixed;
+  // --restore, --record and --watch do it themselves, each time they hold
+  // the journal's lock.
+  if (options.command == km::Options::Command::history || options.command == km::Options::Command::verify ||
+      options.command == km::Options::Command::compare)
     km::settleStoppedRestore(*files, options, streams.err());
   // A case for every command and no default: a command left out here does
   // not build (this file is compiled with -Werror=switch).

@@ -79,6 +79,8 @@ Journal::Listing& Journal::listing() const {
       listing.byStem[foldCase(name->stem)].names.push_back(std::move(*name));
     else if (isTemporaryName(folderName))
       listing.temporaries.push_back(std::move(folderName));
+    else if (folderName == damagedFolderName)
+      listing.damagedSaves = true;
   }
   return listing_.emplace(std::move(listing));
 }
@@ -279,15 +281,12 @@ std::string Journal::keepDamaged(const DamagedSave& save) {
 }
 
 void Journal::removeDamagedTemporaries(bool lockHeld) const {
+  if (!listing().damagedSaves) return;
   const fs::path damaged = folder_ / damagedFolderName;
-  try {
-    for (const std::string& name : disk_.subfolders(damaged))
-      if (isTemporaryName(name))
-        disk_.removeIfStale(damaged / pathFromUtf8(name),
-                            lockHeld ? std::chrono::seconds(0) : staleTemporaryAge);
-  } catch (const RuntimeError&) {
-    // Left for a later run.
-  }
+  for (const std::string& name : disk_.subfolders(damaged))
+    if (isTemporaryName(name))
+      disk_.removeIfStale(damaged / pathFromUtf8(name),
+                          lockHeld ? std::chrono::seconds(0) : staleTemporaryAge);
 }
 
 bool Journal::isTemporaryName(const std::string& name) {

@@ -151,7 +151,8 @@ class Journal {
 
   // The same for the temporary folders of damaged saves in damaged/ that a
   // killed restore left: all of them when the caller holds the journal's
-  // lock (lockHeld), which every restore holds while it keeps one.
+  // lock (lockHeld), which every restore holds while it keeps one. A
+  // damaged/ that cannot be listed is a RuntimeError.
   void removeDamagedTemporaries(bool lockHeld) const;
 
   // ".kestrelmark-<digits>.tmp": the name of a snapshot being written.
@@ -172,6 +173,7 @@ class Journal {
     // The names of the folders named as a slot's snapshots, by case-folded stem.
     std::unordered_map<std::string, StemNames> byStem;
     std::vector<std::string> temporaries;  // the folders of snapshots being written, or left by a kill
+    bool damagedSaves = false;             // it holds damaged/
   };
   Listing& listing() const;
   // The names of stem's folders; null when there are none.

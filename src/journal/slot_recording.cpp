@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "journal/slot_restore.h"
+#include "journal/interrupted_restore.h"
 #include "savedgame/slot_files.h"
 #include "runtime/errors/runtime_error.h"
 #include "runtime/files/path_text.h"
@@ -40,12 +40,15 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   // The save folder in one listing: its regular files, and what stands
   // where a slot file may be looked for that is none (a pipe, a device).
   std::vector<std::string> files;
+  std::vector<std::string> restoreTemporaries;  // a restore's temporary files, left by one that was stopped
   if (std::optional<std::vector<FolderEntry>> entries = disk_.list(folder_)) {
     for (FolderEntry& entry : *entries) {
-      if (entry.kind == FileKind::regular)
-        files.push_back(std::move(entry.name));
-      else
+      if (entry.kind != FileKind::regular)
         specials_.push_back(std::move(entry));
+      else if (isRestoreTemporary(entry.name))
+        restoreTemporaries.push_back(std::move(entry.name));
+      else
+        files.push_back(std::move(entry.name));
     }
   }
   files_ = FolderIndex(std::move(files));
@@ -59,7 +62,7 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   // A restore stopped part way is settled before its slot is looked at.
   InterruptedRestore restore = settleInterruptedRestore(disk_, journal_, folder_, locked_);
   if (locked_)
-    for (const std::string& name : removeLeftRestoreTemporaries(disk_, folder_))
+    for (const std::string& name : removeRestoreTemporaries(disk_, folder_, restoreTemporaries))
       restore.lines.push_back(
           "removed " + shownText(name) +
           " from the save folder: a temporary file a restore that was stopped left there");

@@ -70,31 +70,9 @@ struct SlotWriteEnd {
 // and the intent removed. On a failure, or a file found written since, the
 // temporaries go first, then each file already replaced gets its old bytes
 // back, and the intent goes; should putting back fail, the intent stays
-// for the next run (settleInterruptedRestore). End requests wait.
+// for the next run (interrupted_restore.h). End requests wait.
 SlotWriteEnd writeSlotFiles(FileSystem& files, const std::filesystem::path& folder,
                             const std::filesystem::path& journal, const std::string& snapshot,
                             const std::vector<SlotChange>& changes);
-
-// Removes the temporary files a restore writes beside a slot's files
-// (".SAVE008.DAT.kestrel-0123456789abcdef.tmp") that one stopped part way
-// left in folder: for a caller that holds the journal's lock, under which
-// every restore writes them, so that none is still being written. Gives the
-// names removed; a folder that cannot be listed is left for a later run.
-std::vector<std::string> removeLeftRestoreTemporaries(FileSystem& files, const std::filesystem::path& folder);
-
-// What a run did about a restore that was stopped part way.
-struct InterruptedRestore {
-  std::vector<std::string> lines;  // what it found and did, each a line for stderr
-  bool settled = true;             // false: the intent stays (the lines say why and what is where)
-};
-
-// Settles the restore the journal's intent tells of, if any, when it is of
-// folder (one into another folder is only told of), under the journal's
-// lock: finished when every file is in place, left as it stands when a
-// file was written since (by the game), else undone, each file replaced
-// getting back the old bytes the journal keeps. Its temporaries go. The
-// lock is taken here unless the caller holds it already (lockHeld).
-InterruptedRestore settleInterruptedRestore(FileSystem& files, Journal& journal,
-                                            const std::filesystem::path& folder, bool lockHeld = false);
 
 }  // namespace km

@@ -200,25 +200,28 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   }
 
   // A unit's history is told when it is not the same from its force's
-  // first snapshot to the last: it changed, came later or left. A unit is lost
-  // by how it ended: knocked out or abandoned in its last snapshot, or gone.
+  // first snapshot to the last (it changed, came later or left) or when it is
+  // lost: knocked out or abandoned in its last snapshot, or gone. A unit
+  // knocked out in every snapshot of its history is a loss all the same, as
+  // the page counts it.
   struct UnitRow {
     bool lost;
     std::vector<std::string> cells;
   };
   std::vector<UnitRow> unitRows;
-  int experience = 0, knockedOutAtEnd = 0, abandonedAtEnd = 0, goneOtherwise = 0;
+  int changed = 0, experience = 0, knockedOutAtEnd = 0, abandonedAtEnd = 0, goneOtherwise = 0;
   for (const EntryHistory& entry : histories.units) {
     const ListedUnit& first = history.unit(side, entry, entry.first());
     const ListedUnit& end = history.unit(side, entry, entry.last());
     const bool gone = history.gone(side, entry);
-    const bool whole = !history.joined(side, entry) && !gone;
-    if (whole && first.fields == end.fields) continue;
     const int endStatus = end.fields.status;
+    const bool isLost = gone || lostStatus(endStatus);
+    const bool same = !history.joined(side, entry) && !gone && first.fields == end.fields;
+    if (same && !isLost) continue;
+    changed += !same;
     knockedOutAtEnd += endStatus == knockedOut;
     abandonedAtEnd += endStatus == abandoned;
     goneOtherwise += gone && !lostStatus(endStatus);
-    const bool isLost = gone || lostStatus(endStatus);
     experience += end.fields.experience - first.fields.experience;
     std::string ended = statusText(endStatus) + (gone ? ", gone" : "");
     unitRows.push_back(
@@ -260,8 +263,8 @@ void writeHistorySide(std::ostream& out, const CampaignHistory& history, int sid
   if (units.empty() && gone.empty()) out << "\nNo unit or leader changed.\n";
 
   out << "\n**Totals:** " << counted(histories.units.size(), "unit", "units") << " over the campaign, "
-      << unitRows.size() << " of them changed, " << knockedOutAtEnd + abandonedAtEnd + goneOtherwise
-      << " lost (" << knockedOutAtEnd << " knocked out, " << abandonedAtEnd << " abandoned, " << goneOtherwise
+      << changed << " of them changed, " << knockedOutAtEnd + abandonedAtEnd + goneOtherwise << " lost ("
+      << knockedOutAtEnd << " knocked out, " << abandonedAtEnd << " abandoned, " << goneOtherwise
       << " gone), experience " << signedNumber(experience) << "; "
       << counted(histories.leaders.size(), "leader", "leaders") << ", " << leadersGone << " gone, kills "
       << signedNumber(kills) << ", " << counted(static_cast<size_t>(promotions), "promotion", "promotions")

@@ -312,6 +312,8 @@ constexpr std::array optionRules{
                }},
     OptionRule{"--snapshots", nullptr, 1, "--snapshots needs a range of snapshots (FROM..TO, e.g. 7:2..7:-1)",
                [](Reading& reading, const Values& values) {
+                 if (values[0].empty())
+                   return std::string("--snapshots needs a range of snapshots (FROM..TO, e.g. 7:2..7:-1)");
                  SnapshotRange range;
                  std::string error = readSnapshotRange(values[0], reading.options.edition, range);
                  if (error.empty()) reading.options.snapshots = range;

@@ -2,6 +2,8 @@
 // the journal.
 #include "shell/restore_command.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "journal/journal.h"
 #include "journal/slot_recording.h"
+#include "journal/interrupted_restore.h"
 #include "journal/slot_restore.h"
 #include "journal/snapshot_reference.h"
 #include "runtime/errors/runtime_error.h"
@@ -263,6 +266,30 @@ int toldEnd(const SlotWriteEnd& end, RecordingPass& pass, int target, WallClock:
   return 1;
 }
 
+// The temporary files of ours a run that was stopped left in the save
+// folder, removed: a restore's, under the journal's lock (lockHeld), which
+// every restore holds while it writes them; any other (a report's) once it
+// is surely stale. From one listing, whose failure is a RuntimeError.
+std::vector<std::string> removeLeftTemporaries(FileSystem& files, const fs::path& folder, bool lockHeld) {
+  std::vector<std::string> names = files.fileNames(folder);
+  std::vector<std::string> removed =
+      lockHeld ? removeRestoreTemporaries(files, folder, names) : std::vector<std::string>();
+  for (const std::string& name : names) {
+    if (!isTemporaryFileName(name) || (lockHeld && isRestoreTemporary(name))) continue;
+    const fs::path path = folder / pathFromUtf8(name);
+    try {
+      if (files.nowNs() - files.stat(path).stamp.modifiedNs >
+              std::chrono::nanoseconds(staleTemporaryAge).count() &&
+          files.deleteFile(path))
+        removed.push_back(name);
+    } catch (const RuntimeError&) {
+      // Not looked at: left for a later run.
+    }
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
+}
+
 }  // namespace
 
 bool settleStoppedRestore(FileSystem& files, const Options& options, std::ostream& err) {
@@ -286,12 +313,7 @@ int runRestore(FileSystem& files, const Options& options, WallClock::time_point 
     for (const std::string& line : interrupted.lines) err << prefix << line << "\n";
     if (!interrupted.settled) return 1;
     checkPlaces(files, journal.folder(), options.folder);
-    std::vector<std::string> left = files.removeStaleTemporaryFiles(options.folder, staleTemporaryAge);
-    if (lock) {
-      std::vector<std::string> restores = removeLeftRestoreTemporaries(files, options.folder);
-      left.insert(left.end(), restores.begin(), restores.end());
-    }
-    for (const std::string& name : left)
+    for (const std::string& name : removeLeftTemporaries(files, options.folder, lock != nullptr))
       err << prefix << "removed " << shownText(name)
           << " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
 

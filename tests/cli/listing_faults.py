@@ -73,8 +73,10 @@ def tree(folder):
 
 
 def normalized(out):
-    """stdout with the times of new snapshots' names taken out."""
-    return re.sub(r"\d{8}T\d{6}Z", "<time>", out)
+    """stdout with the times of new snapshots' names taken out, and the -2
+    a name takes when the newest snapshot is of the same second (as the
+    journal's first recording may be, a run done within its second)."""
+    return re.sub(r"\d{8}T\d{6}Z(_[A-Za-z0-9]+)(-\d+)?", r"<time>\1", out)
 
 
 def main():

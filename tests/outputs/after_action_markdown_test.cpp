@@ -124,6 +124,20 @@ TEST(AfterActionMarkdown, HistoryTotalsCountLossesByHowEachEndedAndThePromotions
       << text;
 }
 
+TEST(AfterActionMarkdown, AUnitKnockedOutInEverySnapshotIsALossOfTheHistory) {
+  // Battle 2 twice: nothing changes, but its second Pz IVG is knocked out
+  // from the first snapshot on; the page counts it lost, and so does the
+  // report, with its row.
+  const std::vector<std::string> battles = campaignBattles();
+  const std::string text = historyMarkdown(historyOf({battles[1], battles[1]}));
+  EXPECT_NE(text.find("| **lost** | Pz IVG | A1 | 1\u20132 | 52 \u2192 52 | 0 | -KO- |\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("**Totals:** 3 units over the campaign, 0 of them changed, 1 lost (1 knocked out, "
+                      "0 abandoned, 0 gone)"),
+            std::string::npos)
+      << text;
+}
+
 TEST(AfterActionMarkdown, ALongHistoryLeadsWithItsEntries) {
   // Thirteen snapshots: the first battle six times, then the others; the
   // snapshot list after the sides, a row a run of one title.

@@ -48,6 +48,7 @@ TEST(Options, UsageErrorsWhereverTheyStand) {
       {"--list --dir=", "--dir needs a folder"},
       {"--list -o", "--output needs a file"},
       {"--list --output=", "--output needs a file"},
+      {"--history 7 --snapshots=", "--snapshots needs a range of snapshots (FROM..TO, e.g. 7:2..7:-1)"},
       {"--help --edition nine", "unknown edition 'nine' (savefile, scenario or email)"},
       {"--list --format xml", "unknown format 'xml' (json, csv, html, markdown or text)"},
       {"--list --report 1", "--report and --list go apart"},

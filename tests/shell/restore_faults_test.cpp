@@ -243,7 +243,7 @@ TEST(RestoreFaults, TemporariesLeftByAKilledRunAreRemovedAndSaid) {
   const std::string removed =
       " from the save folder: a temporary file a run of kestrelmark that was stopped left there\n";
   EXPECT_EQ(run.err,
-            "kestrelmark: removed " + staleReport + removed + "kestrelmark: removed " + restores + removed);
+            "kestrelmark: removed " + restores + removed + "kestrelmark: removed " + staleReport + removed);
   EXPECT_FALSE(campaign.folder.has(staleReport));
   EXPECT_FALSE(campaign.folder.has(restores));
   EXPECT_TRUE(campaign.folder.has(youngReport));

@@ -4,7 +4,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,16 +79,24 @@ std::string termName() {
   return term ? term : "";
 }
 
-// Why curses could not take a terminal of type TERM: asked only then, so
-// that a start reads the terminal's terminfo entry once.
-std::string unusableTypeProblem(const std::string& term) {
+// Why the terminal type TERM names cannot show the screen, or "" when it can.
+// Looked up before curses starts, so that nothing is drawn on a terminal
+// that would show it as garbage and the terminal is left as it is. curses
+// then reads the entry again; asking newterm first would spare that read,
+// but a newterm that fails (an unknown type) loses memory of its own.
+std::string terminalTypeProblem(const std::string& term) {
+  if (term.empty()) return "TERM is not set, so the terminal's type is unknown";
   int found = 0;
-  if (setupterm(term.c_str(), STDOUT_FILENO, &found) == OK) {
-    del_curterm(set_curterm(nullptr));
-    return "TERM=" + term + ": curses cannot use this terminal";
+  if (setupterm(term.c_str(), STDOUT_FILENO, &found) != OK) {
+    if (found < 0) return "TERM=" + term + ": no terminfo database to look the terminal type up in";
+    return "TERM=" + term + ": unknown terminal type (no terminfo entry)";
   }
-  if (found < 0) return "TERM=" + term + ": no terminfo database to look the terminal type up in";
-  return "TERM=" + term + ": unknown terminal type (no terminfo entry)";
+  const bool addressesCursor = cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
+  del_curterm(set_curterm(nullptr));
+  if (!addressesCursor)
+    return "TERM=" + term +
+           ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)";
+  return "";
 }
 
 // Writes text to stdout in as few calls as the terminal takes: stdout on a
@@ -113,23 +120,10 @@ CursesTerminal::CursesTerminal() {
     glyphs_[byte] = utf8_ ? static_cast<wchar_t>(cp437CodePoint(static_cast<unsigned char>(byte)))
                           : static_cast<wchar_t>(cp437Ascii(static_cast<unsigned char>(byte)));
 
-  std::string term = termName();
-  if (term.empty()) throw UnusableTerminal("TERM is not set, so the terminal's type is unknown");
-  termios modes{};
-  const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
+  const std::string term = termName();
+  if (std::string problem = terminalTypeProblem(term); !problem.empty()) throw UnusableTerminal(problem);
   curses_ = newterm(term.c_str(), stdout, stdin);
-  if (curses_ == nullptr) throw UnusableTerminal(unusableTypeProblem(term));
-  // Nothing is drawn on a terminal that would show the screen as garbage.
-  // curses has changed the terminal's modes but not yet written to it, and
-  // ending or deleting its screen would send what it has queued: the modes
-  // are put back and the screen is left as it is, the program about to end.
-  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {  // absent, cancelled
-    if (haveModes) tcsetattr(STDOUT_FILENO, TCSADRAIN, &modes);
-    curses_ = nullptr;
-    throw UnusableTerminal(
-        "TERM=" + term +
-        ": the terminal cannot move the cursor (no cursor addressing in its terminfo entry)");
-  }
+  if (curses_ == nullptr) throw UnusableTerminal("TERM=" + term + ": curses cannot use this terminal");
   cursesActive = true;
   set_term(curses_);
   raw();  // Ctrl+C arrives as the byte 3, the break key, not as SIGINT
