@@ -153,11 +153,20 @@ std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int sl
   auto isOfSlot = [&](const std::optional<JournalEntry>& entry) {
     return entry && entry->facts.edition == edition && entry->facts.slot == slot;
   };
+  // A folder another program holds for now is not passed over: the snapshot
+  // in it may well be the newest, and a recorder would keep its save twice.
+  auto read = [&](const SnapshotName& name) {
+    SnapshotFolder folder = readFolder(name);
+    if (folder.held)
+      raiseError(errPermissionDenied, atOpenSavedGame, name.folderName() + ": " + folder.whyNot);
+    if (!folder.entry) passOver(name, folder.whyNot);
+    return std::move(folder.entry);
+  };
   // Most often the last folder is the slot's newest snapshot: no order needed.
-  if (std::optional<JournalEntry> entry = readEntry(names->last()); isOfSlot(entry)) return entry;
+  if (std::optional<JournalEntry> entry = read(names->last()); isOfSlot(entry)) return entry;
   const std::vector<SnapshotName>& inOrder = names->inOrder();
   for (auto name = std::next(inOrder.rbegin()); name != inOrder.rend(); ++name)
-    if (std::optional<JournalEntry> entry = readEntry(*name); isOfSlot(entry)) return entry;
+    if (std::optional<JournalEntry> entry = read(*name); isOfSlot(entry)) return entry;
   return std::nullopt;
 }
 

@@ -95,7 +95,9 @@ class Journal {
   // stem: their snapshots together, in the journal's order.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition,
                                         const std::map<int, std::string>& stemOfSlot) const;
-  // The last of those, reading only as far back as it takes.
+  // The last of those, reading only as far back as it takes; a folder on
+  // the way that another program holds (heldByAnotherProgram) is a
+  // RuntimeError, not passed over.
   std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem) const;
   // The folders named as snapshots of the slot whose files have stem
   // (letter case aside), snapshots or not, in the journal's order.

@@ -362,19 +362,23 @@ TEST(Recording, ATemporaryFolderAKillLeftIsRemovedByTheNextRunThatHoldsTheLock) 
 // open without sharing it: that says nothing of the snapshot, so the slot
 // is not recorded again beside it; it is tried again.
 TEST(Recording, AKeptFileAnotherProgramHoldsIsNoReasonToRecordTheSlotAgain) {
-  Recording r(TestFolder::Storage::windowsMemory);
-  writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
-  r.folder.write("SAVE007.DAT", battle(65));
-  ASSERT_EQ(r.record().status, 0);
   // The save folder's SAVE007.DAT is read first, then the snapshot's.
-  r.folder.memory().inject({MemoryFileSystem::Operation::read, "SAVE007.DAT", Fault::sharingViolation, 1, 1});
-  Recording::Run held = r.record();
-  EXPECT_EQ(held.status, 1);
-  EXPECT_TRUE(held.err.find("being used by another process") != std::string::npos) << held.err;
-  EXPECT_EQ(r.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007"}));
-  Recording::Run free = r.record();
-  EXPECT_EQ(free.status, 0) << free.err;
-  EXPECT_EQ(free.out, "0 snapshots made, 1 slot unchanged\n");
+  for (const char* held : {"snapshot.json", "SAVE007.DAT"}) {
+    SCOPED_TRACE(held);
+    Recording r(TestFolder::Storage::windowsMemory);
+    writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
+    r.folder.write("SAVE007.DAT", battle(65));
+    ASSERT_EQ(r.record().status, 0);
+    r.folder.memory().inject({MemoryFileSystem::Operation::read, held, Fault::sharingViolation,
+                              std::string(held) == "SAVE007.DAT" ? 1 : 0, 1});
+    Recording::Run whileHeld = r.record();
+    EXPECT_EQ(whileHeld.status, 1);
+    EXPECT_TRUE(whileHeld.err.find("being used by another process") != std::string::npos) << whileHeld.err;
+    EXPECT_EQ(r.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007"}));
+    Recording::Run free = r.record();
+    EXPECT_EQ(free.status, 0) << free.err;
+    EXPECT_EQ(free.out, "0 snapshots made, 1 slot unchanged\n");
+  }
 }
 
 TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
