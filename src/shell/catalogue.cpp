@@ -22,7 +22,8 @@ void markEmpty(FileSystem& files, Catalogue& catalogue, int slot, const std::str
 }  // namespace
 
 void buildCatalogue(FileSystem& files, Catalogue& catalogue) {
-  FolderIndex folder = files.indexFolder(catalogue.folder);
+  // Only comment files are looked for by name; the saved games are opened later by theirs.
+  FolderIndex folder = files.indexFolder(catalogue.folder, commentFileEnding);
   const int slots = catalogue.slotCount();
   // Each slot found takes one of the folder's comment names; once none is
   // left, the other slots have none, and are not looked for one by one.

@@ -280,14 +280,22 @@ constexpr std::array optionRules{
                  if (!error.empty()) return error;
                  int slotCount = slotCountOf(reading.options.edition);
                  for (const std::string& value : values) {
-                   // A slot, or the slot of SLOT:N or SLOT:-N.
+                   // A slot of the edition, or SLOT:N or SLOT:-N read as --restore
+                   // reads them (7:0 is no snapshot, not a file of that name).
                    size_t colon = value.find(':');
                    std::string_view slot = std::string_view(value).substr(0, colon);
                    std::string_view number =
                        colon == std::string::npos ? "0" : std::string_view(value).substr(colon + 1);
                    if (number.starts_with('-')) number.remove_prefix(1);
-                   if (isDigits(slot) && isDigits(number) && slotNumbered(slot, slotCount) == 0)
-                     return noSlotWords(slot, slotCount);
+                   if (!isDigits(slot) || !isDigits(number)) continue;
+                   if (colon == std::string::npos) {
+                     if (slotNumbered(slot, slotCount) == 0) return noSlotWords(slot, slotCount);
+                     continue;
+                   }
+                   std::optional<SnapshotReference> reference;
+                   if (std::string wrong = readSnapshotReference(value, reading.options.edition, reference);
+                       !wrong.empty())
+                     return wrong;
                  }
                  reading.options.compared = values;
                  return std::string();

@@ -146,6 +146,13 @@ TEST(Options, CompareTakesTwoSavedGames) {
       {"--compare 0 1", "no slot 0 (slots are 1 to 200)"},
       {"--compare 99999999999999999999 1", "no slot 99999999999999999999 (slots are 1 to 200)"},
       {"--compare 1 3 --edition email", "no slot 3 (slots are 1 to 2)"},
+      {"--compare 201:1 7", "no slot 201 (slots are 1 to 200)"},
+      {"--compare 7:0 7",
+       "'7:0' is not a snapshot (SLOT:N such as 7:3, SLOT:-N such as 7:-1 for the newest, or a folder name "
+       "of the journal such as 20261225T103107Z_SAVE007)"},
+      {"--compare 7 7:-0",
+       "'7:-0' is not a snapshot (SLOT:N such as 7:3, SLOT:-N such as 7:-1 for the newest, or a folder name "
+       "of the journal such as 20261225T103107Z_SAVE007)"},
       {"--compare 1 2 --compare 3 4", "--compare is given twice"},
       {"--compare 1 2 --report 3", "--report and --compare go apart"},
       {"--list --compare 1 2", "--list and --compare go apart"},

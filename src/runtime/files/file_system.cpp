@@ -71,7 +71,7 @@ WholeFile FileSystem::readWhole(const fs::path& path, Writers writers) {
   return file;
 }
 
-FolderIndex FileSystem::indexFolder(const fs::path& dir) {
+FolderIndex FileSystem::indexFolder(const fs::path& dir, std::string_view ending) {
   std::optional<std::vector<FolderEntry>> entries;
   try {
     entries = list(dir);
@@ -82,8 +82,10 @@ FolderIndex FileSystem::indexFolder(const fs::path& dir) {
   }
   if (!entries) return FolderIndex::unlisted();
   std::vector<std::string> names;
+  names.reserve(entries->size());
   for (FolderEntry& entry : *entries)
-    if (entry.kind == FileKind::regular) names.push_back(std::move(entry.name));
+    if (entry.kind == FileKind::regular && endsWithFolded(entry.name, ending))
+      names.push_back(std::move(entry.name));
   return FolderIndex(std::move(names));
 }
 

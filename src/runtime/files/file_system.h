@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -265,11 +266,12 @@ class FileSystem {
   // The regular file at path read whole; one of more than maxWholeFileBytes
   // is a RuntimeError naming it.
   WholeFile readWhole(const std::filesystem::path& path, Writers writers = Writers::allowed);
-  // The regular files of dir, listed once; a folder that cannot be listed
-  // (search but no read permission, or none there) answers every name as
-  // itself (FolderIndex::unlisted). A listing that fails otherwise (an I/O
-  // error part way) is a RuntimeError.
-  FolderIndex indexFolder(const std::filesystem::path& dir);
+  // The regular files of dir whose names end in ending, letter case aside
+  // (every one when ending is empty), listed once; a folder that cannot be
+  // listed (search but no read permission, or none there) answers every
+  // name as itself (FolderIndex::unlisted). A listing that fails otherwise
+  // (an I/O error part way) is a RuntimeError.
+  FolderIndex indexFolder(const std::filesystem::path& dir, std::string_view ending = {});
   // The entries of dir that are no regular file, in one listing; none where
   // dir does not exist. A failing listing is a RuntimeError.
   std::vector<FolderEntry> specialFiles(const std::filesystem::path& dir);

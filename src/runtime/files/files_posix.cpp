@@ -339,7 +339,8 @@ std::optional<std::vector<FolderEntry>> PosixFileSystem::list(const std::filesys
     }
     const char* name = found->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    if (std::optional<FolderEntry> entry = entryOf(::dirfd(listing), *found)) entries.push_back(*entry);
+    if (std::optional<FolderEntry> entry = entryOf(::dirfd(listing), *found))
+      entries.push_back(std::move(*entry));
   }
   ::closedir(listing);
   if (error != 0) failed(error);

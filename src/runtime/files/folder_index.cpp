@@ -8,10 +8,19 @@
 
 namespace km {
 
+namespace {
+char foldedByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
 std::string foldCase(std::string name) {
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : name) c = foldedByte(c);
   return name;
+}
+
+bool endsWithFolded(const std::string& name, std::string_view ending) {
+  return name.size() >= ending.size() &&
+         std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                    [](char a, char b) { return foldedByte(a) == foldedByte(b); });
 }
 
 // Hashed, not sorted: start-up indexes a folder of hundreds of slot and

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace km {
 // A file name in the form names are matched in, letter case aside: ASCII
 // capitals made small, every other byte as it is.
 std::string foldCase(std::string name);
+// Whether name ends in ending, letter case aside.
+bool endsWithFolded(const std::string& name, std::string_view ending);
 
 // The regular files of one folder, looked up by name without regard to
 // letter case; an exact-case match wins, otherwise the first in byte order.

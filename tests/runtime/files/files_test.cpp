@@ -278,6 +278,17 @@ TEST_P(Files, FolderIndexMatchesWithoutRegardToCaseExactCaseFirst) {
   }
 }
 
+TEST_P(Files, FolderIndexOfOneEndingHoldsOnlyThoseNames) {
+  for (const char* name : {"SAVE001.CMT", "save002.cmt", "SAVE001.DAT", "CMT", "notes.txt"})
+    folder.write(name, "x");
+  FolderIndex index = files.indexFolder(folder.path(), ".CMT");
+  EXPECT_EQ(index.countEndingWith(".CMT"), 2u);
+  EXPECT_EQ(index.find("SAVE001.CMT"), "SAVE001.CMT");
+  EXPECT_EQ(index.find("SAVE002.CMT"), "save002.cmt");
+  for (const char* other : {"SAVE001.DAT", "CMT", "notes.txt"})
+    EXPECT_EQ(index.find(other), std::nullopt) << other;
+}
+
 TEST_P(Files, AListingNamesEachEntryAndWhatItIsInOneGo) {
   folder.write("SAVE001.DAT", "game");
   folder.write("notes.txt", "");
