@@ -149,7 +149,10 @@ TEST(RestoreFaults, AFailureLeavesTheSlotWholeAndTheLineSaysWhatIsWhere) {
            ": cannot write: No space left on device; the slot is as it was\n",
        Case::asItWas, ""},
       {"the save folder's flush fails after the renames", 8,
-       [](RestoreCampaign& c) { c.folder.memory().failNext(Operation::flushFolder, "saves", Fault::io); },
+       [](RestoreCampaign& c) {
+         // The first flush of the save folder is the journal's name in it, once a run.
+         c.folder.memory().inject({Operation::flushFolder, "saves", Fault::io, 1, 1});
+       },
        "kestrelmark: SAVE008.DAT restored from " + first + " (the save it replaced recorded as " +
            slot8Recorded +
            "), but it may not be on the disk yet: saves: cannot flush the folder to the disk: Input/output "
