@@ -95,7 +95,7 @@ fuzz_pass() {
     -DKESTREL_SANITIZE=ON -DKESTREL_FUZZ=ON -DKESTREL_BENCHMARKS=OFF >/dev/null &&
     cmake --build build-fuzz -j"$jobs" \
       --target kestrel_fuzz_report_run kestrel_fuzz_catalogue kestrel_fuzz_data_formats \
-        kestrel_fuzz_seeds || return 1
+        kestrel_fuzz_journal kestrel_fuzz_seeds || return 1
   # Each fuzz target counts as one test.
   fuzz/run.sh build-fuzz "$fuzz_seconds" | tee "$count_log"
   local status=${PIPESTATUS[0]}

@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed corpora from the saved-game fixture writer, so no
 // binary file is kept in the repository:
-//   kestrel_fuzz_seeds DIR    fills DIR/report, DIR/catalogue and DIR/data_formats
+//   kestrel_fuzz_seeds DIR    fills DIR/report, DIR/catalogue, DIR/data_formats and DIR/journal
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue_input.h"
+#include "journal_input.h"
 #include "report_input.h"
 #include "runtime/terminal/keys.h"
 #include "support/saved_game_writer.h"
@@ -120,6 +121,44 @@ void writeCatalogueSeeds(const std::filesystem::path& dir) {
   write(dir / "email", writeCatalogueInput(email));
 }
 
+// The journal's inputs: whole snapshots of slot 7 (the newest holding the
+// save of the folder), and one of about everything a journal may hold that
+// is no whole snapshot.
+void writeJournalSeeds(const std::filesystem::path& dir) {
+  using km::fuzz::JournalEntry;
+  using km::fuzz::JournalFile;
+  using km::fuzz::JournalInput;
+  using km::fuzz::writeJournalInput;
+  const std::string facts(7, '\0');  // every choice the first: the folder's slot, its files, right hashes
+  const std::string title = std::string(7, '\0') + "\0Winter line";
+  auto snapshot = [&](std::string name, int form, std::vector<JournalFile> files) {
+    return JournalEntry{form, std::move(name), std::move(files)};
+  };
+  const JournalFile made{1, facts}, fixture{2, ""}, titled{4, comment("Fuzzed")};
+  JournalInput whole{0,
+                     {snapshot(std::string("\x05\x07\x01\x00\x00", 5), 0, {fixture, titled, made}),
+                      snapshot(std::string("\x06\x00\x01\x02\x00", 5), 0, {fixture, titled, made})}};
+  write(dir / "whole", writeJournalInput(whole));
+  JournalInput other{9, whole.entries};
+  write(dir / "a-new-save", writeJournalInput(other));
+  JournalInput odd{
+      0,
+      {snapshot(std::string("\x05\x07\x04\x00\x01", 5), 4, {JournalFile{2, "\xff\xfe"}, titled, made}),
+       snapshot(std::string("\x07\x00\x01\x03\x00", 5), 0,
+                {fixture, titled, JournalFile{1, std::string("\x01\x00\x00\x00\x00\x01\x01", 7)}}),
+       snapshot(std::string("\x08\x00\x01\x00\x00", 5), 0, {JournalFile{0, "{\"slot\": 7, \"file\": "}}),
+       snapshot(std::string("\x09\x00\x01\x00\x00", 5), 0, {JournalFile{1, std::string(4, '\x03') + title}}),
+       snapshot(std::string("\x0a\x00\x01\x00\x00", 5), 0, {JournalFile{3, "cut short"}, titled, made}),
+       snapshot(".kestrelmark-1234.tmp", 1, {fixture}),
+       snapshot("20261225T100000Z_SAVE007\x1b[31m", 1, {fixture, titled, made}),
+       snapshot("20261225T100000Z_SAVE007\n", 1, {}),
+       snapshot("20261225T100000Z_SAVE007-99999999999", 1, {fixture, made}),
+       snapshot("20261225T100001Z_SAVE007", 2, {JournalFile{0, "not a folder"}}),
+       snapshot("20261225T100002Z_SAVE007", 3, {}), snapshot(".kestrelmark-lock", 2, {}),
+       snapshot("notes", 1, {JournalFile{5, std::string("README\0kept by hand", 19)}})}};
+  write(dir / "odd", writeJournalInput(odd));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,8 +170,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir / "report");
   std::filesystem::create_directories(dir / "catalogue");
   std::filesystem::create_directories(dir / "data_formats");
+  std::filesystem::create_directories(dir / "journal");
   writeReportSeeds(dir / "report");
   writeCatalogueSeeds(dir / "catalogue");
   writeDataFormatSeeds(dir / "data_formats");
+  writeJournalSeeds(dir / "journal");
   return 0;
 }

@@ -17,7 +17,7 @@ mkdir -p "$seeds" "$findings" "$logs"
 "$build/fuzz/kestrel_fuzz_seeds" "$seeds" || exit 1
 
 # name, longest input (a saved game is read up to byte 27300, plus keys)
-targets=("report_run 28000" "catalogue 8192" "data_formats 28000")
+targets=("report_run 28000" "catalogue 8192" "data_formats 28000" "journal 65536")
 pids=()
 for entry in "${targets[@]}"; do
   read -r name max_len <<<"$entry"

@@ -153,11 +153,20 @@ std::optional<JournalEntry> Journal::newestOf(const std::string& edition, int sl
   auto isOfSlot = [&](const std::optional<JournalEntry>& entry) {
     return entry && entry->facts.edition == edition && entry->facts.slot == slot;
   };
+  // A folder another program holds for now is not passed over: the snapshot
+  // in it may well be the newest, and a recorder would keep its save twice.
+  auto read = [&](const SnapshotName& name) {
+    SnapshotFolder folder = readFolder(name);
+    if (folder.held)
+      raiseError(errPermissionDenied, atOpenSavedGame, name.folderName() + ": " + folder.whyNot);
+    if (!folder.entry) passOver(name, folder.whyNot);
+    return std::move(folder.entry);
+  };
   // Most often the last folder is the slot's newest snapshot: no order needed.
-  if (std::optional<JournalEntry> entry = readEntry(names->last()); isOfSlot(entry)) return entry;
+  if (std::optional<JournalEntry> entry = read(names->last()); isOfSlot(entry)) return entry;
   const std::vector<SnapshotName>& inOrder = names->inOrder();
   for (auto name = std::next(inOrder.rbegin()); name != inOrder.rend(); ++name)
-    if (std::optional<JournalEntry> entry = readEntry(*name); isOfSlot(entry)) return entry;
+    if (std::optional<JournalEntry> entry = read(*name); isOfSlot(entry)) return entry;
   return std::nullopt;
 }
 
@@ -200,9 +209,14 @@ std::unique_ptr<FileLock> Journal::lockIfThere() {
   return disk_.lockFile(folder_ / lockFileName);
 }
 
+// The journal's own name in its parent is flushed once a run, made now or
+// not: an earlier run may have made it and failed that flush, and every
+// snapshot in it would go with the name at a power cut.
 void Journal::makeJournalFolder() {
-  if (disk_.makeFolder(folder_))
+  if (disk_.makeFolder(folder_) || !nameFlushed_) {
     disk_.flushFolder(folder_.parent_path().empty() ? "." : folder_.parent_path());
+    nameFlushed_ = true;
+  }
 }
 
 void Journal::checkWritable() {
@@ -293,9 +307,10 @@ bool Journal::isTemporaryName(const std::string& name) {
   return true;
 }
 
-void Journal::removeStaleTemporaries() const {
+void Journal::removeStaleTemporaries(bool lockHeld) const {
+  const std::chrono::seconds age = lockHeld ? std::chrono::seconds(0) : staleTemporaryAge;
   for (const std::string& name : listing().temporaries)
-    disk_.removeIfStale(folder_ / pathFromUtf8(name), staleTemporaryAge);
+    disk_.removeIfStale(folder_ / pathFromUtf8(name), age);
 }
 
 }  // namespace km

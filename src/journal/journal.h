@@ -95,7 +95,9 @@ class Journal {
   // stem: their snapshots together, in the journal's order.
   std::vector<JournalEntry> snapshotsOf(const std::string& edition,
                                         const std::map<int, std::string>& stemOfSlot) const;
-  // The last of those, reading only as far back as it takes.
+  // The last of those, reading only as far back as it takes; a folder on
+  // the way that another program holds (heldByAnotherProgram) is a
+  // RuntimeError, not passed over.
   std::optional<JournalEntry> newestOf(const std::string& edition, int slot, const std::string& stem) const;
   // The folders named as snapshots of the slot whose files have stem
   // (letter case aside), snapshots or not, in the journal's order.
@@ -119,9 +121,10 @@ class Journal {
 
   // Puts the snapshot in place whole and gives its folder's name: the
   // recorded time (or snapshot.after's) and stem, numbered -2, -3, ... when
-  // a folder of that name is there already or snapshot.after asks it. Creates the journal (never its
-  // parents) when it is missing. A failure is a RuntimeError, and leaves no
-  // trace in the journal.
+  // a folder of that name is there already or snapshot.after asks it.
+  // Creates the journal (never its parents) when it is missing, and makes
+  // its name durable (the first time this object adds). A failure is a
+  // RuntimeError, and leaves no trace in the journal.
   std::string add(NewSnapshot snapshot);
   // Puts the damaged save in place whole, as add() puts a snapshot, in the
   // folder damaged/ (made when missing), and gives its path in the journal:
@@ -141,9 +144,12 @@ class Journal {
   void checkWritable();
 
   // Removes the temporary folders of snapshots that a run killed outright
-  // left, once they are older than staleTemporaryAge (so none another run
-  // is writing), as the listing names them; nothing else is touched.
-  void removeStaleTemporaries() const;
+  // (or a crash) left, as the listing names them; nothing else is touched.
+  // Every run writes its snapshots holding the journal's lock: a caller that
+  // holds it (lockHeld) knows that none of them is still being written, and
+  // removes them all; without the lock, only those older than
+  // staleTemporaryAge are surely no other run's.
+  void removeStaleTemporaries(bool lockHeld) const;
 
   // The same for the temporary folders of damaged saves in damaged/ that a
   // killed restore left: all of them when the caller holds the journal's
@@ -188,6 +194,7 @@ class Journal {
   std::filesystem::path folder_;
   JournalNotes notes_;
   mutable std::optional<Listing> listing_;  // the cache of listing(), which changes no snapshot
+  bool nameFlushed_ = false;                // the journal's name in its parent flushed by this object
 };
 
 }  // namespace km

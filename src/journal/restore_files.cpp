@@ -46,7 +46,9 @@ void writeTemporary(FileSystem& files, const fs::path& temporary, const fs::path
   try {
     file = files.openFile(temporary, OutputMode::createNew);
   } catch (const RuntimeError& error) {
-    throw error.about(path);  // told of the file the temporary stands for
+    // What is refused is a new file beside path (a save folder the user
+    // may not write, a full disk), not path itself.
+    throw error.about(path, "cannot create its new copy in the save folder");
   }
   try {
     if (access) file->setAccess(*access);

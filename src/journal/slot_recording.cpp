@@ -56,7 +56,7 @@ RecordingPass::RecordingPass(FileSystem& disk, std::filesystem::path folder, Edi
   lock_ = held ? std::move(*held) : journal_.lockIfThere();
   locked_ = lock_ != nullptr;
   journal_.listAgain();
-  journal_.removeStaleTemporaries();
+  journal_.removeStaleTemporaries(locked_);
   journal_.removeDamagedTemporaries(locked_);
   if (held) return;
   // A restore stopped part way is settled before its slot is looked at.
@@ -78,7 +78,9 @@ bool RecordingPass::holdsBytes(const std::optional<JournalEntry>& newest, const 
   try {
     return journal_.savedGameBytesOf(*newest) == savedGame && journal_.commentOf(*newest) == comment;
   } catch (const RuntimeError& error) {
-    if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: the slot is tried again
+    // The disk failed this time, or another program holds the file: the
+    // slot is tried again.
+    if (!tellsWhatIsThere(error) || heldByAnotherProgram(error)) throw;
     // A snapshot whose files are gone or cannot be read holds nothing for
     // sure: the slot is kept again, whole.
     journal_.note(newest->name.folderName() + " in the journal cannot be read back (" + error.what() +

@@ -14,6 +14,8 @@ bool tellsWhatIsThere(const RuntimeError& error) {
          error.code == errPermissionDenied;
 }
 
+bool heldByAnotherProgram(const RuntimeError& error) { return error.code == errPermissionDenied; }
+
 bool namesSlotSnapshot(const SnapshotName& name) { return slotOfStem(name.stem).has_value(); }
 
 bool looksLikeSnapshotName(const std::string& folderName) {
@@ -36,7 +38,10 @@ std::string whyNotSnapshotName(const std::string& folderName) {
 }
 
 SnapshotFolder readSnapshotFolder(FileSystem& disk, const fs::path& journal, const SnapshotName& name) {
-  auto none = [](std::string why) { return SnapshotFolder{std::nullopt, std::move(why)}; };
+  auto none = [](std::string why) { return SnapshotFolder{std::nullopt, std::move(why), false}; };
+  auto noneFor = [](const RuntimeError& error) {
+    return SnapshotFolder{std::nullopt, error.what(), heldByAnotherProgram(error)};
+  };
   const std::optional<SlotOfStem> slot = slotOfStem(name.stem);
   if (!slot) return none(whyNotSnapshotName(name.folderName()));
   const fs::path folder = journal / pathFromUtf8(name.folderName());
@@ -45,7 +50,7 @@ SnapshotFolder readSnapshotFolder(FileSystem& disk, const fs::path& journal, con
     factsFile = disk.readUpTo(folder / snapshotFactsName, maxFactsBytes, Writers::allowed);
   } catch (const RuntimeError& error) {
     if (!tellsWhatIsThere(error)) throw;  // the disk failed this time: no word on the folder
-    return none(error.what());
+    return noneFor(error);
   }
   if (factsFile.tooLarge)
     return none(std::string(snapshotFactsName) + ": too large to read whole (over " +
@@ -65,9 +70,9 @@ SnapshotFolder readSnapshotFolder(FileSystem& disk, const fs::path& journal, con
                   savedGameFileNameOf(name.stem));
   } catch (const RuntimeError& error) {
     if (!tellsWhatIsThere(error)) throw;
-    return none(error.what());
+    return noneFor(error);
   }
-  return {JournalEntry{name, std::move(*facts)}, {}};
+  return {JournalEntry{name, std::move(*facts)}, {}, false};
 }
 
 bool nameKeptFiles(FileSystem& disk, const fs::path& folder, const SnapshotName& name, SnapshotFacts& facts) {

@@ -39,11 +39,17 @@ inline constexpr long long maxFactsBytes = 64 << 10;
 // than that the disk failed this time (an I/O error): the first makes a
 // folder no snapshot, the second fails the read.
 bool tellsWhatIsThere(const RuntimeError& error);
+// Whether a read was refused because another program holds the file open
+// without sharing it (on Windows; read-only media, the other cause of this
+// error, refuses no read): that tells what is there for now only, and a
+// later read may take it.
+bool heldByAnotherProgram(const RuntimeError& error);
 
 // A folder named as a snapshot, read: its entry, or why it is none.
 struct SnapshotFolder {
   std::optional<JournalEntry> entry;
   std::string whyNot;  // when it is none: "it holds no snapshot.json"
+  bool held = false;   // none for now: a file of it held by another program (heldByAnotherProgram)
 };
 
 // Reads the folder of the journal named name by the definition above. A

@@ -56,6 +56,19 @@ std::vector<NumberedFolder> numberedFolders(const Journal& journal, const Editio
   return folders;
 }
 
+std::string noSnapshotWayForward(const Journal& journal, const Edition& edition,
+                                 const std::vector<int>& slots, const std::string& otherwise) {
+  for (const Edition& other : {savedGameEdition(), scenarioEdition(), emailEdition()}) {
+    if (other.optionName == edition.optionName) continue;
+    std::vector<int> itsSlots;
+    for (int slot : slots)
+      if (slot <= slotCountOf(other)) itsSlots.push_back(slot);
+    if (!itsSlots.empty() && !numberedFolders(journal, other, itsSlots).empty())
+      return "--edition " + other.optionName + " names those it holds";
+  }
+  return otherwise;
+}
+
 std::optional<SnapshotName> referencedFolder(const Journal& journal, const Edition& edition,
                                              const SnapshotReference& reference, std::string& problem) {
   const std::string shownReference = shownText(reference.text);
@@ -88,8 +101,9 @@ std::optional<SnapshotName> referencedFolder(const Journal& journal, const Editi
   const std::string slot = std::to_string(reference.slot);
   problem = shownReference + " names no snapshot: the journal " + shownJournalOf(journal);
   if (count == 0)
-    problem += " holds none of slot " + slot + " (" + edition.optionName +
-               "); --history all lists the snapshots it holds";
+    problem += " holds none of slot " + slot + " (" + edition.optionName + "); " +
+               noSnapshotWayForward(journal, edition, {reference.slot},
+                                    "--history all lists the snapshots it holds");
   else
     problem += " holds " + counted(count, "snapshot", "snapshots") + " of slot " + slot + " (" +
                edition.optionName + "), " +

@@ -42,6 +42,14 @@ struct NumberedFolder {
 std::vector<NumberedFolder> numberedFolders(const Journal& journal, const Edition& edition,
                                             const std::vector<int>& slots);
 
+// The end of a line saying the journal holds no snapshot of these slots of
+// edition: "--edition email names those it holds" when it holds some of
+// another edition's slots of those numbers (recorded with --edition, which
+// this command lacks), otherwise otherwise. The journal that cannot be
+// listed is a RuntimeError.
+std::string noSnapshotWayForward(const Journal& journal, const Edition& edition,
+                                 const std::vector<int>& slots, const std::string& otherwise);
+
 // The folder a reference names, not yet read: one named as a snapshot of a
 // slot. Nothing, with problem saying what there is, when it names none.
 std::optional<SnapshotName> referencedFolder(const Journal& journal, const Edition& edition,

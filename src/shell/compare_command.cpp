@@ -128,6 +128,26 @@ std::optional<SnapshotReference> snapshotArgument(const std::string& argument) {
   return parseSnapshotReference(argument);
 }
 
+// Whether an argument that is neither a slot nor a snapshot is still meant
+// as a snapshot: no path separator, and digits or nothing before a colon
+// ("7:", "7:x", ":3"). A drive-relative Windows path ("C:SAVE007.DAT") has
+// a letter there.
+bool meantAsSnapshot(const std::string& argument) {
+  if (argument.find_first_of("/\\") != std::string::npos) return false;
+  const size_t colon = argument.find(':');
+  return colon != std::string::npos && (colon == 0 || isDigits(std::string_view(argument).substr(0, colon)));
+}
+
+// Whether something is at a path, to be read as a file: what cannot be
+// looked up is left for the read to name.
+bool somethingAt(FileSystem& files, const std::filesystem::path& path) {
+  try {
+    return files.stat(path).kind != FileKind::missing;
+  } catch (const RuntimeError&) {
+    return true;
+  }
+}
+
 }  // namespace
 
 int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostream& out, std::ostream& err) {
@@ -145,6 +165,18 @@ int runCompare(FileSystem& files, const Options& options, bool utf8, std::ostrea
       err << slotOutOfRangeLine(argument, slotCount);
       return 2;
     }
+  }
+
+  // A snapshot of neither form is the usage error the options give 7:0,
+  // unless a file of that name is there: "./7:" always names one.
+  for (const std::string& argument : options.compared) {
+    if (isDigits(argument) || snapshotArgument(argument) || !meantAsSnapshot(argument) ||
+        somethingAt(files, argumentPath(argument)))
+      continue;
+    std::optional<SnapshotReference> none;
+    err << prefix << readSnapshotReference(argument, options.edition, none) << "\n"
+        << usageText(formatChoices());
+    return 2;
   }
 
   // The catalogue only when a slot is named: two files compare in any folder.

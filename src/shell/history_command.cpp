@@ -87,7 +87,8 @@ int runHistory(FileSystem& files, const Options& options, bool utf8, std::ostrea
     std::vector<NumberedFolder> folders = numberedFolders(journal, options.edition, slots);
     if (folders.empty()) {
       err << prefix << "the journal " << shownJournal << " holds no snapshot of " << slotsNamed(slots) << " ("
-          << options.edition.optionName << "); --record or --watch makes them\n";
+          << options.edition.optionName << "); "
+          << noSnapshotWayForward(journal, options.edition, slots, "--record or --watch makes them") << "\n";
       return 1;
     }
     for (NumberedFolder& folder : inRange(std::move(folders), journal, options, slots)) {

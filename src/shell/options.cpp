@@ -78,8 +78,8 @@ std::string readSlots(const std::string& text, Options& options) {
   }
 }
 
-// A snapshot: SLOT:N ("7:3"), SLOT:-N ("7:-1") or a folder name
-// ("20261225T103107Z_SAVE007"), of a slot of the edition.
+}  // namespace
+
 std::string readSnapshotReference(const std::string& text, const Edition& edition,
                                   std::optional<SnapshotReference>& reference) {
   const int slotCount = slotCountOf(edition);
@@ -93,6 +93,8 @@ std::string readSnapshotReference(const std::string& text, const Edition& editio
            "or a folder name of the journal such as 20261225T103107Z_SAVE007)";
   return {};
 }
+
+namespace {
 
 // --snapshots FROM..TO, each end a snapshot's reference or a number of the
 // history's own numbering, either left out; or one of those alone.

@@ -79,6 +79,13 @@ struct ParsedOptions {
 // formats gives them: formatChoices()).
 ParsedOptions parseOptions(const std::vector<std::string>& arguments, std::span<const FormatChoice> formats);
 
+// A snapshot: SLOT:N ("7:3"), SLOT:-N ("7:-1") or a folder name
+// ("20261225T103107Z_SAVE007"), of a slot of the edition, in reference;
+// else the usage error that says why it is none ("no slot 201 ...", "'7:x'
+// is not a snapshot (SLOT:N such as 7:3, ...)").
+std::string readSnapshotReference(const std::string& text, const Edition& edition,
+                                  std::optional<SnapshotReference>& reference);
+
 // The words that differ between the builds in what the program says:
 // where the manual is read, and what its screen is shown in.
 struct PlatformWords {

@@ -2,8 +2,9 @@
 # Battles told apart, on fixture journals of the shapes a real save folder
 # takes (make_fixture battle-case): a slot reused for another battle told as
 # two histories in every format, an e-mail game and a campaign over two
-# slots told as one, unrelated slots apart; --compare of two different
-# battles says so and still compares.
+# slots told as one, unrelated slots apart, the same units under other
+# leaders apart; --compare of two different battles says so and still
+# compares.
 . "$(dirname "$0")/lib.sh"
 need_python3
 
@@ -79,6 +80,21 @@ opponents=$(journal_of new-opponents)
 run "$kestrelmark" --history 3-4 --format json --dir "$opponents"
 expect_status "--history 3-4, new opponents" 0
 json_check "new opponents, json" '"battles" not in d and "force_starts" not in d["sides"][0] and d["sides"][1]["force_starts"] == [0, 2, 3]'
+
+# --- The slot saved over by the same order of battle bought again: the
+# same units, other leaders. Two battles, no leader gone, and --compare of
+# the two by their references says they differ. ---
+again=$(journal_of same-units-again)
+run "$kestrelmark" --history 7 --dir "$again"
+expect_status "--history 7, the same units again" 0
+expect_contains "same units again" "$OUT" "Campaign history of slot 7 (Savefile), 5 snapshots, 2 battles"
+expect_contains "same units again" "$OUT" "Battle 2 of 2: slot 7, snapshots 4 to 5: Ortona again"
+case "$OUT" in *gone*) fail "same units again: a leader gone where the slot was saved over: $OUT" ;; esac
+run "$kestrelmark" --compare 7:3 7:4 --dir "$again"
+expect_status "--compare 7:3 7:4, the same units again" 0
+expect_equal "--compare 7:3 7:4, the same units again: stderr" "$ERR" "kestrelmark: before and after do not \
+continue each other (side 1: 0 of 12 leaders matched, side 2: 0 of 10 leaders): they seem to be different battles
+"
 
 # --- Unrelated slots saved turn about: apart, each its own slot's. ---
 unrelated=$(journal_of unrelated-slots)

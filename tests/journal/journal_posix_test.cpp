@@ -28,7 +28,7 @@ TEST(JournalOnDisk, OnlyItsOwnTemporaryFoldersLeftLongAgoAreRemoved) {
   makeFolder(".kestrelmark-5678.tmp", false);    // perhaps being written: stays
   makeFolder(".kestrelmark-notes.tmp", true);    // not a name it gives: stays
   makeFolder("20261225T090000Z_SAVE007", true);  // a folder of the pattern: stays
-  journal.removeStaleTemporaries();
+  journal.removeStaleTemporaries(false);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder.path()))
     left.push_back(entry.path().filename().string());

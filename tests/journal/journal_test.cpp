@@ -254,6 +254,7 @@ TEST(Journal, EachFileFlushedThenItsFolderThenRenamedThenTheJournalFlushed) {
   Journal journal(folder.files(), journalFolder);
   EXPECT_EQ(journal.add(snapshotAt(christmas, "game")), "20261225T103107Z_SAVE007-2");
   const std::vector<std::string> expected = {
+      "flush folder " + folder.path().generic_string(),  // the journal's own name, once a run
       "make T",
       "create T/SAVE007.DAT",
       "flush T/SAVE007.DAT",
@@ -271,6 +272,28 @@ TEST(Journal, EachFileFlushedThenItsFolderThenRenamedThenTheJournalFlushed) {
   JournalEntry entry = journal.snapshotsOf("savefile", 7, "SAVE007").back();
   EXPECT_EQ(entry.facts.sha256, sha256Hex("game"));
   EXPECT_EQ(entry.facts.commentSha256, sha256Hex(std::string("Winter line\0", 12)));
+}
+
+// A run made the journal and could not flush its name into the save
+// folder: the next run, finding the journal there, flushes it all the same
+// before its first snapshot, or a power cut would take every snapshot with
+// the journal's name.
+TEST(Journal, TheJournalsOwnNameIsMadeDurableByEachRunThatAdds) {
+  for (std::uint64_t seed = 0; seed < 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestFolder folder;
+    MemoryFileSystem& disk = folder.memory();
+    const fs::path journalFolder = folder.path() / "journal";
+    disk.failNext(Operation::flushFolder, folder.path().filename().string(), Fault::io);
+    EXPECT_THROW(Journal(disk, journalFolder).add(snapshotAt(christmas, "first")), RuntimeError);
+    Journal(disk, journalFolder).add(snapshotAt(christmas + std::chrono::seconds(1), "second"));
+    std::mt19937_64 random(seed);
+    disk.restart(random);
+    Journal after(disk, journalFolder);
+    std::vector<JournalEntry> entries = after.snapshotsOf("savefile", 7, "SAVE007");
+    ASSERT_EQ(entries.size(), 1u) << "the snapshot added is kept";
+    EXPECT_EQ(after.savedGameBytesOf(entries[0]), "second");
+  }
 }
 
 // A power cut at each call of a snapshot being added, and once it is

@@ -118,6 +118,12 @@ TEST(HistoryCommand, ASlotWithoutSnapshotsNamesTheJournal) {
     EXPECT_EQ(run.err, "kestrelmark: the journal " + (folder.path() / "kestrelmark-journal").string() +
                            " holds no snapshot of slot 7 (savefile); --record or --watch makes them\n");
   }
+  // An e-mail game recorded with --edition email, its history asked without.
+  addSnapshot(journal, christmas, 1, campaignBattles()[0], std::nullopt, "EMAIL1.DAT");
+  HistoryRun run = history(folder, {1}, Options::Format::text);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kestrelmark: the journal " + (folder.path() / "kestrelmark-journal").string() +
+                         " holds no snapshot of slot 1 (savefile); --edition email names those it holds\n");
 }
 
 // A folder named as a snapshot of the slot that is none is passed over

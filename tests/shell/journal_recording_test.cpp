@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "journal/journal.h"
 #include "journal/slot_recording.h"
 #include "journal/snapshot_reference.h"
 #include "journal/snapshot_facts.h"
@@ -318,6 +319,68 @@ TEST(Recording, AFolderNamedAsASnapshotThatIsNoneIsPassedOverWithOneLine) {
 
 // A snapshot from a clock set forward: the slot is compared with the last
 // in the journal's order, and new snapshots are named after it.
+// A run killed while it wrote a snapshot leaves its temporary folder; the
+// next run, seconds later, holds the journal's lock, so no other run can be
+// writing it: it goes, however young. Without the lock (one that cannot be
+// had) only an old one goes, since another run may be writing it.
+TEST(Recording, ATemporaryFolderAKillLeftIsRemovedByTheNextRunThatHoldsTheLock) {
+  // The call that writes the saved game into the temporary folder.
+  long writing = 0;
+  {
+    Recording dry;
+    writeComment(dry.folder, "SAVE007.CMT", "Winter line at Ortona");
+    dry.folder.write("SAVE007.DAT", battle(65));
+    dry.record();
+    const auto& calls = dry.folder.memory().accesses();
+    while (calls.at(writing).operation != MemoryFileSystem::Operation::write) ++writing;
+  }
+  for (bool lockable : {true, false}) {
+    SCOPED_TRACE(lockable ? "the lock held" : "no lock to be had");
+    Recording r;
+    writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
+    r.folder.write("SAVE007.DAT", battle(65));
+    MemoryFileSystem& disk = r.folder.memory();
+    disk.cutPowerAfter(writing);
+    EXPECT_THROW(r.record(), PowerCut);
+    disk.revive();  // killed, not the power: all written stays
+    const std::vector<std::string> left = r.snapshots();
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(Journal::isTemporaryName(left[0])) << left[0];
+    disk.advanceClock(std::chrono::seconds(5));
+    if (!lockable) disk.inject({MemoryFileSystem::Operation::lock, "", Fault::accessDenied, 0, -1});
+    Recording::Run run = r.record();
+    std::vector<std::string> after = r.snapshots();
+    EXPECT_EQ(std::count(after.begin(), after.end(), left[0]), lockable ? 0 : 1);
+    if (lockable) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(after, (std::vector<std::string>{"20261225T103107Z_SAVE007"}));
+    }
+  }
+}
+
+// On Windows another program (a scanner, a sync tool) may hold a kept file
+// open without sharing it: that says nothing of the snapshot, so the slot
+// is not recorded again beside it; it is tried again.
+TEST(Recording, AKeptFileAnotherProgramHoldsIsNoReasonToRecordTheSlotAgain) {
+  // The save folder's SAVE007.DAT is read first, then the snapshot's.
+  for (const char* held : {"snapshot.json", "SAVE007.DAT"}) {
+    SCOPED_TRACE(held);
+    Recording r(TestFolder::Storage::windowsMemory);
+    writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");
+    r.folder.write("SAVE007.DAT", battle(65));
+    ASSERT_EQ(r.record().status, 0);
+    r.folder.memory().inject({MemoryFileSystem::Operation::read, held, Fault::sharingViolation,
+                              std::string(held) == "SAVE007.DAT" ? 1 : 0, 1});
+    Recording::Run whileHeld = r.record();
+    EXPECT_EQ(whileHeld.status, 1);
+    EXPECT_TRUE(whileHeld.err.find("being used by another process") != std::string::npos) << whileHeld.err;
+    EXPECT_EQ(r.snapshots(), (std::vector<std::string>{"20261225T103107Z_SAVE007"}));
+    Recording::Run free = r.record();
+    EXPECT_EQ(free.status, 0) << free.err;
+    EXPECT_EQ(free.out, "0 snapshots made, 1 slot unchanged\n");
+  }
+}
+
 TEST(Recording, ASnapshotFromTheFutureKeepsTheJournalInOrder) {
   Recording r;
   writeComment(r.folder, "SAVE007.CMT", "Winter line at Ortona");

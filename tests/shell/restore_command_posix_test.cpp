@@ -17,15 +17,21 @@ TEST(RestoreOnPosix, AReadOnlySaveFolderStaysAsItWas) {
   RestoreCampaign campaign(TestFolder::Storage::disk);
   campaign.folder.write("SAVE007.DAT", campaign.battles[2]);  // a save not recorded yet
   const auto before = campaign.folder.snapshot();
-  // The journal (inside the folder) stays writable; the folder does not.
+  // The journal (inside the folder) stays writable, and so do the slot's
+  // files; the folder does not.
   ::chmod((campaign.folder.path() / restoreJournalName).c_str(), 0777);
+  for (const char* name : {"SAVE007.DAT", "SAVE007.CMT"})
+    ::chmod((campaign.folder.path() / name).c_str(), 0666);
   ::chmod(campaign.folder.path().c_str(), 0555);
   int status = runUnprivileged([&] {
     RestoreCampaign::Run run = campaign.restore({"20261225T103107Z_SAVE007"});
     if (run.status != 1) return 1;
     if (run.out != "") return 2;
-    if (run.err.find("kestrelmark: SAVE007.CMT: ") != 0) return 3;
-    if (run.err.find("Permission denied; the slot is as it was") == std::string::npos) return 4;
+    // What is refused is the new copy beside the file, not the file.
+    if (run.err !=
+        "kestrelmark: SAVE007.CMT: cannot create its new copy in the save folder: Permission "
+        "denied; the slot is as it was\n")
+      return 3;
     return 0;
   });
   ::chmod(campaign.folder.path().c_str(), 0755);

@@ -114,6 +114,15 @@ TEST(RestoreFaults, AFailureLeavesTheSlotWholeAndTheLineSaysWhatIsWhere) {
        },
        "kestrelmark: SAVE008.DAT: cannot write: No space left on device; the slot is as it was\n",
        Case::asItWas, ""},
+      {"the save folder takes no new file (the user may not write it): a temporary is refused", 8,
+       [](RestoreCampaign& c) {
+         before(c, Operation::create, ".SAVE008.CMT.kestrel-", [&c](const std::string& name) {
+           c.folder.memory().failNext(Operation::create, name, Fault::accessDenied);
+         });
+       },
+       "kestrelmark: SAVE008.CMT: cannot create its new copy in the save folder: Permission denied; the slot "
+       "is as it was\n",
+       Case::asItWas, ""},
       {"a temporary's flush fails", 8,
        [](RestoreCampaign& c) {
          before(c, Operation::create, ".SAVE008.DAT.kestrel-", [&c](const std::string& name) {
@@ -140,7 +149,10 @@ TEST(RestoreFaults, AFailureLeavesTheSlotWholeAndTheLineSaysWhatIsWhere) {
            ": cannot write: No space left on device; the slot is as it was\n",
        Case::asItWas, ""},
       {"the save folder's flush fails after the renames", 8,
-       [](RestoreCampaign& c) { c.folder.memory().failNext(Operation::flushFolder, "saves", Fault::io); },
+       [](RestoreCampaign& c) {
+         // The first flush of the save folder is the journal's name in it, once a run.
+         c.folder.memory().inject({Operation::flushFolder, "saves", Fault::io, 1, 1});
+       },
        "kestrelmark: SAVE008.DAT restored from " + first + " (the save it replaced recorded as " +
            slot8Recorded +
            "), but it may not be on the disk yet: saves: cannot flush the folder to the disk: Input/output "

@@ -165,6 +165,9 @@ TEST(SnapshotReferences, AReferenceThatNamesNothingSaysWhatThereIs) {
       {{"--restore", "9:1"},
        "kestrelmark: 9:1 names no snapshot: the journal " + journal +
            " holds none of slot 9 (savefile); --history all lists the snapshots it holds\n"},
+      {{"--restore", "7:1", "--edition", "scenario"},
+       "kestrelmark: 7:1 names no snapshot: the journal " + journal +
+           " holds none of slot 7 (scenario); --edition savefile names those it holds\n"},
       {{"--restore", "20261231T000000Z_SAVE007"},
        "kestrelmark: the journal " + journal +
            " holds no snapshot 20261231T000000Z_SAVE007 (4 folders of slot 7 of the savefile edition; "

@@ -23,7 +23,8 @@ std::string battleGame(const ForceGroups& side1, const ForceGroups& side2, int t
   SavedGameWriter writer;
   for (int side = 1; side <= 2; ++side) {
     int index = 0;
-    for (const UnitGroup& group : side == 1 ? side1 : side2)
+    for (const UnitGroup& group : side == 1 ? side1 : side2) {
+      const std::string& leaderTag = group.leaders.empty() ? group.tag : group.leaders;
       for (int number = group.from; number < group.from + group.count; ++number) {
         ++index;
         std::string name = group.tag + " " + std::to_string(number);
@@ -32,9 +33,10 @@ std::string battleGame(const ForceGroups& side1, const ForceGroups& side2, int t
                        UnitEntry{name, 1, idLetter(side, group, number), (number - 1) % 10, 0,
                                  40 + number + 2 * turn, 50 + number});
         writer.setLeader(side, index,
-                         LeaderEntry{group.tag + " L" + std::to_string(number), 1 + number % 5, 50, 50, 50,
+                         LeaderEntry{leaderTag + " L" + std::to_string(number), 1 + number % 5, 50, 50, 50,
                                      50, number % 7 + turn});
       }
+    }
   }
   return writer.bytes();
 }
@@ -109,6 +111,21 @@ std::vector<BattleCase> battleCases() {
                    joined({turns(3, "Campaign: Caen", canadians, paras, 1, 2),
                            turns(9, "Kursk", kampfgruppe, soviets, 1, 1),
                            turns(4, "Campaign: Falaise", supported, paras, 3, 3)})});
+
+  // The slot saved over by the same order of battle bought again (or the
+  // scenario played again): the same units, in the same order with the
+  // same ids, but other leaders on both sides, and experience drawn anew.
+  const ForceGroups canadiansAgain{{"Cdn", 12, 1, "Ldr"}}, parasAgain{{"FJ", 10, 1, "Fhr"}};
+  cases.push_back({"same-units-again", "savefile",
+                   joined({turns(7, "Ortona", canadians, paras, 1, 3),
+                           turns(7, "Ortona again", canadiansAgain, parasAgain, 0, 1)})});
+
+  // A campaign's core force whose leaders were partly killed and replaced
+  // between battles (5 of 12), with support bought: it carries on.
+  const ForceGroups replaced{{"Cdn", 2}, {"Cdn", 5, 3, "Rpl"}, {"Cdn", 5, 8}, {"Sup", 8}};
+  cases.push_back({"leaders-replaced", "savefile",
+                   joined({turns(3, "Campaign: Caen", canadians, paras, 1, 2),
+                           turns(3, "Campaign: Falaise", replaced, paras, 3, 4)})});
   return cases;
 }
 

@@ -4,8 +4,9 @@
 //
 // A side's force is made of groups of units: the group "Cdn" of 12 is the
 // units "Cdn 1" ... "Cdn 12", each with the id its group and number give
-// (the same in every game) and a leader "Cdn L1" ...; a turn more adds to
-// every unit's experience and every leader's kills.
+// (the same in every game) and a leader "Cdn L1" ... (or "Rpl L1" ... when
+// the group's leaders are "Rpl"); a turn more adds to every unit's
+// experience and every leader's kills.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@ namespace km::test {
 struct UnitGroup {
   std::string tag;  // at most 5 bytes
   int count;
-  int from = 1;  // the number of its first unit
+  int from = 1;              // the number of its first unit
+  std::string leaders = {};  // its leaders' tag, when not its own
 };
 
 using ForceGroups = std::vector<UnitGroup>;
@@ -40,7 +42,8 @@ struct BattleCase {
 };
 
 // one-battle, email-game, reused-slot, campaign-slots, new-opponents,
-// unit-in-common, unrelated-slots, campaign-past-another.
+// unit-in-common, unrelated-slots, campaign-past-another, same-units-again,
+// leaders-replaced.
 std::vector<BattleCase> battleCases();
 const BattleCase& battleCase(const std::string& name);
 

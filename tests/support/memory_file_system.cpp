@@ -304,12 +304,16 @@ long long MemoryFileSystem::usedBytes() const {
 
 bool MemoryFileSystem::begin(Operation operation, const fs::path& path) {
   if (down_) return false;
+  Access access{operation, nameOf(path), path.lexically_normal().generic_string()};
   if (cutAfter_ && (*cutAfter_)-- <= 0) {
     cutAfter_.reset();
     down_ = true;
-    throw PowerCut{};
+    cutCall_ = std::move(access);
+    if (whenCut_) whenCut_();
+    if (cutStops_ == CutStops::byThrowing) throw PowerCut{};
+    return false;
   }
-  accesses_.push_back({operation, nameOf(path), path.lexically_normal().generic_string()});
+  accesses_.push_back(std::move(access));
   if (beforeEachCall_) beforeEachCall_(accesses_.back());
   return true;
 }
@@ -487,6 +491,15 @@ void MemoryFileSystem::restart(std::mt19937_64& random) {
   ++generation_;
   cutAfter_.reset();
   down_ = false;
+}
+
+void MemoryFileSystem::writeBack() {
+  writeThrough();
+  for (auto& [id, node] : nodes_)
+    if (node.kind == FileKind::regular && !node.flushFailed) {
+      node.durable = node.bytes;
+      node.changed = false;
+    }
 }
 
 void MemoryFileSystem::revive() {

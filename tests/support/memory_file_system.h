@@ -188,16 +188,37 @@ class MemoryFileSystem : public FileSystem {
 
   // ---- Power cuts.
 
+  // How a power cut stops the program: the call it comes at throws
+  // PowerCut, which ends the run where it stands (but ends the process
+  // where nothing may be thrown: in a destructor, a noexcept function); or
+  // that call does nothing, as every later one, and the program runs on
+  // against a disk that does and answers nothing, the test taking nothing
+  // it did after the cut (whenCut tells the test when it came).
+  enum class CutStops { byThrowing, silently };
   // After `calls` more recorded calls, the next one is not made: the power
-  // is cut there, that call throws PowerCut, and every later call does
-  // nothing (answering as if nothing were there) until restart.
-  void cutPowerAfter(long calls) { cutAfter_ = calls; }
+  // is cut there, that call stops the program as `how` says, and every
+  // later call does nothing (answering as if nothing were there) until
+  // restart.
+  void cutPowerAfter(long calls, CutStops how = CutStops::byThrowing) {
+    cutAfter_ = calls;
+    cutStops_ = how;
+  }
+  // Runs at the moment a planned cut comes.
+  void whenCut(std::function<void()> action) { whenCut_ = std::move(action); }
   // Cuts the power now, between calls.
   void cutPower() { down_ = true; }
   bool isDown() const { return down_; }
+  // No cut planned any more (one cutPowerAfter planned that did not come).
+  void cancelPowerCut() { cutAfter_.reset(); }
+  // The call the last planned cut stopped; nothing before one came.
+  const std::optional<Access>& cutCall() const { return cutCall_; }
   // The disk as it comes back after a power cut (cutting it first when it
   // is still up): every choice the rules above leave open made by random.
   void restart(std::mt19937_64& random);
+  // The system writes back what it holds, as it does every half minute or
+  // so: every change of names, and the bytes of every file whose flushes
+  // never failed, durable now. Open files stay open.
+  void writeBack();
   // The disk as a run killed where the power was cut (cutPowerAfter) leaves
   // it: every change kept, durable or not; the run's open files and locks gone.
   void revive();
@@ -327,12 +348,15 @@ class MemoryFileSystem : public FileSystem {
   std::vector<FaultRule> faults_;
   std::optional<long long> spaceLimit_;
   std::optional<long> cutAfter_;
+  CutStops cutStops_ = CutStops::byThrowing;
+  std::function<void()> whenCut_;
   bool down_ = false;
   bool shuffleListings_ = false;
   std::function<void(const std::filesystem::path&)> whileReading_;
   std::function<void(const Access&)> beforeEachCall_;
   std::map<NodeId, std::vector<std::string>> watched_;  // the changes of each watched folder
   std::vector<Access> accesses_;
+  std::optional<Access> cutCall_;
   mutable std::unordered_map<std::filesystem::path::string_type, std::vector<std::string>> parts_;
 };
 

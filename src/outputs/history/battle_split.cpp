@@ -41,7 +41,7 @@ std::size_t inCommon(const std::vector<std::size_t>& a, const std::vector<std::s
 std::size_t matchedCarriedOn(const Continuation& continuation) {
   std::size_t matched = 0;
   for (const SideContinuation& side : continuation.sides)
-    if (side.carriesOn()) matched += side.matched;
+    if (side.carriesOn()) matched += side.matched();
   return matched;
 }
 
@@ -61,16 +61,13 @@ BattleSplit::Names BattleSplit::namesOf(const ListedEntries& entries) {
 // judged with those in place of the matched, a snapshot that does not
 // continue cannot continue by the matching either.
 bool BattleSplit::mayContinue(const Names& before, const Names& after) {
+  auto list = [](const std::vector<std::size_t>& was, const std::vector<std::size_t>& now) {
+    return ListContinuation{inCommon(was, now), was.size(), now.size()};
+  };
   Continuation bound;
   for (int side = 0; side < 2; ++side) {
-    SideContinuation& judged = bound.sides[side];
-    judged.by = judgedBy(before.units[side].size(), after.units[side].size(), before.leaders[side].size(),
-                         after.leaders[side].size());
-    const auto& was = judged.by == JudgedBy::units ? before.units[side] : before.leaders[side];
-    const auto& now = judged.by == JudgedBy::units ? after.units[side] : after.leaders[side];
-    judged.matched = judged.by == JudgedBy::nothing ? 0 : inCommon(was, now);
-    judged.before = was.size();
-    judged.after = now.size();
+    bound.sides[side].units = list(before.units[side], after.units[side]);
+    bound.sides[side].leaders = list(before.leaders[side], after.leaders[side]);
   }
   return bound.continues();
 }
@@ -111,7 +108,7 @@ void BattleSplit::add(std::size_t snapshot, int slot, ListedEntries entries) {
   std::array<bool, 2> newForce{};
   if (chosen) {
     for (int side = 0; side < 2; ++side)
-      newForce[side] = how.sides[side].by != JudgedBy::nothing && !how.sides[side].carriesOn();
+      newForce[side] = how.sides[side].judged() && !how.sides[side].carriesOn();
   } else {
     chosen = battles_.size();
     battles_.emplace_back();

@@ -40,6 +40,37 @@ std::string shownTitle(const std::string& title, int columns, bool utf8) {
   return shown;
 }
 
+// A heading in lines of at most the width: its words, wrapped at a blank
+// where they do not fit (a history or a battle over many slots), then, of
+// a battle, ": " and its title where that fits, else the title whole on a
+// line of its own (cut only where it is wider than that line); a line
+// after the first is indented by two blanks.
+void writeHeading(std::ostream& out, const std::string& words, const std::string& title, bool utf8) {
+  const std::string indent = "  ";
+  std::vector<std::string> lines{""};
+  for (size_t at = 0; at < words.size();) {
+    size_t end = std::min(words.find(' ', at), words.size());
+    std::string word = words.substr(at, end - at);
+    at = end + 1;
+    std::string& line = lines.back();
+    if (line.empty() || line.size() + 1 + word.size() <= historyTextWidth)
+      line += (line.empty() ? "" : " ") + word;
+    else
+      lines.push_back(indent + word);
+  }
+  if (!title.empty()) {
+    std::string& last = lines.back();
+    const size_t titleColumns = shownColumns(title, utf8, UnsafeShown::escaped).size();
+    if (last.size() + 2 + titleColumns <= historyTextWidth) {
+      last += ": " + shownTitle(title, historyTextWidth, utf8);
+    } else {
+      last += ":";
+      lines.push_back(indent + shownTitle(title, historyTextWidth - static_cast<int>(indent.size()), utf8));
+    }
+  }
+  for (const std::string& line : lines) out << line << "\n";
+}
+
 // The snapshots a table has columns for: the most recent of a force's that
 // fit, by their place in the battle.
 struct Window {
@@ -207,19 +238,16 @@ void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::o
                         : slots.size() == 1 ? "slot " + slotsWords(slots)
                                             : "slots " + slotsWords(slots);
   const size_t count = battles.battleCount();
-  out << "Campaign history of " << subject << " (" << editionLabel << "), " << snapshots
-      << (snapshots == 1 ? " snapshot" : " snapshots");
-  if (count > 1) out << ", " << count << " battles";
-  out << "\n";
+  std::string heading = "Campaign history of " + subject + " (" + editionLabel + "), " +
+                        std::to_string(snapshots) + (snapshots == 1 ? " snapshot" : " snapshots");
+  if (count > 1) heading += ", " + std::to_string(count) + " battles";
+  writeHeading(out, heading, "", utf8);
   for (size_t b = 0; b < count; ++b) {
     CampaignHistory history = battles.battle(b);
     if (history.snapshots.empty()) continue;
     if (count > 1) {
-      std::string line = "\n" + battleWords(b, count, history);
-      const std::string& title = history.snapshots.front().title;
-      if (!title.empty()) line += ": ";
-      // The width less the line break the line starts with.
-      out << line << shownTitle(title, historyTextWidth + 1 - static_cast<int>(line.size()), utf8) << "\n";
+      out << "\n";
+      writeHeading(out, battleWords(b, count, history), history.snapshots.front().title, utf8);
     }
     writeBattle(out, oneSlot, history, utf8);
   }

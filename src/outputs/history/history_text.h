@@ -26,7 +26,8 @@ std::string slotsWords(std::vector<int> slots);
 // oneSlot: the slot of a history of one slot; nothing for several slots.
 // A history of one battle is its heading and the battle; of several, the
 // heading, then each battle under a line of its own: "Battle 2 of 3: slot
-// 7, snapshots 6 to 8: <its first snapshot's title>". Names and ids are
+// 7, snapshots 6 to 8: <its first snapshot's title>"; a heading too wide
+// is wrapped, its title whole on a line of its own. Names and ids are
 // shown byte for byte, one column each: with utf8 as their code page 437
 // characters, otherwise as ASCII look-alikes.
 void writeHistoryText(std::ostream& out, const std::string& editionLabel, std::optional<int> oneSlot,

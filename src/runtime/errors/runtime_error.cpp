@@ -34,8 +34,9 @@ std::string RuntimeError::wordsAfter(const std::filesystem::path& path) const {
   return file && file->path == path ? wordsOf(*file) : what();
 }
 
-RuntimeError RuntimeError::about(const std::filesystem::path& path) const {
+RuntimeError RuntimeError::about(const std::filesystem::path& path, const std::string& action) const {
   FileFailure failure = file ? *file : FileFailure({}, what());
+  if (file && !action.empty()) failure.action = action;
   failure.path = path;
   failure.wholePath = false;
   return RuntimeError(code, counter, std::move(failure));

@@ -88,8 +88,10 @@ struct RuntimeError : std::runtime_error {
   // that no line says a name twice ("loop1: loop1: cannot open").
   std::string wordsAfter(const std::filesystem::path& path) const;
   // The same failure told of the file at path: a temporary file's, of the
-  // file it stands for. A failure of no file names path first.
-  RuntimeError about(const std::filesystem::path& path) const;
+  // file it stands for; with action in place of the failure's own where
+  // that would say what was not done ("cannot create its new copy ..."
+  // where only the copy was refused). A failure of no file names path first.
+  RuntimeError about(const std::filesystem::path& path, const std::string& action = {}) const;
 };
 
 [[noreturn]] inline void raiseError(int code, int counter, const std::string& detail) {

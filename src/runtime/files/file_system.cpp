@@ -162,7 +162,7 @@ void FileSystem::removeIfStale(const fs::path& dir, std::chrono::seconds age) {
   try {
     FileInfo info = stat(dir);
     if (info.kind != FileKind::folder || info.link) return;
-    if (nowNs() - info.stamp.modifiedNs > std::chrono::nanoseconds(age).count()) removeOwnFolder(dir);
+    if (nowNs() - info.stamp.modifiedNs >= std::chrono::nanoseconds(age).count()) removeOwnFolder(dir);
   } catch (const RuntimeError&) {
     // Left as it is.
   }

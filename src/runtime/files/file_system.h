@@ -297,7 +297,7 @@ class FileSystem {
   // (not noexcept: the in-memory disk stops a run at a power cut from any call).
   void removeOwnFolder(const std::filesystem::path& dir);
   // Removes dir (as removeOwnFolder) when it is a folder, not a link, last
-  // changed more than age ago: one a run of this program that was killed
+  // changed at least age ago: one a run of this program that was killed
   // outright left. Anything that cannot be looked at or removed is left.
   void removeIfStale(const std::filesystem::path& dir, std::chrono::seconds age);
   // Deletes the files of dir that isTemporaryFileName names and that were

@@ -72,6 +72,10 @@ TEST(BattleSplit, EachCaseToldAsItsBattles) {
       {"unit-in-common", "1 2 | 3 4", "", 0},
       {"unrelated-slots", "1 3 5 | 2 4", "", 0},
       {"campaign-past-another", "1 2 4 | 3", "", 0},
+      // Told apart by their leaders, though every unit matches.
+      {"same-units-again", "1 2 3 | 4 5", "", 0},
+      // One story; the five leaders killed and replaced are gone.
+      {"leaders-replaced", "1 2 3 4", "", 5},
   };
   ASSERT_EQ(battleCases().size(), std::size(cases));
   for (const Expected& expected : cases) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "outputs/history/battle_history.h"
+#include "support/battle_cases.h"
 
 namespace km::test {
 namespace {
@@ -68,6 +69,54 @@ TEST(HistoryText, EachHistoryWithinEightyColumns) {
             std::string::npos);
   for (const std::string& output : {text.str(), many.str(), thousands.str()}) {
     std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) EXPECT_LE(columnsOf(line), 80u) << line;
+  }
+}
+
+// A heading that does not fit in 80 columns: a battle's title whole on a
+// line of its own, the slots wrapped at a blank where they alone do not fit.
+TEST(HistoryText, AHeadingThatDoesNotFitWraps) {
+  const ForceGroups canadians{{"Cdn", 12}}, paras{{"FJ", 10}}, kampfgruppe{{"KG", 10}}, soviets{{"Sov", 8}};
+  const std::string ortona = "Ortona: the winter line at the Moro";  // 35, as long as a title is
+  struct Case {
+    const char* what;
+    std::vector<int> slots;  // a snapshot each: of Kursk in slot 2, of Ortona in any other
+    std::string ortonaTitle;
+    std::vector<std::string> headings;
+  };
+  const Case cases[] = {
+      {"it fits",
+       {7, 2, 7},
+       "Ortona",
+       {"\nBattle 1 of 2: slot 7, 2 snapshots from 1 to 3: Ortona\n   1  slot"}},
+      {"its title to a line of its own",
+       {1, 2, 1, 2, 1},
+       ortona,
+       {"\nBattle 1 of 2: slot 1, 3 snapshots from 1 to 5:\n  Ortona: the winter line at the Moro\n   1  "
+        "slot"}},
+      {"its slots wrapped",
+       {2, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43},
+       ortona,
+       {"Campaign history of slots 1-3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29,\n"
+        "  31, 33, 35, 37, 39, 41, 43 (Savefile), 23 snapshots, 2 battles\n\n"
+        "Battle 1 of 2: slot 2, snapshot 1: Kursk\n",
+        "\nBattle 2 of 2: slots 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31,\n"
+        "  33, 35, 37, 39, 41, 43, snapshots 2 to 23: Ortona: the winter line at the Moro\n   2  slot"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> games, titles;
+    for (size_t s = 0; s < c.slots.size(); ++s) {
+      const bool kursk = c.slots[s] == 2;
+      games.push_back(kursk ? battleGame(kampfgruppe, soviets, static_cast<int>(s))
+                            : battleGame(canadians, paras, static_cast<int>(s)));
+      titles.push_back(kursk ? "Kursk" : c.ortonaTitle);
+    }
+    HistoryBattles history = historyOf(games, c.slots, titles);
+    std::ostringstream text;
+    writeHistoryText(text, "Savefile", std::nullopt, history, true);
+    for (const std::string& heading : c.headings)
+      EXPECT_NE(text.str().find(heading), std::string::npos) << c.what << "\n" << text.str();
+    std::istringstream in(text.str());
     for (std::string line; std::getline(in, line);) EXPECT_LE(columnsOf(line), 80u) << line;
   }
 }

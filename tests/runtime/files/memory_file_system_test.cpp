@@ -163,6 +163,29 @@ TEST(PowerCut, AFileWhoseFlushFailedStaysUntrusted) {
   EXPECT_TRUE(outcomes.count("a=bytes;"));
 }
 
+// What the system wrote back survives a power cut, but for a file whose
+// flush failed; what changed after it does not, until written back again.
+TEST(PowerCut, WhatTheSystemWroteBackIsKeptButAFileWhoseFlushFailed) {
+  auto outcomes = outcomesOf([](MemoryFileSystem& disk) {
+    writeFile(disk, "a", "new", false);
+    disk.failNext(Operation::flush, "b", Fault::io);
+    std::unique_ptr<OutputFile> failed = disk.openFile(folder / "b", OutputMode::createNew);
+    failed->write("lost");
+    EXPECT_THROW(failed->flush(), RuntimeError);
+    disk.writeBack();
+    disk.renameReplacing(folder / "a", folder / "c");
+  });
+  bool renamed = false, notRenamed = false;
+  for (const std::string& outcome : outcomes) {
+    const bool a = outcome.starts_with("a=new;"), c = outcome.ends_with("c=new;");
+    EXPECT_NE(a, c) << outcome;  // the bytes written back kept, under one name or the other
+    renamed = renamed || c;
+    notRenamed = notRenamed || a;
+  }
+  EXPECT_TRUE(renamed && notRenamed);
+  EXPECT_TRUE(outcomes.count("a=new;b=;")) << "the failed flush's bytes kept by the write-back";
+}
+
 TEST(PowerCut, AtACallThatCallIsNotMadeAndNothingLaterIs) {
   MemoryFileSystem disk;
   disk.addFolder(folder);
@@ -182,6 +205,35 @@ TEST(PowerCut, AtACallThatCallIsNotMadeAndNothingLaterIs) {
   EXPECT_NE(disk.read(folder / "a").value_or(""), "onetwo");
   file->write("three");  // a file opened before the cut writes nowhere
   EXPECT_EQ(disk.read(folder / "a").value_or("").find("three"), std::string::npos);
+}
+
+// A cut that stops the program silently: the call it comes at is not made
+// and throws nothing, the test is told at that moment and what the call
+// was, and the program runs on against a disk that does nothing.
+TEST(PowerCut, ACutMayStopTheProgramWithoutAThrow) {
+  MemoryFileSystem disk;
+  disk.addFolder(folder);
+  int told = 0;
+  disk.whenCut([&] { ++told; });
+  disk.cutPowerAfter(1, MemoryFileSystem::CutStops::silently);
+  std::unique_ptr<OutputFile> file = disk.openFile(folder / "a", OutputMode::createNew);
+  EXPECT_EQ(told, 0);
+  EXPECT_NO_THROW(file->write("one"));  // the cut
+  EXPECT_EQ(told, 1);
+  ASSERT_TRUE(disk.cutCall());
+  EXPECT_EQ(disk.cutCall()->operation, Operation::write);
+  EXPECT_EQ(disk.cutCall()->path, "/disk/saves/a");
+  EXPECT_TRUE(disk.isDown());
+  EXPECT_FALSE(disk.createFolder(folder / "b"));
+  std::mt19937_64 random(1);
+  disk.restart(random);
+  EXPECT_EQ(disk.read(folder / "a").value_or(""), "");
+  EXPECT_FALSE(disk.has(folder / "b"));
+  // A cut planned and called off never comes.
+  disk.cutPowerAfter(0);
+  disk.cancelPowerCut();
+  EXPECT_TRUE(disk.createFolder(folder / "b"));
+  EXPECT_EQ(told, 1);
 }
 
 TEST(PowerCut, ARunIsReplayedExactlyFromItsSeeds) {
